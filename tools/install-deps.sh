@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Installs everything Lanternfly needs to build, run and test, from Debian's packages only.
+set -euo pipefail
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update
+$SUDO apt-get install -y --no-install-recommends \
+    build-essential cmake pkg-config git clang-format \
+    libgtest-dev libgmock-dev googletest libbenchmark-dev \
+    libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev \
+    libtinyxml-dev fonts-nanum \
+    vorbis-tools \
+    libegl1 libegl-mesa0 libgl1 libgles2 libgl1-mesa-dri \
+    default-jdk-headless \
+    python3
