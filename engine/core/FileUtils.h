@@ -1,0 +1,47 @@
+// Resource lookup and the writable directory. A resource name is looked up in each search path in
+// order (the default "" first, then added ones); a relative search path is tried under every resource
+// root in order, an absolute one on its own. The first existing file wins.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace lf {
+
+class FileUtils {
+public:
+    static FileUtils* getInstance();
+
+    void addResourceRoot(const std::string& dir);
+    void setResourceRoots(const std::vector<std::string>& dirs);
+    const std::vector<std::string>& getResourceRoots() const { return roots_; }
+    // Appended after the paths already there; a path already present is not added twice.
+    void addSearchPath(const std::string& dir);
+    void setSearchPaths(const std::vector<std::string>& dirs);
+    // Always starts with "" (the resource roots themselves).
+    const std::vector<std::string>& getSearchPaths() const { return searchPaths_; }
+
+    // Full path of the first existing match; an absolute path that exists is returned as it is; a name
+    // found nowhere is returned unchanged.
+    std::string fullPathForFilename(const std::string& name) const;
+    // True when the name resolves to an existing regular file.
+    bool isFileExist(const std::string& name) const;
+    // The bytes of the resolved file; nullopt when it cannot be read.
+    std::optional<std::string> getFileData(const std::string& name) const;
+
+    // Where the game may write (ends with '/' when set); created if missing.
+    void setWritablePath(const std::string& dir);
+    const std::string& getWritablePath() const { return writablePath_; }
+
+    // Roots, search paths and writable path back to empty.
+    void reset();
+
+private:
+    std::optional<std::string> resolve(const std::string& name) const;
+    std::vector<std::string> roots_;
+    std::vector<std::string> searchPaths_{""};
+    std::string writablePath_;
+};
+
+}  // namespace lf

@@ -1,0 +1,3 @@
+// Compiles every public header together.
+#include "Engine.h"
+#include "engine/platform/headless/HeadlessEngine.h"

@@ -1,0 +1,37 @@
+// The engine's one logging call, plus a capture for tests and a listener for the player's trace.
+// Lines go to standard error on the desktop and to the Android log on Android.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lf {
+
+// printf-style; a trailing newline in the format is dropped so every call is one line.
+void Log(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+
+// Receives every line after it is written (null to remove). Used by the headless player's trace.
+void SetLogListener(std::function<void(const std::string&)> listener);
+
+// While alive, collects every logged line (captures nest; each sees all lines written in its lifetime).
+class LogCapture {
+public:
+    LogCapture();
+    ~LogCapture();
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    const std::vector<std::string>& lines() const { return lines_; }
+    // Number of captured lines that contain `text`.
+    int count(std::string_view text) const;
+    bool contains(std::string_view text) const { return count(text) > 0; }
+    void clear() { lines_.clear(); }
+
+private:
+    friend void Log(const char*, ...);
+    std::vector<std::string> lines_;
+};
+
+}  // namespace lf

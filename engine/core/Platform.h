@@ -1,0 +1,66 @@
+// The small interface each backend implements (engine/platform/headless, engine/platform/sdl): image
+// decoding, font measuring and rendering, audio, drawing and the event pump. The core only sees these
+// interfaces; a backend installs its services with Platform::setCurrent() at start-up.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Geometry.h"
+
+namespace lf {
+
+class AudioBackend;
+class Renderer;
+
+// RGBA8, straight alpha, rows top to bottom, width*height*4 bytes.
+struct Image {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgba;
+    bool valid() const {
+        return width > 0 && height > 0 && rgba.size() == size_t(width) * size_t(height) * 4;
+    }
+};
+
+class ImageCodec {
+public:
+    virtual ~ImageCodec() = default;
+    // Decodes PNG/JPEG/... bytes; nullopt for data it cannot decode.
+    virtual std::optional<Image> decode(std::string_view bytes) = 0;
+};
+
+// Fonts are named by full file path; sizes are in pixels (= points). Implementations cache open fonts.
+class FontService {
+public:
+    virtual ~FontService() = default;
+    // Advance width of one line of UTF-8 text (no line breaks); nullopt when the font cannot be used.
+    virtual std::optional<float> lineWidth(const std::string& fontPath, int size, std::string_view text) = 0;
+    // Distance between two baselines; nullopt when the font cannot be used.
+    virtual std::optional<float> lineHeight(const std::string& fontPath, int size) = 0;
+    // One line as white glyphs whose alpha is the coverage; height = lineHeight.
+    virtual std::optional<Image> renderLine(const std::string& fontPath, int size, std::string_view text) = 0;
+};
+
+class Platform {
+public:
+    virtual ~Platform() = default;
+    virtual ImageCodec* imageCodec() = 0;
+    virtual FontService* fontService() = 0;
+    virtual AudioBackend* audioBackend() = 0;
+    // Null when nothing is drawn (headless without screenshots).
+    virtual Renderer* renderer() = 0;
+    // Feeds window, touch and key events into the engine (TouchDispatcher, Application); returns false
+    // once the platform wants to quit.
+    virtual bool pumpEvents() = 0;
+
+    // The installed platform (null until one is installed). setCurrent also hands the audio backend to
+    // AudioEngine and the renderer to the Director; the platform stays owned by its creator.
+    static Platform* current();
+    static void setCurrent(Platform* platform);
+};
+
+}  // namespace lf

@@ -1,0 +1,42 @@
+// A texture: decoded RGBA pixels, their size, and the backend's handle created on first draw (or a
+// render target). Sizes in points equal pixels.
+#pragma once
+
+#include <memory>
+
+#include "Geometry.h"
+#include "Platform.h"
+#include "Ref.h"
+#include "Renderer.h"
+
+namespace lf {
+
+class Texture2D : public Ref {
+public:
+    // Autoreleased; null for an invalid image.
+    static Texture2D* create(Image image);
+    // A texture a RenderTexture draws into (no pixels kept on this side).
+    static Texture2D* createRenderTarget(int width, int height);
+
+    int getPixelsWide() const { return width_; }
+    int getPixelsHigh() const { return height_; }
+    Size getContentSize() const { return Size(float(width_), float(height_)); }
+    bool isRenderTarget() const { return renderTarget_; }
+    // The decoded pixels (empty for a render target).
+    const Image& getImage() const { return image_; }
+    // The backend's texture, created on first use; null without a renderer.
+    TextureHandle* getHandle(Renderer* renderer);
+    // The file it came from, when loaded through the texture cache.
+    const std::string& getPath() const { return path_; }
+    void setPath(std::string path) { path_ = std::move(path); }
+
+private:
+    Image image_;
+    int width_ = 0, height_ = 0;
+    bool renderTarget_ = false;
+    std::string path_;
+    Renderer* handleOwner_ = nullptr;  // the renderer the handle belongs to
+    std::unique_ptr<TextureHandle> handle_;
+};
+
+}  // namespace lf

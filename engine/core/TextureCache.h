@@ -1,0 +1,30 @@
+// Loads each image file once. Sprites retain the textures they show, so emptying the cache never takes
+// a picture away from a sprite; the texture goes when its last sprite does.
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "Texture2D.h"
+
+namespace lf {
+
+class TextureCache {
+public:
+    static TextureCache* getInstance();
+    // The cached texture, or the file decoded now; null and one log line naming the file when it is
+    // missing or cannot be decoded (the failure is not cached: a later call tries again).
+    Texture2D* addImage(const std::string& file);
+    // Null if not loaded.
+    Texture2D* textureForKey(const std::string& file) const;
+    void removeTextureForKey(const std::string& file);
+    void removeAllTextures();
+    // Drops the textures nothing else holds.
+    void removeUnusedTextures();
+    size_t size() const { return textures_.size(); }
+
+private:
+    std::map<std::string, Texture2D*> textures_;  // key: the name asked for; retained
+};
+
+}  // namespace lf
