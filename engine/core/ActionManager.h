@@ -3,6 +3,7 @@
 // runs; actions stopped during a pass are skipped at once and released after it.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 namespace lf {
