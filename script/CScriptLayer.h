@@ -1,0 +1,211 @@
+// The script interpreter: the layer that plays the story from the script file, one event per frame.
+// Its state is process-wide (the g_ globals below) so that screens, puzzles and the save code reach the
+// running script and so that it outlives the layer; a new play scene's init() resets it.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <list>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "CLayerBase.h"
+#include "ScriptCommands.h"
+#include "engine/core/Geometry.h"
+
+namespace lf {
+class Node;
+class Ref;
+}  // namespace lf
+
+// A script: a named list of events.
+using Script = std::vector<ScriptEvent>;
+
+// A named callback: the object to call and its parameterless member operation, bound together.
+struct CallFunCInfo {
+    lf::Ref* pTarget = nullptr;         // borrowed; the play scene outlives its script layer
+    std::function<void()> pFunction;    // calls the member operation on pTarget
+};
+
+// --- Process-wide script state. init() resets all of it except g_mapScript and g_mapFilePath.
+extern std::map<std::string, Script> g_mapScript;  // script table, written only by LoadScriptFile
+extern std::list<ScriptEvent> g_listEventList;     // event queue; the front runs next
+extern bool g_bEvent;                               // the next event may run on the next frame
+extern bool g_bTouchEvent;                          // waiting for a touch ("대기")
+extern bool g_bTouchMenu;                           // waiting for a choice button
+extern bool g_bNotDelay;                            // continuous run: every command continues at once
+extern float g_fScriptTimer;                        // seconds until the timer script; -1 = no timer
+extern std::string g_strScriptName;                 // the timer script
+extern std::string g_strBookMark;                   // script a saved game resumes from
+extern std::map<std::string, std::int32_t> g_mapVariable;        // local variables
+extern std::map<std::string, std::int32_t> g_mapGlobalVariable;  // global variables
+extern std::map<std::string, CallFunCInfo> g_mapCallFunC;        // named callbacks
+extern std::map<std::string, std::string> g_mapFilePath;         // resource file substitutions
+extern std::list<std::string> g_listButtonCG;                    // choice buttons on screen, in creation order
+extern std::map<std::string, std::string> g_mapButtonScript;     // choice button -> script it fires
+extern std::string g_strTouchName;      // button under the finger when the touch began
+extern std::string g_strSaveTouchName;  // button that fires if the finger is lifted now
+extern std::map<std::string, std::vector<std::string>> g_mapAnimation;  // animation -> frame files
+extern std::map<std::string, float> g_mapAnimationFrameTime;           // animation -> seconds per frame
+extern std::map<std::string, std::uint32_t> g_mapEffect;  // looping effects started by scripts -> sound id
+extern bool g_bSound;                       // music on
+extern bool g_bEffect;                      // effect sounds on
+extern bool g_bVoicePlay;                   // voice on
+extern std::uint32_t g_iVoiceIndex;         // sound id of the playing voice line; 0 = none
+extern std::string g_strBackGoundMusicFile;  // the looping music a script started last
+extern std::int32_t g_iLinesWidthSize;       // dialogue: widest row
+extern std::int32_t g_iLinesCount;           // dialogue: current row
+extern std::int32_t g_iLCount;               // dialogue: row pieces on screen
+extern lf::Color3B g_ccc3LinesColor;         // dialogue: text colour
+extern float g_fLinesSpeed;                  // dialogue: seconds to type a row as wide as the line width
+extern float g_fLinesAnchorPoint;            // dialogue: 0 left, 0.5 centre, 1 right
+extern std::int32_t g_iLinesHeightSpace;     // dialogue: row pitch
+extern lf::Vec2 g_pointLinesPosition;        // dialogue: left-middle point of row 0
+extern std::int32_t g_iLinesSize;            // dialogue: font size
+extern std::string g_strLinesFont;           // dialogue: font file
+extern lf::Color3B g_ccc3LInesShadowColor;   // dialogue: shadow colour
+extern lf::Vec2 g_pointLinesShadowPosition;  // dialogue: shadow offset
+extern std::int32_t g_iLinesHeight;          // dialogue: text area height
+extern std::uint8_t g_byWindowOpacity;       // dialogue: window image opacity
+
+class CScriptLayer : public CLayerBase {
+public:
+    // A command's continue delay that schedules nothing: a touch, a choice or a callback resumes.
+    static constexpr float kWaitForResume = -1.0f;
+
+    CScriptLayer();
+    ~CScriptLayer() override;
+
+    bool init() override;
+    void OnUpdate(float dt) override;
+
+    // --- Script file and queue.
+    void LoadScriptFile(const std::string& file);
+    void LoadScript(const std::string& name);
+    // Call-with-data form of LoadScript: `data` is a new std::string naming the script, freed here.
+    void OnLoadScript(lf::Node* node, void* data);
+    // Continue: the next event runs on the next frame.
+    void OnEvent();
+    void OnLayerTouchEventTrue();
+    // Performs one event; `timed` false makes every duration 0 and schedules no continuation.
+    void OnEvent(const ScriptEvent& event, bool timed);
+
+    // --- Variables.
+    void SetVariable(const std::string& name, std::int32_t value);
+    std::int32_t GetVariable(const std::string& name);
+    std::map<std::string, std::int32_t> GetVariableList();
+    std::vector<std::string> GetVariableName();
+
+    // --- Resources, callbacks, queries and switches.
+    void AddResourcePathFile(const std::string& key, const std::string& path);
+    std::string GetResourceFile(const std::string& name);
+    void AddCallFunC(const std::string& name, lf::Ref* target, std::function<void()> function);
+    template <class T>
+    void AddCallFunC(const std::string& name, T* target, void (T::*method)()) {
+        AddCallFunC(name, target, [target, method] { (target->*method)(); });
+    }
+    void DelCallFunC(const std::string& name);
+    void AllDeleteCallFunC();
+    std::string GetBookMark();
+    void PauseScript();
+    void ResumeScript();
+    void SetSoundOnOff(bool on);
+    void SetEffectOnOff(bool on);
+    bool GetSoundOnOff();
+    bool GetEffectOnOff();
+    void SetVoicePlay(bool on);
+    std::string GetPlayBackgroundMusicFile();
+    bool GetWaitEventState();
+    bool GetButtonWaitEventState();
+
+private:
+    // Schedules the continuation of a command that asked for `delay` seconds (or kWaitForResume).
+    void ContinueAfter(float delay, bool timed);
+    // The node a picture command acts on: the named node, or a choice button's tag-10 item.
+    lf::Node* GetScriptTarget(const std::string& name);
+    // Stops the touch cursor "#00#" and hides it.
+    void HideCursor();
+    // Forgets `name` as a choice button (first list entry and its script).
+    void ForgetButton(const std::string& name);
+    // Empties the texture cache; textures still in use live on through their sprites.
+    void EmptyTextureCache();
+
+    // Pictures, timing and control.
+    float OnCG(const ScriptEvent& event, bool timed);
+    float OnDCG(const ScriptEvent& event, bool timed);
+    float OnALLDCG(const ScriptEvent& event, bool timed);
+    float OnFade(const ScriptEvent& event, bool timed, std::uint8_t opacity);
+    float OnWait(const ScriptEvent& event, bool timed);
+    float OnMove(const ScriptEvent& event, bool timed);
+    float OnTint(const ScriptEvent& event, bool timed);
+    float OnScriptTimer(const ScriptEvent& event, bool timed);
+    float OnScriptClean(const ScriptEvent& event, bool timed);
+
+    // Variables, conditions and script control.
+    float OnStoreVariable(const ScriptEvent& event, bool global);
+    float OnCondition(const ScriptEvent& event, bool withElse);
+    float OnArithmetic(const ScriptEvent& event);
+    float OnHappyEnding(const ScriptEvent& event);
+    float OnText(const ScriptEvent& event, bool timed);
+    // Returns true when a callback was started (the script then waits for it).
+    bool OnCallFunction(const ScriptEvent& event);
+
+    // Animation and effects.
+    float OnAnimationCreate(const ScriptEvent& event);
+    float OnAnimationAdd(const ScriptEvent& event);
+    float OnAnimation(const ScriptEvent& event, bool timed);
+    float OnShakeScreen(const ScriptEvent& event, bool timed);
+    float OnShakePicture(const ScriptEvent& event, bool timed);
+    float OnScale(const ScriptEvent& event, bool timed);
+
+public:
+    // Dialogue, sound and choices: ScriptDialogue.cpp, ScriptSound.cpp, ScriptChoice.cpp
+    // Each command handler performs its command and returns its continue delay in seconds
+    // (0 = next frame, kWaitForResume = wait); `timed` false makes its durations 0.
+    // ---------------------------------------------------------------------------------------
+    void OnTouchesBegan(const lf::Vec2& point) override;
+    void OnTouchesMoved(const lf::Vec2& point) override;
+    void OnTouchesEnded(const lf::Vec2& point) override;
+    void OnTouchesCancelled(const lf::Vec2& point) override;
+    void OnTouchButton(lf::Ref* sender);
+    void OnCallCursor();
+
+    float OnLines(const ScriptEvent& event, bool timed);            // "대사"
+    float OnLinesContinue(const ScriptEvent& event, bool timed);    // "대사잇기"
+    float OnLinesWidth(const ScriptEvent& event, bool timed);       // "대사길이"
+    float OnLinesHide(const ScriptEvent& event, bool timed);        // "대사감추기"
+    float OnLinesNewRow(const ScriptEvent& event, bool timed);      // "대사새줄"
+    float OnLinesColor(const ScriptEvent& event, bool timed);       // "대사색깔"
+    float OnLinesSpeed(const ScriptEvent& event, bool timed);       // "대사속도"
+    float OnLinesAlign(const ScriptEvent& event, bool timed);       // "대사정렬"
+    float OnLinesRowPitch(const ScriptEvent& event, bool timed);    // "대사줄간격"
+    float OnLinesErase(const ScriptEvent& event, bool timed);       // "대사지우기"
+    float OnWindowHide(const ScriptEvent& event, bool timed);       // "대사창감추기"
+    float OnWindowShow(const ScriptEvent& event, bool timed);       // "대사창보이기"
+    float OnWindowSkin(const ScriptEvent& event, bool timed);       // "대사창스킨"
+    float OnLinesPosition(const ScriptEvent& event, bool timed);    // "대사출력좌표"
+    float OnLinesSize(const ScriptEvent& event, bool timed);        // "대사크기"
+    float OnLinesFont(const ScriptEvent& event, bool timed);        // "대사폰트"
+    float OnLinesShadowColor(const ScriptEvent& event, bool timed);     // "대사그림자색깔"
+    float OnLinesShadowPosition(const ScriptEvent& event, bool timed);  // "대사그림자좌표"
+    float OnLinesHeight(const ScriptEvent& event, bool timed);      // "대사높이"
+
+    float OnMusic(const ScriptEvent& event, bool timed);      // "배경음악"
+    float OnMusicOff(const ScriptEvent& event, bool timed);   // "배경음악끄기"
+    float OnEffect(const ScriptEvent& event, bool timed);     // "효과음"
+    float OnEffectOff(const ScriptEvent& event, bool timed);  // "효과음끄기"
+    float OnVoice(const ScriptEvent& event, bool timed);      // "음성"
+    float OnVoiceOff(const ScriptEvent& event, bool timed);   // "음성끔"
+
+    float OnChoices(const ScriptEvent& event, bool timed);                 // "선택지"
+    float OnChoiceWait(const ScriptEvent& event, bool timed);              // "선택지대기"
+    float OnChoiceButton(const ScriptEvent& event, bool timed);            // "선택지버튼"
+    float OnChoiceArea(const ScriptEvent& event, bool timed);              // "선택지범위"
+    float OnCursor(const ScriptEvent& event, bool timed);                  // "커서"
+    float OnTouchImage(const ScriptEvent& event, bool timed);              // "터치이미지"
+    float OnButtonTouchImage(const ScriptEvent& event, bool timed);        // "버튼터치이미지"
+    float OnTouchImageDelete(const ScriptEvent& event, bool timed);        // "터치이미지삭제"
+    float OnButtonTouchImageDelete(const ScriptEvent& event, bool timed);  // "버튼터치이미지삭제"
+    // --- end of the dialogue, sound and choices section -----------------------------------
+};

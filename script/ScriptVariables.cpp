@@ -1,0 +1,138 @@
+// Variables, conditions, arithmetic, the happy-ending flag, text labels and named callbacks.
+// A stored name lives in one table only: every store removes it from both first.
+#include <climits>
+#include <cstdint>
+
+#include "CScriptLayer.h"
+#include "engine/core/Actions.h"
+#include "engine/core/Label.h"
+#include "engine/core/Log.h"
+
+namespace {
+
+// Index of the comparison word, or -1 when it is none of them.
+int ComparisonIndex(const std::string& word) {
+    static const char* const kWords[] = {"크다", "작다", "같다", "틀리다"};
+    for (int i = 0; i < 4; ++i) {
+        if (word == kWords[i]) return i;
+    }
+    return -1;
+}
+
+bool Compare(int index, std::int32_t value, std::int32_t operand) {
+    switch (index) {
+        case 0: return value > operand;
+        case 1: return value < operand;
+        case 2: return value == operand;
+        default: return value != operand;
+    }
+}
+
+// Two's-complement arithmetic on 32 bits: unsigned operations wrap, and C++20 defines the conversion back.
+std::int32_t Wrap(std::uint32_t bits) { return static_cast<std::int32_t>(bits); }
+
+}  // namespace
+
+float CScriptLayer::OnStoreVariable(const ScriptEvent& event, bool global) {
+    const std::string& name = ScriptArgText(event, 1);
+    std::int32_t value = ScriptArgInt(event, 2);
+    g_mapVariable.erase(name);
+    g_mapGlobalVariable.erase(name);
+    (global ? g_mapGlobalVariable : g_mapVariable).emplace(name, value);
+    return 0.0f;
+}
+
+float CScriptLayer::OnCondition(const ScriptEvent& event, bool withElse) {
+    int op = ComparisonIndex(ScriptArgText(event, 2));
+    if (op < 0) return 0.0f;
+    bool holds = Compare(op, GetVariable(ScriptArgText(event, 1)), ScriptArgInt(event, 3));
+    if (holds) {
+        LoadScript(ScriptArgText(event, 4));
+    } else if (withElse) {
+        LoadScript(ScriptArgText(event, 5));
+    }
+    return 0.0f;
+}
+
+float CScriptLayer::OnArithmetic(const ScriptEvent& event) {
+    const std::string& name = ScriptArgText(event, 1);
+    auto entry = g_mapVariable.find(name);
+    if (entry == g_mapVariable.end()) {
+        entry = g_mapGlobalVariable.find(name);
+        if (entry == g_mapGlobalVariable.end()) return 0.0f;  // not created by arithmetic
+    }
+    const std::string& op = ScriptArgText(event, 2);
+    std::int32_t value = entry->second;
+    std::int32_t operand = ScriptArgInt(event, 3);
+    std::uint32_t a = static_cast<std::uint32_t>(value), b = static_cast<std::uint32_t>(operand);
+    if (op == "더하기") {
+        entry->second = Wrap(a + b);
+    } else if (op == "빼기") {
+        entry->second = Wrap(a - b);
+    } else if (op == "곱하기") {
+        entry->second = Wrap(a * b);
+    } else if (op == "나누기") {
+        if (operand == 0) {
+            lf::Log("Divide By Zero : %s", name.c_str());
+        } else if (value == INT32_MIN && operand == -1) {
+            entry->second = INT32_MIN;  // the one quotient that does not fit wraps to itself
+        } else {
+            entry->second = value / operand;
+        }
+    }
+    return 0.0f;
+}
+
+float CScriptLayer::OnHappyEnding(const ScriptEvent&) {
+    static const std::string kName = "해피엔딩";
+    g_mapVariable.erase(kName);
+    g_mapGlobalVariable.insert_or_assign(kName, 1);
+    return 0.0f;
+}
+
+float CScriptLayer::OnText(const ScriptEvent& event, bool) {
+    constexpr std::size_t kFirstWord = 13;
+    if (event.size() < kFirstWord + 1) return 0.0f;
+
+    std::string joined;
+    for (std::size_t i = kFirstWord; i < event.size(); ++i) {
+        if (i > kFirstWord) joined += ' ';
+        joined += event[i];
+    }
+    std::string text;
+    text.reserve(joined.size());
+    for (std::size_t i = 0; i < joined.size(); ++i) {
+        if (joined[i] == '\\' && i + 1 < joined.size() && joined[i + 1] == 'n') {
+            text += '\n';
+            ++i;
+        } else {
+            text += joined[i];
+        }
+    }
+
+    const std::string& name = ScriptArgText(event, 1);
+    DelNode(name, true);
+    ForgetButton(name);
+    lf::LabelTTF* label = lf::LabelTTF::create(text, ScriptArgText(event, 8), float(ScriptArgInt(event, 7)));
+    if (label == nullptr) return 0.0f;
+    label->setPosition(float(ScriptArgInt(event, 2)), float(ScriptArgInt(event, 3)));
+    label->setAnchorPoint(lf::Vec2(ScriptArgFloat(event, 4), ScriptArgFloat(event, 5)));
+    auto low8 = [&](std::size_t index) { return static_cast<std::uint8_t>(ScriptArgInt(event, index) & 0xff); };
+    label->setColor(lf::Color3B{low8(9), low8(10), low8(11)});
+    if (!ScriptArgFlag(event, 12, 'y')) label->setOpacity(0);  // a later fade can show it
+    AddNode(name, label, ScriptArgInt(event, 6));
+    return 0.0f;
+}
+
+bool CScriptLayer::OnCallFunction(const ScriptEvent& event) {
+    const std::string& name = ScriptArgText(event, 1);
+    auto it = g_mapCallFunC.find(name);
+    if (it == g_mapCallFunC.end()) {
+        // Going on keeps a script from hanging on a callback nobody registered.
+        lf::Log("CallFunC Not Found : %s", name.c_str());
+        return false;
+    }
+    // On the next action update, not inside the dispatcher.
+    runAction(lf::CallFunc::create(it->second.pFunction));
+    return true;
+}
