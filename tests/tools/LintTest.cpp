@@ -1,0 +1,175 @@
+// The script linter: one fixture per kind of finding, each checked for exactly the findings it should
+// give (line and severity), plus the command line's exit codes, default roots and call graph.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "tools/lint/ScriptLint.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using lf::lint::Severity;
+
+const fs::path kFixtures = LINT_FIXTURES;
+
+std::string ReadText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+lf::lint::LintResult Lint(const std::string& text, std::vector<std::string> starts = {}) {
+    lf::lint::LintInput input;
+    input.fileName = "story.xml";
+    input.text = text;
+    input.resourceExists = [](const std::string& name) {
+        return fs::is_regular_file(kFixtures / "res" / name);
+    };
+    input.startScripts = std::move(starts);
+    return lf::lint::LintScript(input);
+}
+
+struct Expected {
+    int line;
+    Severity severity;
+    const char* text;  // a piece of the message
+};
+
+struct FixtureCase {
+    const char* fixture;
+    std::vector<Expected> findings;  // all of them, in order
+};
+
+class LintFixture : public testing::TestWithParam<FixtureCase> {};
+
+TEST_P(LintFixture, GivesExactlyItsFindings) {
+    const FixtureCase& c = GetParam();
+    lf::lint::LintResult result = Lint(ReadText(kFixtures / c.fixture));
+    std::string all;
+    for (const auto& f : result.findings) all += lf::lint::FormatFinding(c.fixture, f) + "\n";
+    ASSERT_EQ(result.findings.size(), c.findings.size()) << all;
+    for (std::size_t i = 0; i < c.findings.size(); ++i) {
+        EXPECT_EQ(result.findings[i].line, c.findings[i].line) << all;
+        EXPECT_EQ(result.findings[i].severity, c.findings[i].severity) << all;
+        EXPECT_NE(result.findings[i].message.find(c.findings[i].text), std::string::npos) << all;
+    }
+}
+
+constexpr Severity E = Severity::Error;
+constexpr Severity W = Severity::Warning;
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, LintFixture,
+    testing::Values(
+        FixtureCase{"clean.xml", {}}, FixtureCase{"bad_xml.xml", {{4, E, "XML does not parse (column 3)"}}},
+        FixtureCase{"unknown_command.xml",
+                    {{3, E, "\"대사잇끼\" (nearest: \"대사잇기\")"}, {4, E, "\"cg\" (nearest: \"CG\")"}}},
+        FixtureCase{"too_few_args.xml", {{3, E, "\"이동\" reads 4 arguments, this event has 2"}}},
+        FixtureCase{"bad_number.xml",
+                    {{4, E, "\"1.5s\" is not a number (reads as 1.5)"},
+                     {5, E, "\"20.5\" is not an integer (reads as 20)"}}},
+        FixtureCase{"bad_flag.xml", {{3, W, "flag \"yes\" is not one letter"}}},
+        FixtureCase{"unknown_script.xml",
+                    {{3, E, "\"스크립트타이머\" names script \"Later\""},
+                     {4, E, "\"선택지범위\" names script \"game_first\""}}},
+        FixtureCase{"unknown_callback.xml",
+                    {{3, E, "no callback \"callLocLobby\""},
+                     {4, W, "\"callSafeDial\" is not registered in this build"}}},
+        FixtureCase{"missing_file.xml",
+                    {{3, E, "sound file \"theme.ogg\""}, {4, E, "picture file \"Room.png\""}}},
+        FixtureCase{"duplicate_script.xml", {{4, W, "duplicate SCRIPT name \"Twice\" (first at line 3)"}}},
+        FixtureCase{
+            "empty_evt_txt.xml",
+            {{3, W, "empty EVT"}, {4, W, "empty TXT as command word"}, {5, W, "empty TXT (argument 1)"}}},
+        FixtureCase{"unreachable.xml",
+                    {{4, W, "\"Orphan\" is reachable from no"},
+                     {5, W, "\"Chapter2\" is reachable from no"},
+                     {6, W, "\"Chapter2_Room\" is reachable from no"}}}),
+    [](const testing::TestParamInfo<FixtureCase>& info) {
+        std::string name = fs::path(info.param.fixture).stem().string();
+        return name;
+    });
+
+TEST(Lint, SceneCatalogScenesAreStartingPoints) {
+    std::string catalog = ReadText(kFixtures / "catalog" / "SceneInfo.xml");
+    ASSERT_EQ(lf::lint::SceneCatalogNames(catalog), std::vector<std::string>{"Chapter2"});
+    lf::lint::LintResult result = Lint(ReadText(kFixtures / "unreachable.xml"), {"Chapter2"});
+    ASSERT_EQ(result.findings.size(), 1u);
+    EXPECT_NE(result.findings[0].message.find("\"Orphan\""), std::string::npos);
+}
+
+TEST(Lint, LinesCountCarriageReturnLineEndsOnce) {
+    std::string text =
+        "<ELM>\r\n<SCRIPT NAME=\"Game_First\">\r\n<EVT><TXT>없는명령</TXT></EVT>\r</SCRIPT></ELM>";
+    lf::lint::LintResult result = Lint(text);
+    ASSERT_EQ(result.findings.size(), 1u);
+    EXPECT_EQ(result.findings[0].line, 3);
+}
+
+TEST(Lint, CallGraphHasOneLabelledEdgePerCommandAndMarksMissingScripts) {
+    lf::lint::LintResult result = Lint(
+        "<ELM><SCRIPT NAME=\"Game_First\">"
+        "<EVT><TXT>스크립트</TXT><TXT>A</TXT></EVT><EVT><TXT>스크립트</TXT><TXT>A</TXT></EVT>"
+        "<EVT><TXT>조건문</TXT><TXT>v</TXT><TXT>==</TXT><TXT>1</TXT><TXT>A</TXT><TXT>Gone</TXT></EVT>"
+        "</SCRIPT><SCRIPT NAME=\"A\"/></ELM>");
+    std::string dot = lf::lint::CallGraphDot(result);
+    EXPECT_NE(dot.find("\"Game_First\" -> \"A\" [label=\"스크립트\"];"), std::string::npos) << dot;
+    EXPECT_NE(dot.find("\"Game_First\" -> \"A\" [label=\"조건문\"];"), std::string::npos) << dot;
+    EXPECT_NE(dot.find("\"Game_First\" -> \"Gone\" [label=\"조건문\", style=dashed, color=red];"),
+              std::string::npos)
+        << dot;
+    EXPECT_EQ(result.edges.size(), 3u);
+}
+
+// Runs the linter program; returns its exit code and fills `out` with what it printed.
+int RunLint(const std::string& arguments, std::string& out) {
+    fs::path capture = fs::temp_directory_path() / ("lint_out_" + std::to_string(::getpid()));
+    std::string command = std::string(LINT_EXECUTABLE) + " " + arguments + " >" + capture.string() + " 2>&1";
+    int status = std::system(command.c_str());
+    out = ReadText(capture);
+    fs::remove(capture);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(LintProgram, ExitCodesAndMessageForm) {
+    std::string res = "--resources " + (kFixtures / "res").string() + " ";
+    std::string out;
+    EXPECT_EQ(RunLint(res + (kFixtures / "clean.xml").string(), out), 0) << out;
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(RunLint(res + (kFixtures / "bad_flag.xml").string(), out), 0) << out;
+    std::string tooFew = (kFixtures / "too_few_args.xml").string();
+    EXPECT_EQ(RunLint(res + tooFew, out), 1);
+    EXPECT_EQ(out, tooFew + ":3: error: \"이동\" reads 4 arguments, this event has 2\n");
+    EXPECT_EQ(RunLint(res + "/nonexistent/ko.xml", out), 2);
+    EXPECT_EQ(RunLint("--graph", out), 2);
+    EXPECT_EQ(RunLint("--bogus x.xml", out), 2);
+}
+
+TEST(LintProgram, DefaultRootsIncludeTheScriptsFolderAndGraphIsWritten) {
+    // clean.xml names files that lie in res/, not beside it: without --resources they are missing.
+    fs::path dir = fs::temp_directory_path() / ("lint_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    fs::copy_file(kFixtures / "clean.xml", dir / "ko.xml");
+    std::string out;
+    EXPECT_EQ(RunLint((dir / "ko.xml").string(), out), 1);
+    EXPECT_NE(out.find("\"room.png\" is in none of the resource roots"), std::string::npos) << out;
+    fs::copy_file(kFixtures / "res" / "room.png", dir / "room.png");
+    fs::copy_file(kFixtures / "res" / "door.wav", dir / "door.wav");
+    fs::path graph = dir / "calls.dot";
+    EXPECT_EQ(RunLint("--graph " + graph.string() + " " + (dir / "ko.xml").string(), out), 0) << out;
+    EXPECT_NE(ReadText(graph).find("\"Game_First\" -> \"Yes\" [label=\"조건문\"];"), std::string::npos);
+    fs::remove_all(dir);
+}
+
+}  // namespace

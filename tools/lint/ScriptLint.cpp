@@ -1,0 +1,418 @@
+// The script linter's checks. The command words and what each command reads come from the interpreter's
+// own command table, and callback names from the play scene's table, so the linter knows exactly what
+// the game knows.
+#include "ScriptLint.h"
+
+#include <tinyxml.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <set>
+#include <tuple>
+#include <unordered_map>
+
+#include "play/ScriptSceneCallbacks.h"
+#include "script/ScriptCommands.h"
+
+namespace lf::lint {
+namespace {
+
+// Line ends as the loader sees them, but a CR LF pair counts as one line so that line numbers match
+// what an editor shows.
+std::string NormaliseLineEnds(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r') {
+            out.push_back('\n');
+            if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        } else {
+            out.push_back(text[i]);
+        }
+    }
+    return out;
+}
+
+std::u32string DecodeUtf8(std::string_view text) {
+    std::u32string out;
+    for (std::size_t i = 0; i < text.size();) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
+        char32_t cp = extra == 0 ? c : (c & (0x3F >> extra));
+        std::size_t j = i + 1;
+        for (int k = 0; k < extra && j < text.size(); ++k, ++j)
+            cp = (cp << 6) | (static_cast<unsigned char>(text[j]) & 0x3F);
+        out.push_back(cp);
+        i = j;
+    }
+    return out;
+}
+
+std::size_t EditDistance(const std::u32string& a, const std::u32string& b) {
+    std::vector<std::size_t> row(b.size() + 1);
+    for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
+    for (std::size_t i = 1; i <= a.size(); ++i) {
+        std::size_t diagonal = row[0];
+        row[0] = i;
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            std::size_t above = row[j];
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+            diagonal = above;
+        }
+    }
+    return row[b.size()];
+}
+
+std::string_view NearestCommand(std::string_view word) {
+    std::u32string target = DecodeUtf8(word);
+    std::string_view best;
+    std::size_t bestDistance = SIZE_MAX;
+    for (const ScriptCommandInfo& info : ScriptCommandTable()) {
+        std::size_t distance = EditDistance(target, DecodeUtf8(info.word));
+        if (distance < bestDistance) {
+            bestDistance = distance;
+            best = info.word;
+        }
+    }
+    return best;
+}
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+// A number argument is sound when the whole text is the number; "12a" or "" read as something the
+// author did not write.
+bool ParsesWhole(const std::string& text, bool integer) {
+    const char* begin = text.c_str();
+    char* end = nullptr;
+    errno = 0;
+    if (integer) {
+        long value = std::strtol(begin, &end, 10);
+        if (errno == ERANGE || value < INT32_MIN || value > INT32_MAX) return false;
+    } else {
+        std::strtod(begin, &end);
+    }
+    if (end == begin) return false;
+    while (*end != '\0' && IsBlank(*end)) ++end;
+    return *end == '\0';
+}
+
+std::string_view ArgKindName(ScriptArg kind) {
+    switch (kind) {
+        case ScriptArg::PictureFile:
+            return "picture";
+        case ScriptArg::SoundFile:
+            return "sound";
+        case ScriptArg::FontFile:
+            return "font";
+        default:
+            return "file";
+    }
+}
+
+std::string Quote(std::string_view text) {
+    return "\"" + std::string(text) + "\"";
+}
+
+struct ScriptReference {
+    std::string from;
+    std::string to;
+    std::string_view command;
+    int line;
+};
+
+class Linter {
+public:
+    explicit Linter(const LintInput& input) : input_(input) {}
+
+    LintResult Run() {
+        std::string text = NormaliseLineEnds(input_.text);
+        TiXmlDocument document;
+        document.Parse(text.c_str(), nullptr, TIXML_ENCODING_UTF8);
+        if (document.Error()) {
+            Add(document.ErrorRow(), Severity::Error,
+                "XML does not parse (column " + std::to_string(document.ErrorCol()) +
+                    "): " + document.ErrorDesc() + "; the game loads no script from this file");
+            return std::move(result_);
+        }
+        const TiXmlElement* root = document.FirstChildElement("ELM");
+        if (root == nullptr) {
+            Add(1, Severity::Error, "no ELM element: the game loads no script from this file");
+            return std::move(result_);
+        }
+        for (const TiXmlElement* element = root->FirstChildElement(); element != nullptr;
+             element = element->NextSiblingElement()) {
+            if (element->ValueStr() == "SCRIPT") {
+                ReadScript(*element);
+            } else {
+                Ignored(*element, "ELM");
+            }
+        }
+        CheckReferences();
+        CheckReachable();
+        std::stable_sort(result_.findings.begin(), result_.findings.end(),
+                         [](const Finding& a, const Finding& b) { return a.line < b.line; });
+        return std::move(result_);
+    }
+
+private:
+    void Add(int line, Severity severity, std::string message) {
+        result_.findings.push_back({line, severity, std::move(message)});
+    }
+
+    void Ignored(const TiXmlElement& element, std::string_view parent) {
+        Add(element.Row(), Severity::Warning,
+            "element <" + element.ValueStr() + "> in <" + std::string(parent) + "> is not read");
+    }
+
+    void ReadScript(const TiXmlElement& element) {
+        const char* nameAttribute = element.Attribute("NAME");
+        std::string name = nameAttribute != nullptr ? nameAttribute : "";
+        if (nameAttribute == nullptr) Add(element.Row(), Severity::Warning, "SCRIPT without NAME");
+        auto [it, inserted] = scriptLines_.emplace(name, element.Row());
+        if (!inserted) {
+            Add(element.Row(), Severity::Warning,
+                "duplicate SCRIPT name " + Quote(name) + " (first at line " + std::to_string(it->second) +
+                    "): this one is dropped");
+            return;
+        }
+        result_.scripts.push_back(name);
+        for (const TiXmlElement* child = element.FirstChildElement(); child != nullptr;
+             child = child->NextSiblingElement()) {
+            if (child->ValueStr() == "EVT") {
+                ReadEvent(name, *child);
+            } else {
+                Ignored(*child, "SCRIPT");
+            }
+        }
+    }
+
+    void ReadEvent(const std::string& script, const TiXmlElement& event) {
+        words_.clear();
+        lines_.clear();
+        for (const TiXmlElement* child = event.FirstChildElement(); child != nullptr;
+             child = child->NextSiblingElement()) {
+            if (child->ValueStr() != "TXT") {
+                Ignored(*child, "EVT");
+                continue;
+            }
+            const char* text = child->GetText();
+            words_.emplace_back(text != nullptr ? text : "");
+            lines_.push_back(child->Row());
+        }
+        if (words_.empty()) {
+            Add(event.Row(), Severity::Warning, "empty EVT: it has no TXT, nothing runs");
+            return;
+        }
+        for (std::size_t i = 0; i < words_.size(); ++i) {
+            if (words_[i].empty())
+                Add(lines_[i], Severity::Warning,
+                    i == 0 ? std::string("empty TXT as command word: the event does nothing")
+                           : "empty TXT (argument " + std::to_string(i) + ")");
+        }
+        if (words_[0].empty()) return;
+        const ScriptCommandInfo* info = FindScriptCommand(words_[0]);
+        if (info == nullptr) {
+            Add(lines_[0], Severity::Error,
+                "unknown command word " + Quote(words_[0]) + " (nearest: " + Quote(Nearest(words_[0])) +
+                    "); the event is skipped");
+            return;
+        }
+        std::size_t given = words_.size() - 1;
+        if (given < info->argCount) {
+            Add(event.Row(), Severity::Error,
+                Quote(info->word) + " reads " + std::to_string(info->argCount) +
+                    " arguments, this event has " + std::to_string(given));
+        } else if (given > info->argCount && !info->trailingWords) {
+            Add(lines_[info->argCount + 1], Severity::Warning,
+                Quote(info->word) + " reads " + std::to_string(info->argCount) + " arguments; " +
+                    std::to_string(given - info->argCount) + " more are ignored");
+        }
+        std::span<const ScriptArg> kinds = info->Args();
+        for (std::size_t i = 0; i < kinds.size() && i < given; ++i)
+            CheckArgument(script, *info, kinds[i], words_[i + 1], lines_[i + 1], i + 1);
+    }
+
+    void CheckArgument(const std::string& script, const ScriptCommandInfo& info, ScriptArg kind,
+                       const std::string& word, int line, std::size_t index) {
+        std::string where = Quote(info.word) + " argument " + std::to_string(index);
+        switch (kind) {
+            case ScriptArg::Integer:
+            case ScriptArg::Real:
+                if (!ParsesWhole(word, kind == ScriptArg::Integer)) {
+                    char reads[32];
+                    if (kind == ScriptArg::Integer) {
+                        std::snprintf(reads, sizeof reads, "%d", static_cast<int>(ScriptToInt(word)));
+                    } else {
+                        std::snprintf(reads, sizeof reads, "%g", static_cast<double>(ScriptToFloat(word)));
+                    }
+                    Add(line, Severity::Error,
+                        where + ": " + Quote(word) + " is not " +
+                            (kind == ScriptArg::Integer ? "an integer" : "a number") + " (reads as " +
+                            std::string(reads) + ")");
+                }
+                break;
+            case ScriptArg::Flag:
+                if (word.size() != 1)
+                    Add(line, Severity::Warning,
+                        where + ": flag " + Quote(word) + " is not one letter, so it counts as not set");
+                break;
+            case ScriptArg::ScriptName:
+                // A bookmark names where a saved game resumes, not a script that is queued.
+                if (info.command != ScriptCommand::BookMark)
+                    references_.push_back({script, word, info.word, line});
+                break;
+            case ScriptArg::PictureFile:
+            case ScriptArg::SoundFile:
+            case ScriptArg::FontFile:
+                if (!word.empty() && input_.resourceExists && !FileExists(word))
+                    Add(line, Severity::Error,
+                        where + ": " + std::string(ArgKindName(kind)) + " file " + Quote(word) +
+                            " is in none of the resource roots");
+                break;
+            case ScriptArg::CallbackName:
+                switch (FindScriptSceneCallback(word)) {
+                    case CallbackStatus::Registered:
+                        break;
+                    case CallbackStatus::NotInThisBuild:
+                        Add(line, Severity::Warning,
+                            "callback " + Quote(word) +
+                                " is not registered in this build: the script continues at once");
+                        break;
+                    case CallbackStatus::Unknown:
+                        Add(line, Severity::Error,
+                            "the play scene registers no callback " + Quote(word) +
+                                ": the script continues at once");
+                        break;
+                }
+                break;
+            default:
+                break;
+        }
+    }
+
+    bool FileExists(const std::string& name) {
+        auto it = files_.find(name);
+        if (it == files_.end()) it = files_.emplace(name, input_.resourceExists(name)).first;
+        return it->second;
+    }
+
+    std::string_view Nearest(const std::string& word) {
+        auto it = nearest_.find(word);
+        if (it == nearest_.end()) it = nearest_.emplace(word, NearestCommand(word)).first;
+        return it->second;
+    }
+
+    void CheckReferences() {
+        std::set<std::tuple<std::string, std::string, std::string_view>> seen;
+        for (const ScriptReference& reference : references_) {
+            bool exists = scriptLines_.contains(reference.to);
+            if (!exists)
+                Add(reference.line, Severity::Error,
+                    Quote(reference.command) + " names script " + Quote(reference.to) +
+                        ", which no SCRIPT has");
+            if (seen.emplace(reference.from, reference.to, reference.command).second)
+                result_.edges.push_back(
+                    {reference.from, reference.to, std::string(reference.command), exists});
+        }
+    }
+
+    void CheckReachable() {
+        std::unordered_map<std::string, std::vector<const std::string*>> calls;
+        for (const ScriptEdge& edge : result_.edges) {
+            if (edge.toExists) calls[edge.from].push_back(&edge.to);
+        }
+        std::set<std::string> reached;
+        std::deque<std::string> pending;
+        auto reach = [&](const std::string& name) {
+            if (scriptLines_.contains(name) && reached.insert(name).second) pending.push_back(name);
+        };
+        reach("Game_First");
+        for (const std::string& start : input_.startScripts) reach(start);
+        while (!pending.empty()) {
+            std::string name = std::move(pending.front());
+            pending.pop_front();
+            for (const std::string* to : calls[name]) reach(*to);
+        }
+        for (const std::string& name : result_.scripts) {
+            if (!reached.contains(name))
+                Add(scriptLines_[name], Severity::Warning,
+                    "script " + Quote(name) +
+                        " is reachable from no starting point (\"Game_First\" or a scene of the scene "
+                        "catalog)");
+        }
+    }
+
+    const LintInput& input_;
+    LintResult result_;
+    std::unordered_map<std::string, int> scriptLines_;  // kept script name -> line of its SCRIPT
+    std::vector<ScriptReference> references_;
+    std::unordered_map<std::string, bool> files_;
+    std::unordered_map<std::string, std::string_view> nearest_;
+    std::vector<std::string> words_;  // the event being read, reused to spare allocations
+    std::vector<int> lines_;
+};
+
+std::string DotQuote(std::string_view text) {
+    std::string out = "\"";
+    for (char c : text) {
+        if (c == '"' || c == '\\') out.push_back('\\');
+        if (c == '\n') {
+            out += "\\n";
+            continue;
+        }
+        out.push_back(c);
+    }
+    return out + "\"";
+}
+
+}  // namespace
+
+bool LintResult::hasError() const {
+    return std::any_of(findings.begin(), findings.end(),
+                       [](const Finding& f) { return f.severity == Severity::Error; });
+}
+
+LintResult LintScript(const LintInput& input) {
+    return Linter(input).Run();
+}
+
+std::string FormatFinding(std::string_view fileName, const Finding& finding) {
+    return std::string(fileName) + ":" + std::to_string(finding.line) +
+           (finding.severity == Severity::Error ? ": error: " : ": warning: ") + finding.message;
+}
+
+std::string CallGraphDot(const LintResult& result) {
+    std::string out = "digraph scripts {\n    node [shape=box];\n";
+    for (const std::string& name : result.scripts) out += "    " + DotQuote(name) + ";\n";
+    std::set<std::string> missing;
+    for (const ScriptEdge& edge : result.edges) {
+        out +=
+            "    " + DotQuote(edge.from) + " -> " + DotQuote(edge.to) + " [label=" + DotQuote(edge.command);
+        out += edge.toExists ? "];\n" : ", style=dashed, color=red];\n";
+        if (!edge.toExists) missing.insert(edge.to);
+    }
+    for (const std::string& name : missing) out += "    " + DotQuote(name) + " [color=red, style=dashed];\n";
+    return out + "}\n";
+}
+
+std::vector<std::string> SceneCatalogNames(const std::string& text) {
+    std::vector<std::string> names;
+    TiXmlDocument document;
+    document.Parse(NormaliseLineEnds(text).c_str(), nullptr, TIXML_ENCODING_UTF8);
+    const TiXmlElement* root = document.RootElement();
+    if (document.Error() || root == nullptr || root->ValueStr() != "SceneInfo") return names;
+    for (const TiXmlElement* scene = root->FirstChildElement("Scene"); scene != nullptr;
+         scene = scene->NextSiblingElement()) {
+        const TiXmlElement* name = scene->FirstChildElement("Name");
+        const char* value = name != nullptr ? name->GetText() : nullptr;
+        names.emplace_back(value != nullptr ? value : "");
+    }
+    return names;
+}
+
+}  // namespace lf::lint

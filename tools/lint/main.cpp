@@ -1,0 +1,110 @@
+// lanternfly-lint: checks a script file before it ships and prints findings as FILE:LINE: messages that
+// editors can jump to. Exit code 0: no error (warnings allowed), 1: errors found, 2: bad usage or an
+// unreadable file.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "ScriptLint.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kUsage =
+    "usage: lanternfly-lint [--resources DIR]... [--graph FILE.dot] FILE\n"
+    "Checks a script file. Pictures, sounds and fonts are looked up in the resource roots (default: the\n"
+    "script's folder and the bundled sample content); \"SceneInfo.xml\" found there adds starting points.\n"
+    "  --resources DIR  a resource root (repeatable; replaces the default roots)\n"
+    "  --graph FILE     write the scripts' call graph for Graphviz\n"
+    "Exit code: 0 no error, 1 errors found, 2 bad usage or unreadable file.\n";
+
+std::optional<std::string> ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    if (in.bad()) return std::nullopt;
+    return std::move(bytes).str();
+}
+
+int Fail(const std::string& message) {
+    std::cerr << "lanternfly-lint: " << message << "\n" << kUsage;
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<fs::path> roots;
+    std::string graphFile;
+    std::string scriptFile;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            std::cout << kUsage;
+            return 0;
+        }
+        if (arg == "--resources" || arg == "--graph") {
+            if (i + 1 >= argc) return Fail(arg + " needs a value");
+            if (arg == "--resources") {
+                roots.emplace_back(argv[++i]);
+            } else {
+                graphFile = argv[++i];
+            }
+        } else if (!arg.empty() && arg[0] == '-') {
+            return Fail("unknown option " + arg);
+        } else if (!scriptFile.empty()) {
+            return Fail("one script file at a time (" + scriptFile + ", " + arg + ")");
+        } else {
+            scriptFile = arg;
+        }
+    }
+    if (scriptFile.empty()) return Fail("no script file given");
+    std::optional<std::string> text = ReadFile(scriptFile);
+    if (!text) {
+        std::cerr << "lanternfly-lint: cannot read " << scriptFile << "\n";
+        return 2;
+    }
+    if (roots.empty()) {
+        roots.push_back(fs::path(scriptFile).parent_path().empty() ? fs::path(".")
+                                                                   : fs::path(scriptFile).parent_path());
+        roots.emplace_back(LANTERNFLY_RESOURCE_DIR);
+        roots.emplace_back(LANTERNFLY_SOURCE_RESOURCE_DIR);
+    }
+
+    lf::lint::LintInput input;
+    input.fileName = scriptFile;
+    input.text = std::move(*text);
+    input.resourceExists = [&roots](const std::string& name) {
+        std::error_code error;
+        for (const fs::path& root : roots) {
+            if (fs::is_regular_file(root / name, error)) return true;
+        }
+        return false;
+    };
+    for (const fs::path& root : roots) {
+        if (std::optional<std::string> catalog = ReadFile(root / "SceneInfo.xml")) {
+            input.startScripts = lf::lint::SceneCatalogNames(*catalog);
+            break;
+        }
+    }
+
+    lf::lint::LintResult result = lf::lint::LintScript(input);
+    for (const lf::lint::Finding& finding : result.findings)
+        std::cout << lf::lint::FormatFinding(scriptFile, finding) << "\n";
+    if (!graphFile.empty()) {
+        std::ofstream out(graphFile, std::ios::binary);
+        out << lf::lint::CallGraphDot(result);
+        if (!out.flush()) {
+            std::cerr << "lanternfly-lint: cannot write " << graphFile << "\n";
+            return 2;
+        }
+    }
+    return result.hasError() ? 1 : 0;
+}
