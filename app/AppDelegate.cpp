@@ -1,0 +1,30 @@
+// Launch and life cycle of the game.
+#include "AppDelegate.h"
+
+#include "CStartScene.h"
+#include "SceneSwitch.h"
+#include "engine/core/Audio.h"
+#include "engine/core/Director.h"
+
+AppDelegate::~AppDelegate() {
+    lf::AudioEngine::getInstance()->end();
+}
+
+bool AppDelegate::applicationDidFinishLaunching() {
+    lf::Director* director = lf::Director::getInstance();
+    director->setDisplayStats(false);
+    director->setAnimationInterval(1.0 / 60);
+    SwitchScene<CStartScene>();
+    return true;
+}
+
+// The music volume is left as the settings made it; only playback pauses.
+void AppDelegate::applicationDidEnterBackground() {
+    lf::Director::getInstance()->stopAnimation();
+    lf::AudioEngine::getInstance()->pauseBackgroundMusic();
+}
+
+void AppDelegate::applicationWillEnterForeground() {
+    lf::Director::getInstance()->startAnimation();
+    lf::AudioEngine::getInstance()->resumeBackgroundMusic();
+}

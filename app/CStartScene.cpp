@@ -1,0 +1,31 @@
+// The start scene and its splash layer.
+#include "CStartScene.h"
+
+#include "CLogoScene.h"
+#include "SceneSwitch.h"
+#include "engine/core/FileUtils.h"
+#include "engine/core/Log.h"
+
+CStartLayer::CStartLayer(CStartScene* scene)
+    : CSplashLayer("Start", "start_background.jpg"), m_pScene(scene) {}
+
+void CStartLayer::nextScene() {
+    lf::Log("NextScene");
+    SwitchScene<CLogoScene>();
+}
+
+CStartScene::CStartScene() : CSceneBase("Start", 1280, 720, false) {}
+
+bool CStartScene::init() {
+    lf::Log("StartScene init()");
+    if (!CSceneBase::init()) return false;
+    addOtherResourceFolder();
+    m_pStartLayer = new CStartLayer(this);
+    AddLayer(m_pStartLayer, 2);
+    return true;
+}
+
+void CStartScene::addOtherResourceFolder() {
+    lf::FileUtils* files = lf::FileUtils::getInstance();
+    files->addSearchPath(files->getWritablePath() + "res/");
+}

@@ -1,0 +1,30 @@
+// The polled bridge to the Android host: a status code the game posts for the host (advertising, web
+// pages, notification, vibration, exit) and a data value the host answers with. Each is one slot: a new
+// write replaces the old value, read or not. The host reads and writes them from its own threads, so
+// they are atomics; the values are static and outlive the handle.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+class DeviceConfig {
+public:
+    // The handle, created on first use (main thread).
+    static DeviceConfig* GetInstance();
+    // Deletes the handle; the two values stay as they are.
+    static void freeInstance();
+
+    // Static so the host's entry points never touch the handle the main thread may be freeing.
+    static void SetStatus(int32_t status) { m_nStatus.store(status); }
+    static int32_t GetStatus() { return m_nStatus.load(); }
+    static void SetDataFromJava(int32_t data) { m_nDataFromJava.store(data); }
+    static int32_t GetDataFromJava() { return m_nDataFromJava.load(); }
+
+private:
+    DeviceConfig() = default;
+
+    static DeviceConfig* inst;
+    static std::atomic<int32_t> m_nStatus;        // the pending request to the host
+    static std::atomic<int32_t> m_nDataFromJava;  // the host's last answer
+    static_assert(std::atomic<int32_t>::is_always_lock_free);
+};
