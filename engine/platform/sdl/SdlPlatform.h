@@ -1,0 +1,121 @@
+// The desktop (and Android) platform on SDL2: a window or an offscreen target, the SDL_Renderer
+// backend, mouse/touch/key input, SDL_mixer audio and the image and font services, plus the loop that
+// paces Director::runFrame. The game and the player reach SDL only through this header.
+//
+// Use:
+//     SdlPlatform::Options options;          // window 1280x720 points, vsync, audio on
+//     options.headless = true;               // optional: no window (SDL's offscreen video driver)
+//     options.pictures = true;               // headless only: keep a renderer for screenshots
+//     auto platform = SdlPlatform::create(options);   // null (one log line) when SDL cannot start
+//     platform->launch(app);                 // installs the platform, calls applicationDidFinishLaunching
+//     platform->run();                       // windowed: paced frames until the window closes or
+//                                            // Director::end(); the per-frame hook may stop it early
+//     // or, fixed-step (headless player, tests):
+//     for (...) { platform->step(); platform->captureScreenshot("shot.png"); }
+//     platform.reset();                      // uninstalls, closes audio, renderer and window
+//
+// Input: the left mouse button and SDL finger events become the engine's single touch (window points,
+// origin top left, handed to the TouchDispatcher); Escape, Backspace and AC_BACK are the back key; F11
+// and Alt+Enter toggle fullscreen. Minimising or losing focus calls the Application's
+// applicationDidEnterBackground once, restoring or regaining focus applicationWillEnterForeground.
+// The engine's window size stays the size given here; a resized or fullscreen window shows that area
+// scaled uniformly and centred, with black bars.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/core/Application.h"
+#include "engine/core/Geometry.h"
+#include "engine/core/Platform.h"
+
+struct SDL_Window;
+
+namespace lf {
+
+class SdlAudioBackend;
+class SdlFontService;
+class SdlImageCodec;
+class SdlRenderer;
+
+class SdlPlatform : public Platform {
+public:
+    struct Options {
+        bool headless = false;       // no visible window; draws only for screenshots
+        Size windowSize{1280, 720};  // points; becomes the Director's window size
+        bool pictures = true;        // headless: create a renderer so captureScreenshot works
+        bool vsync = true;           // windowed: wait for the display's refresh on present
+        bool audio = true;           // false: no SDL_mixer device (silent backend, state still kept)
+        bool resizable = true;
+        int maxCatchUpFrames = 4;  // a slow frame advances the clock by at most this many intervals
+        std::string title = "Lanternfly";
+    };
+
+    // Null, after one log line, when the video subsystem, the window or the renderer cannot be made.
+    static std::unique_ptr<SdlPlatform> create(const Options& options);
+    ~SdlPlatform() override;
+    SdlPlatform(const SdlPlatform&) = delete;
+    SdlPlatform& operator=(const SdlPlatform&) = delete;
+
+    ImageCodec* imageCodec() override;
+    FontService* fontService() override;
+    AudioBackend* audioBackend() override;
+    // Null when headless without pictures.
+    Renderer* renderer() override;
+    // Handles every queued SDL event; false once the window was closed (or SDL_QUIT arrived).
+    bool pumpEvents() override;
+
+    // Installs this platform (Platform::setCurrent), sets the Director's window size and calls
+    // app.applicationDidFinishLaunching(); returns what that returned.
+    bool launch(Application& app);
+
+    // Called after every frame with the number of frames run so far; returning false ends run().
+    using FrameHook = std::function<bool(uint64_t frame)>;
+    // The real-time loop: pump events, run one frame with the time elapsed (clamped to
+    // maxCatchUpFrames intervals), present, wait for the next interval. While the Director's animation
+    // is stopped (in the background) it only waits for events. Returns when the window is closed, the
+    // Director ends or the hook says stop.
+    void run(const FrameHook& afterFrame = {});
+    // One frame of exactly one frame interval, no waiting (fixed-step players and tests). Pumps events
+    // first; returns false when the platform wants to quit.
+    bool step();
+
+    // Writes a PNG of the running scene as the last frame left it (it is drawn again now, so this
+    // works headless where frames are not drawn). False, with one log line, when there is no renderer
+    // or the file cannot be written.
+    bool captureScreenshot(const std::string& path);
+
+    // Window-level queries and controls (no effect headless).
+    void setFullscreen(bool fullscreen);
+    bool isFullscreen() const;
+    bool isInBackground() const { return background_; }
+    const Options& options() const { return options_; }
+    SdlRenderer* sdlRenderer() const { return renderer_.get(); }
+    SdlAudioBackend* sdlAudio() const { return audio_.get(); }
+
+private:
+    explicit SdlPlatform(const Options& options);
+    bool open();
+    void runOneFrame(float dt);
+    void setBackground(bool background);
+    // Window points (top-left origin) to the engine's window points.
+    Vec2 toEnginePoint(float windowX, float windowY) const;
+
+    Options options_;
+    SDL_Window* window_ = nullptr;
+    std::unique_ptr<SdlImageCodec> images_;
+    std::unique_ptr<SdlFontService> fonts_;
+    std::unique_ptr<SdlAudioBackend> audio_;
+    std::unique_ptr<SdlRenderer> renderer_;
+    Application* app_ = nullptr;  // borrowed, from launch()
+    bool videoReady_ = false;     // SDL's video subsystem is ours to quit
+    bool quit_ = false;
+    bool background_ = false;
+    bool mouseDown_ = false;
+    int64_t fingerId_ = -1;  // the finger holding the touch, -1 when none
+    uint64_t frames_ = 0;
+};
+
+}  // namespace lf
