@@ -1,0 +1,87 @@
+// CDataManager: every file the game writes in the writable directory (the six save-slot summaries,
+// each slot's script variables, the settings, the daily-notification and comment-prompt flags), and
+// the sequences that write a slot and restore one.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "CItemInfoManager.h"
+#include "CSceneInfoManager.h"
+#include "ConfigFlag.h"
+
+class TiXmlElement;
+
+// The summary of one save slot.
+struct SceneData {
+    bool saved = false;
+    SceneInfoData scene;    // only index, title, name and picture name are stored
+    std::int32_t time = 0;  // save time in seconds since the epoch; 0 for an empty slot
+};
+
+class CDataManager {
+public:
+    static constexpr int kSlotCount = 6;
+    static constexpr int kContinueSlot = 5;
+
+    static CDataManager* getInstance();
+    static void freeInstance();
+
+    // The six slot summaries, index = slot number. Screens read them directly; the writers below set
+    // them before saveScene().
+    std::array<SceneData, kSlotCount> m_arrSceneData;
+
+    // "SceneData.df": all six slots.
+    bool saveScene();
+    // Leaves the slots as they are when the file is missing or not valid XML.
+    bool loadScene();
+    // "ValueData_%d.dat": the script variables of a slot. A name stored twice keeps its first value; a
+    // damaged file yields the records complete before the damage.
+    bool saveValriable(const std::map<std::string, std::int32_t>& variables, int slot);
+    std::map<std::string, std::int32_t> loadValriable(int slot);
+    // "ItemData_%d.dat": a plain inventory (no flow of the game uses it; the inventory lives in the
+    // variables).
+    bool saveInventory(const std::vector<ItemData>& items, int slot);
+    std::vector<ItemData> loadInventory(int slot);
+    // "Config.dat". Reading returns the flags packed (ConfigFlag::pack); all on when the file is
+    // missing or short.
+    bool saveConfiguration(ConfigFlag flags);
+    int loadConfiguration();
+    // "DayData.dat": when the daily notification was last dealt with; -1 when unknown.
+    bool saveLastDate();
+    long loadLastDate();
+    // "DayFlag.dat" and "CommnetFlag.dat": true only when the stored integer is 1.
+    bool saveLastFlag(bool flag);
+    bool loadLastFlag();
+    bool saveCommentFlag(bool flag);
+    bool loadCommnetFlag();
+
+    int GetIntValue(TiXmlElement* parent, const std::string& child);
+    long GetLongValue(TiXmlElement* parent, const std::string& child);
+    std::string GetStringValue(TiXmlElement* parent, const std::string& child);
+    static int getIntByString(const std::string& text);
+
+    // Copies the resource `name` into the writable directory unless a copy already exists there.
+    void checkWritableFile(const std::string& name);
+
+    // The scene a bookmark belongs to: the text before the first "Act_", or after it when the
+    // bookmark starts with it; a bookmark without "Act_" is itself the scene name.
+    static std::string sceneNameOfBookmark(const std::string& bookmark);
+    // Saves the running script into `slot`: the summary from the bookmark's scene, then the variables.
+    // False outside play.
+    bool saveSlot(int slot);
+    // The continue slot's periodic update: its variables on every call, its summary only when the
+    // bookmark's scene has changed. False outside play.
+    bool updateContinueSlot();
+    // The restore steps that follow starting a new play scene at `sceneName`: the slot's variables,
+    // the scene's necessary variables, and the result written to the continue slot.
+    void restoreSlot(int slot, const std::string& sceneName);
+
+private:
+    CDataManager();
+    void setSlotScene(int slot, const std::string& sceneName);
+    static CDataManager* s_pInstance;
+};

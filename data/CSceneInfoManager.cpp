@@ -1,0 +1,69 @@
+// The scene catalog reader and its lookups.
+#include "CSceneInfoManager.h"
+
+#include <algorithm>
+
+#include "XmlUtil.h"
+#include "engine/core/Log.h"
+
+using namespace lf_data;
+
+CSceneInfoManager* CSceneInfoManager::s_pInstance = nullptr;
+
+CSceneInfoManager* CSceneInfoManager::getInstance() {
+    if (!s_pInstance) s_pInstance = new CSceneInfoManager();
+    return s_pInstance;
+}
+
+void CSceneInfoManager::freeInstance() {
+    delete s_pInstance;
+    s_pInstance = nullptr;
+}
+
+int CSceneInfoManager::GetIntValue(TiXmlElement* parent, const std::string& child) {
+    return ChildInt(parent, child);
+}
+
+std::string CSceneInfoManager::GetStringValue(TiXmlElement* parent, const std::string& child) {
+    return ChildText(parent, child);
+}
+
+void CSceneInfoManager::loadXMLFile(const char* file) {
+    TiXmlDocument doc;
+    const auto bytes = ReadResource(file);
+    if (!bytes || !ParseXml(doc, *bytes)) {
+        lf::Log("Xml Load Error : %s", file);
+        return;
+    }
+    lf::Log("Xml Load Success : %s", file);
+    TiXmlElement* root = doc.RootElement();
+    if (!root || root->ValueStr() != "SceneInfo") return;
+
+    // From the first "Scene" on, every following sibling element is one more scene, whatever its name.
+    for (TiXmlElement* scene = root->FirstChildElement("Scene"); scene; scene = scene->NextSiblingElement()) {
+        SceneInfoData info;
+        info.name = GetStringValue(scene, "Name");
+        info.title = GetStringValue(scene, "Title");
+        info.index = GetIntValue(scene, "Index");
+        info.spriteName = GetStringValue(scene, "SpriteName");
+        // "Necessary" entries must stand together: anything else between them ends the list.
+        for (TiXmlNode* node = scene->FirstChildElement("Necessary"); node; node = node->NextSibling()) {
+            const TiXmlElement* entry = node->ToElement();
+            if (!entry || entry->ValueStr() != "Necessary") break;
+            info.necessary.push_back({AttributeText(entry, "key"), AttributeInt(entry, "value")});
+        }
+        m_listSceneInfo.push_back(std::move(info));
+    }
+}
+
+SceneInfoData CSceneInfoManager::getSceneInfo(const std::string& name) const {
+    const auto it = std::find_if(m_listSceneInfo.begin(), m_listSceneInfo.end(),
+                                 [&](const SceneInfoData& info) { return info.name == name; });
+    return it != m_listSceneInfo.end() ? *it : SceneInfoData{};
+}
+
+SceneInfoData CSceneInfoManager::getSceneInfo(int index) const {
+    const auto it = std::find_if(m_listSceneInfo.begin(), m_listSceneInfo.end(),
+                                 [&](const SceneInfoData& info) { return info.index == index; });
+    return it != m_listSceneInfo.end() ? *it : SceneInfoData{};
+}

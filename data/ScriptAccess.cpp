@@ -1,0 +1,12 @@
+// The one place the data managers look up the running script: the play scene's published layer.
+#include "ScriptAccess.h"
+
+#include "CScriptScene.h"
+
+namespace lf_data {
+
+CScriptLayer* RunningScriptLayer() {
+    return CScriptScene::getScriptLayer();
+}
+
+}  // namespace lf_data

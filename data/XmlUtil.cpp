@@ -1,0 +1,52 @@
+// TinyXML helpers shared by the save-slot file and the catalogs.
+#include "XmlUtil.h"
+
+#include <cstdlib>
+
+#include "engine/core/FileUtils.h"
+
+namespace lf_data {
+
+bool ParseXml(TiXmlDocument& doc, std::string bytes) {
+    std::string text;
+    text.reserve(bytes.size());
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] != '\r') {
+            text += bytes[i];
+        } else if (i + 1 >= bytes.size() || bytes[i + 1] != '\n') {
+            text += '\n';
+        }
+    }
+    doc.Parse(text.c_str(), nullptr, TIXML_ENCODING_UTF8);
+    return !doc.Error();
+}
+
+std::optional<std::string> ReadResource(const char* file) {
+    auto* utils = lf::FileUtils::getInstance();
+    return utils->getFileData(utils->fullPathForFilename(file));
+}
+
+std::string ChildText(const TiXmlElement* parent, const std::string& child) {
+    const TiXmlElement* element = parent ? parent->FirstChildElement(child.c_str()) : nullptr;
+    const char* text = element ? element->GetText() : nullptr;
+    return text ? text : "";
+}
+
+int ChildInt(const TiXmlElement* parent, const std::string& child) {
+    return std::atoi(ChildText(parent, child).c_str());
+}
+
+long ChildLong(const TiXmlElement* parent, const std::string& child) {
+    return std::atol(ChildText(parent, child).c_str());
+}
+
+std::string AttributeText(const TiXmlElement* element, const char* name) {
+    const char* value = element->Attribute(name);
+    return value ? value : "";
+}
+
+int AttributeInt(const TiXmlElement* element, const char* name) {
+    return std::atoi(AttributeText(element, name).c_str());
+}
+
+}  // namespace lf_data
