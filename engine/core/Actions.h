@@ -275,6 +275,7 @@ public:
 private:
     explicit Sequence(std::vector<FiniteTimeAction*> actions);
     std::vector<FiniteTimeAction*> actions_;
+    std::vector<double> starts_;  // start time of each action
     size_t current_ = 0;
     bool currentStarted_ = false;
 };

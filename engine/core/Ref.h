@@ -2,6 +2,7 @@
 // the end of each frame. `new T` starts at count 1; `T::create()` returns an autoreleased object.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 namespace lf {

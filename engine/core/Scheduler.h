@@ -3,9 +3,10 @@
 // the next frame; entries removed during a pass are skipped at once and freed after it.
 #pragma once
 
-#include <functional>
-#include <string>
 #include <cstddef>
+#include <functional>
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace lf {
@@ -37,12 +38,13 @@ private:
     struct Entry {
         Node* target;  // borrowed: a node unschedules itself when it goes away
         std::string key;
-        Callback fn;
+        std::shared_ptr<Callback> fn;
         double interval;
         double elapsed;
         int repeatsLeft;  // < 0 forever
         bool alive;
     };
+    void compact();
     std::vector<Entry> entries_;
     bool updating_ = false;
     bool hasDead_ = false;

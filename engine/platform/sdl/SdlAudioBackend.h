@@ -69,7 +69,7 @@ private:
     void forgetFinished();
 
     bool device_ = false;
-    bool audioSubsystem_ = false;  // SDL's audio subsystem is ours to quit
+    bool audioSubsystem_ = false;          // SDL's audio subsystem is ours to quit
     std::map<std::string, Sound> sounds_;  // loaded effects by file name
     std::map<unsigned, Effect> effects_;   // started effects still tracked, by id
     std::vector<unsigned> channelOwner_;   // id that last started on each channel

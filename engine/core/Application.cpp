@@ -1,0 +1,21 @@
+// The one live application delegate.
+#include "Application.h"
+
+namespace lf {
+namespace {
+Application* g_application = nullptr;
+}
+
+Application::Application() {
+    g_application = this;
+}
+
+Application::~Application() {
+    if (g_application == this) g_application = nullptr;
+}
+
+Application* Application::getInstance() {
+    return g_application;
+}
+
+}  // namespace lf

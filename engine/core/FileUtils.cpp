@@ -1,0 +1,102 @@
+// Resource lookup over roots and search paths, whole-file reads, and the writable directory.
+#include "FileUtils.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+#include "Log.h"
+
+namespace fs = std::filesystem;
+
+namespace lf {
+namespace {
+
+bool isRegularFile(const fs::path& p) {
+    std::error_code ec;
+    return fs::is_regular_file(p, ec);
+}
+
+std::string withSlash(std::string dir) {
+    if (!dir.empty() && dir.back() != '/') dir.push_back('/');
+    return dir;
+}
+
+}  // namespace
+
+FileUtils* FileUtils::getInstance() {
+    static FileUtils* utils = new FileUtils();
+    return utils;
+}
+
+void FileUtils::addResourceRoot(const std::string& dir) {
+    if (!dir.empty() && std::find(roots_.begin(), roots_.end(), withSlash(dir)) == roots_.end())
+        roots_.push_back(withSlash(dir));
+}
+
+void FileUtils::setResourceRoots(const std::vector<std::string>& dirs) {
+    roots_.clear();
+    for (const std::string& d : dirs) addResourceRoot(d);
+}
+
+void FileUtils::addSearchPath(const std::string& dir) {
+    std::string path = withSlash(dir);
+    if (std::find(searchPaths_.begin(), searchPaths_.end(), path) == searchPaths_.end())
+        searchPaths_.push_back(path);
+}
+
+void FileUtils::setSearchPaths(const std::vector<std::string>& dirs) {
+    searchPaths_.assign(1, "");
+    for (const std::string& d : dirs) addSearchPath(d);
+}
+
+std::optional<std::string> FileUtils::resolve(const std::string& name) const {
+    if (name.empty()) return std::nullopt;
+    if (name.front() == '/') return isRegularFile(name) ? std::optional(name) : std::nullopt;
+    for (const std::string& search : searchPaths_) {
+        if (!search.empty() && search.front() == '/') {
+            if (isRegularFile(search + name)) return search + name;
+            continue;
+        }
+        for (const std::string& root : roots_)
+            if (isRegularFile(root + search + name)) return root + search + name;
+    }
+    return std::nullopt;
+}
+
+std::string FileUtils::fullPathForFilename(const std::string& name) const {
+    return resolve(name).value_or(name);
+}
+
+bool FileUtils::isFileExist(const std::string& name) const {
+    return resolve(name).has_value();
+}
+
+std::optional<std::string> FileUtils::getFileData(const std::string& name) const {
+    std::optional<std::string> path = resolve(name);
+    if (!path) return std::nullopt;
+    std::ifstream in(*path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    if (in.bad()) return std::nullopt;
+    return std::move(bytes).str();
+}
+
+void FileUtils::setWritablePath(const std::string& dir) {
+    writablePath_ = withSlash(dir);
+    if (writablePath_.empty()) return;
+    std::error_code ec;
+    fs::create_directories(writablePath_, ec);
+    if (ec) Log("FileUtils: cannot create the writable directory %s", writablePath_.c_str());
+}
+
+void FileUtils::reset() {
+    roots_.clear();
+    searchPaths_.assign(1, "");
+    writablePath_.clear();
+}
+
+}  // namespace lf

@@ -1,3 +1,0 @@
-// Compiles every public header together.
-#include "Engine.h"
-#include "engine/platform/headless/HeadlessEngine.h"

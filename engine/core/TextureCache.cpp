@@ -1,0 +1,69 @@
+// The texture cache: each image file decoded once; failures logged with the file's name.
+#include "TextureCache.h"
+
+#include "FileUtils.h"
+#include "Log.h"
+#include "Platform.h"
+
+namespace lf {
+
+TextureCache* TextureCache::getInstance() {
+    static TextureCache* cache = new TextureCache();
+    return cache;
+}
+
+Texture2D* TextureCache::addImage(const std::string& file) {
+    if (auto it = textures_.find(file); it != textures_.end()) return it->second;
+    if (file.empty()) {
+        Log("TextureCache: no image file name given");
+        return nullptr;
+    }
+    std::optional<std::string> bytes = FileUtils::getInstance()->getFileData(file);
+    if (!bytes) {
+        Log("TextureCache: cannot find image %s", file.c_str());
+        return nullptr;
+    }
+    ImageCodec* codec = Platform::current() ? Platform::current()->imageCodec() : nullptr;
+    std::optional<Image> image = codec ? codec->decode(*bytes) : std::nullopt;
+    Texture2D* texture = image ? Texture2D::create(std::move(*image)) : nullptr;
+    if (!texture) {
+        Log("TextureCache: cannot decode image %s", file.c_str());
+        return nullptr;
+    }
+    texture->retain();
+    texture->setPath(FileUtils::getInstance()->fullPathForFilename(file));
+    textures_[file] = texture;
+    return texture;
+}
+
+Texture2D* TextureCache::textureForKey(const std::string& file) const {
+    auto it = textures_.find(file);
+    return it == textures_.end() ? nullptr : it->second;
+}
+
+void TextureCache::removeTextureForKey(const std::string& file) {
+    if (auto it = textures_.find(file); it != textures_.end()) {
+        it->second->release();
+        textures_.erase(it);
+    }
+}
+
+void TextureCache::removeAllTextures() {
+    std::map<std::string, Texture2D*> old;
+    old.swap(textures_);
+    for (auto& [name, texture] : old) texture->release();
+}
+
+void TextureCache::removeUnusedTextures() {
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        // Nothing but the cache holds it.
+        if (it->second->getReferenceCount() == 1) {
+            it->second->release();
+            it = textures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+}  // namespace lf
