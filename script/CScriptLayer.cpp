@@ -52,6 +52,9 @@ namespace {
 
 constexpr const char* kLayerName = "ScriptLayer";
 constexpr const char* kCursorName = "#00#";
+// Counting a timer down by frame intervals in float leaves rounding of up to ~1e-5 s; without this
+// margin a 2 s timer at 60 frames per second could fire one frame late.
+constexpr float kTimerMargin = 1e-4f;
 
 }  // namespace
 
@@ -117,9 +120,13 @@ void CScriptLayer::OnLoadScript(lf::Node*, void* data) {
     runAction(lf::CallFunc::create([this] { OnEvent(); }));
 }
 
-void CScriptLayer::OnEvent() { g_bEvent = true; }
+void CScriptLayer::OnEvent() {
+    g_bEvent = true;
+}
 
-void CScriptLayer::OnLayerTouchEventTrue() { g_bTouchEvent = true; }
+void CScriptLayer::OnLayerTouchEventTrue() {
+    g_bTouchEvent = true;
+}
 
 void CScriptLayer::HideCursor() {
     if (lf::Node* cursor = GetNode(kCursorName)) {
@@ -144,7 +151,8 @@ void CScriptLayer::OnUpdate(float dt) {
                 // The entry is removed afterwards anyway, so its words can be taken instead of copied.
                 // The command may insert in front of it; list iterators survive that.
                 ScriptEvent event = std::move(*front);
-                bool cleansQueue = event[0] == ScriptCommandTable()[std::size_t(ScriptCommand::ScriptClean)].word;
+                bool cleansQueue =
+                    event[0] == ScriptCommandTable()[std::size_t(ScriptCommand::ScriptClean)].word;
                 OnEvent(event, true);
                 if (!cleansQueue) g_listEventList.erase(front);
             }
@@ -153,7 +161,7 @@ void CScriptLayer::OnUpdate(float dt) {
 
     if (g_fScriptTimer != -1.0f) {
         g_fScriptTimer -= dt;
-        if (g_fScriptTimer <= 0.0f) {
+        if (g_fScriptTimer <= kTimerMargin) {
             HideCursor();
             g_fScriptTimer = -1.0f;
             LoadScript(g_strScriptName);
@@ -171,7 +179,8 @@ void CScriptLayer::OnUpdate(float dt) {
 void CScriptLayer::ContinueAfter(float delay, bool timed) {
     if (g_bNotDelay) delay = 0.0f;
     if (!timed || delay < 0.0f) return;
-    runAction(lf::Sequence::create(lf::DelayTime::create(delay), lf::CallFunc::create([this] { OnEvent(); })));
+    runAction(
+        lf::Sequence::create(lf::DelayTime::create(delay), lf::CallFunc::create([this] { OnEvent(); })));
 }
 
 void CScriptLayer::OnEvent(const ScriptEvent& event, bool timed) {
@@ -183,87 +192,210 @@ void CScriptLayer::OnEvent(const ScriptEvent& event, bool timed) {
     float delay = 0.0f;
     using C = ScriptCommand;
     switch (info->command) {
-        case C::CG: delay = OnCG(event, timed); break;
-        case C::DCG: delay = OnDCG(event, timed); break;
-        case C::ALLDCG: delay = OnALLDCG(event, timed); break;
-        case C::FadeIn: delay = OnFade(event, timed, 255); break;
-        case C::FadeOut: delay = OnFade(event, timed, 0); break;
-        case C::Wait: delay = OnWait(event, timed); break;
-        case C::Move: delay = OnMove(event, timed); break;
-        case C::Delay: delay = ScriptArgSeconds(event, 1, timed); break;
-        case C::CallScript: LoadScript(ScriptArgText(event, 1)); break;
-        case C::ScriptTimer: delay = OnScriptTimer(event, timed); break;
+        case C::CG:
+            delay = OnCG(event, timed);
+            break;
+        case C::DCG:
+            delay = OnDCG(event, timed);
+            break;
+        case C::ALLDCG:
+            delay = OnALLDCG(event, timed);
+            break;
+        case C::FadeIn:
+            delay = OnFade(event, timed, 255);
+            break;
+        case C::FadeOut:
+            delay = OnFade(event, timed, 0);
+            break;
+        case C::Wait:
+            delay = OnWait(event, timed);
+            break;
+        case C::Move:
+            delay = OnMove(event, timed);
+            break;
+        case C::Delay:
+            delay = ScriptArgSeconds(event, 1, timed);
+            break;
+        case C::CallScript:
+            LoadScript(ScriptArgText(event, 1));
+            break;
+        case C::ScriptTimer:
+            delay = OnScriptTimer(event, timed);
+            break;
         case C::ScriptTimerOff:
             g_fScriptTimer = -1.0f;
             g_strScriptName.clear();
             break;
-        case C::ScriptClean: delay = OnScriptClean(event, timed); break;
-        case C::Lines: delay = OnLines(event, timed); break;
-        case C::LinesWidth: delay = OnLinesWidth(event, timed); break;
-        case C::LinesHide: delay = OnLinesHide(event, timed); break;
-        case C::LinesNewRow: delay = OnLinesNewRow(event, timed); break;
-        case C::LinesColor: delay = OnLinesColor(event, timed); break;
-        case C::LinesSpeed: delay = OnLinesSpeed(event, timed); break;
-        case C::LinesContinue: delay = OnLinesContinue(event, timed); break;
-        case C::LinesAlign: delay = OnLinesAlign(event, timed); break;
-        case C::LinesRowPitch: delay = OnLinesRowPitch(event, timed); break;
-        case C::LinesErase: delay = OnLinesErase(event, timed); break;
-        case C::WindowHide: delay = OnWindowHide(event, timed); break;
-        case C::WindowShow: delay = OnWindowShow(event, timed); break;
-        case C::WindowSkin: delay = OnWindowSkin(event, timed); break;
-        case C::LinesPosition: delay = OnLinesPosition(event, timed); break;
-        case C::LinesSize: delay = OnLinesSize(event, timed); break;
-        case C::LinesFont: delay = OnLinesFont(event, timed); break;
-        case C::Tint: delay = OnTint(event, timed); break;
-        case C::Music: delay = OnMusic(event, timed); break;
-        case C::MusicOff: delay = OnMusicOff(event, timed); break;
-        case C::Effect: delay = OnEffect(event, timed); break;
-        case C::EffectOff: delay = OnEffectOff(event, timed); break;
-        case C::LinesShadowColor: delay = OnLinesShadowColor(event, timed); break;
-        case C::LinesShadowPosition: delay = OnLinesShadowPosition(event, timed); break;
-        case C::BookMark: g_strBookMark = ScriptArgText(event, 1); break;
-        case C::ContinuousRun: g_bNotDelay = ScriptArgFlag(event, 1, 'y'); break;
-        case C::Choices: delay = OnChoices(event, timed); break;
-        case C::ChoiceWait: delay = OnChoiceWait(event, timed); break;
-        case C::ChoiceButton: delay = OnChoiceButton(event, timed); break;
-        case C::ChoiceArea: delay = OnChoiceArea(event, timed); break;
-        case C::Cursor: delay = OnCursor(event, timed); break;
-        case C::AnimationCreate: delay = OnAnimationCreate(event); break;
+        case C::ScriptClean:
+            delay = OnScriptClean(event, timed);
+            break;
+        case C::Lines:
+            delay = OnLines(event, timed);
+            break;
+        case C::LinesWidth:
+            delay = OnLinesWidth(event, timed);
+            break;
+        case C::LinesHide:
+            delay = OnLinesHide(event, timed);
+            break;
+        case C::LinesNewRow:
+            delay = OnLinesNewRow(event, timed);
+            break;
+        case C::LinesColor:
+            delay = OnLinesColor(event, timed);
+            break;
+        case C::LinesSpeed:
+            delay = OnLinesSpeed(event, timed);
+            break;
+        case C::LinesContinue:
+            delay = OnLinesContinue(event, timed);
+            break;
+        case C::LinesAlign:
+            delay = OnLinesAlign(event, timed);
+            break;
+        case C::LinesRowPitch:
+            delay = OnLinesRowPitch(event, timed);
+            break;
+        case C::LinesErase:
+            delay = OnLinesErase(event, timed);
+            break;
+        case C::WindowHide:
+            delay = OnWindowHide(event, timed);
+            break;
+        case C::WindowShow:
+            delay = OnWindowShow(event, timed);
+            break;
+        case C::WindowSkin:
+            delay = OnWindowSkin(event, timed);
+            break;
+        case C::LinesPosition:
+            delay = OnLinesPosition(event, timed);
+            break;
+        case C::LinesSize:
+            delay = OnLinesSize(event, timed);
+            break;
+        case C::LinesFont:
+            delay = OnLinesFont(event, timed);
+            break;
+        case C::Tint:
+            delay = OnTint(event, timed);
+            break;
+        case C::Music:
+            delay = OnMusic(event, timed);
+            break;
+        case C::MusicOff:
+            delay = OnMusicOff(event, timed);
+            break;
+        case C::Effect:
+            delay = OnEffect(event, timed);
+            break;
+        case C::EffectOff:
+            delay = OnEffectOff(event, timed);
+            break;
+        case C::LinesShadowColor:
+            delay = OnLinesShadowColor(event, timed);
+            break;
+        case C::LinesShadowPosition:
+            delay = OnLinesShadowPosition(event, timed);
+            break;
+        case C::BookMark:
+            g_strBookMark = ScriptArgText(event, 1);
+            break;
+        case C::ContinuousRun:
+            g_bNotDelay = ScriptArgFlag(event, 1, 'y');
+            break;
+        case C::Choices:
+            delay = OnChoices(event, timed);
+            break;
+        case C::ChoiceWait:
+            delay = OnChoiceWait(event, timed);
+            break;
+        case C::ChoiceButton:
+            delay = OnChoiceButton(event, timed);
+            break;
+        case C::ChoiceArea:
+            delay = OnChoiceArea(event, timed);
+            break;
+        case C::Cursor:
+            delay = OnCursor(event, timed);
+            break;
+        case C::AnimationCreate:
+            delay = OnAnimationCreate(event);
+            break;
         case C::AnimationDelete:
             g_mapAnimation.erase(ScriptArgText(event, 1));
             g_mapAnimationFrameTime.erase(ScriptArgText(event, 1));
             break;
-        case C::AnimationAdd: delay = OnAnimationAdd(event); break;
-        case C::Animation: delay = OnAnimation(event, timed); break;
-        case C::ShakeScreen: delay = OnShakeScreen(event, timed); break;
-        case C::ShakePicture: delay = OnShakePicture(event, timed); break;
-        case C::Scale: delay = OnScale(event, timed); break;
-        case C::LinesHeight: delay = OnLinesHeight(event, timed); break;
-        case C::Vibration: break;  // scripts vibrate through the play scene's callbacks
-        case C::HappyEnding: delay = OnHappyEnding(event); break;
-        case C::Variable: delay = OnStoreVariable(event, false); break;
-        case C::GlobalVariable: delay = OnStoreVariable(event, true); break;
-        case C::Condition: delay = OnCondition(event, false); break;
-        case C::ConditionElse: delay = OnCondition(event, true); break;
+        case C::AnimationAdd:
+            delay = OnAnimationAdd(event);
+            break;
+        case C::Animation:
+            delay = OnAnimation(event, timed);
+            break;
+        case C::ShakeScreen:
+            delay = OnShakeScreen(event, timed);
+            break;
+        case C::ShakePicture:
+            delay = OnShakePicture(event, timed);
+            break;
+        case C::Scale:
+            delay = OnScale(event, timed);
+            break;
+        case C::LinesHeight:
+            delay = OnLinesHeight(event, timed);
+            break;
+        case C::Vibration:
+            break;  // scripts vibrate through the play scene's callbacks
+        case C::HappyEnding:
+            delay = OnHappyEnding(event);
+            break;
+        case C::Variable:
+            delay = OnStoreVariable(event, false);
+            break;
+        case C::GlobalVariable:
+            delay = OnStoreVariable(event, true);
+            break;
+        case C::Condition:
+            delay = OnCondition(event, false);
+            break;
+        case C::ConditionElse:
+            delay = OnCondition(event, true);
+            break;
         case C::VariableDelete:
             g_mapVariable.erase(ScriptArgText(event, 1));
             g_mapGlobalVariable.erase(ScriptArgText(event, 1));
             break;
-        case C::Arithmetic: delay = OnArithmetic(event); break;
+        case C::Arithmetic:
+            delay = OnArithmetic(event);
+            break;
         case C::Language:
             if (ScriptArgText(event, 1) == "한국어") LoadScript(ScriptArgText(event, 2));
             break;
-        case C::TouchImage: delay = OnTouchImage(event, timed); break;
-        case C::ButtonTouchImage: delay = OnButtonTouchImage(event, timed); break;
-        case C::TouchImageDelete: delay = OnTouchImageDelete(event, timed); break;
-        case C::ButtonTouchImageDelete: delay = OnButtonTouchImageDelete(event, timed); break;
-        case C::Text: delay = OnText(event, timed); break;
+        case C::TouchImage:
+            delay = OnTouchImage(event, timed);
+            break;
+        case C::ButtonTouchImage:
+            delay = OnButtonTouchImage(event, timed);
+            break;
+        case C::TouchImageDelete:
+            delay = OnTouchImageDelete(event, timed);
+            break;
+        case C::ButtonTouchImageDelete:
+            delay = OnButtonTouchImageDelete(event, timed);
+            break;
+        case C::Text:
+            delay = OnText(event, timed);
+            break;
         case C::CallFunction:
             // A started callback resumes the script itself: no continuation, even in continuous run.
             if (OnCallFunction(event)) return;
             break;
-        case C::Voice: delay = OnVoice(event, timed); break;
-        case C::VoiceOff: delay = OnVoiceOff(event, timed); break;
+        case C::Voice:
+            delay = OnVoice(event, timed);
+            break;
+        case C::VoiceOff:
+            delay = OnVoiceOff(event, timed);
+            break;
     }
     ContinueAfter(delay, timed);
 }
@@ -310,11 +442,17 @@ void CScriptLayer::AddCallFunC(const std::string& name, lf::Ref* target, std::fu
     g_mapCallFunC.insert_or_assign(name, CallFunCInfo{target, std::move(function)});
 }
 
-void CScriptLayer::DelCallFunC(const std::string& name) { g_mapCallFunC.erase(name); }
+void CScriptLayer::DelCallFunC(const std::string& name) {
+    g_mapCallFunC.erase(name);
+}
 
-void CScriptLayer::AllDeleteCallFunC() { g_mapCallFunC.clear(); }
+void CScriptLayer::AllDeleteCallFunC() {
+    g_mapCallFunC.clear();
+}
 
-std::string CScriptLayer::GetBookMark() { return g_strBookMark; }
+std::string CScriptLayer::GetBookMark() {
+    return g_strBookMark;
+}
 
 void CScriptLayer::PauseScript() {
     setTouchEnabled(false);
@@ -331,10 +469,24 @@ void CScriptLayer::SetSoundOnOff(bool on) {
     g_bSound = on;
 }
 
-void CScriptLayer::SetEffectOnOff(bool on) { g_bEffect = on; }
-bool CScriptLayer::GetSoundOnOff() { return g_bSound; }
-bool CScriptLayer::GetEffectOnOff() { return g_bEffect; }
-void CScriptLayer::SetVoicePlay(bool on) { g_bVoicePlay = on; }
-std::string CScriptLayer::GetPlayBackgroundMusicFile() { return g_strBackGoundMusicFile; }
-bool CScriptLayer::GetWaitEventState() { return g_bTouchEvent; }
-bool CScriptLayer::GetButtonWaitEventState() { return g_bTouchMenu; }
+void CScriptLayer::SetEffectOnOff(bool on) {
+    g_bEffect = on;
+}
+bool CScriptLayer::GetSoundOnOff() {
+    return g_bSound;
+}
+bool CScriptLayer::GetEffectOnOff() {
+    return g_bEffect;
+}
+void CScriptLayer::SetVoicePlay(bool on) {
+    g_bVoicePlay = on;
+}
+std::string CScriptLayer::GetPlayBackgroundMusicFile() {
+    return g_strBackGoundMusicFile;
+}
+bool CScriptLayer::GetWaitEventState() {
+    return g_bTouchEvent;
+}
+bool CScriptLayer::GetButtonWaitEventState() {
+    return g_bTouchMenu;
+}

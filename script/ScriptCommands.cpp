@@ -109,7 +109,9 @@ const std::string kEmpty;
 
 }  // namespace
 
-std::span<const ScriptCommandInfo> ScriptCommandTable() { return kTable; }
+std::span<const ScriptCommandInfo> ScriptCommandTable() {
+    return kTable;
+}
 
 const ScriptCommandInfo* FindScriptCommand(std::string_view word) {
     // Words are unique, so a hash lookup finds the same row as testing them in order.

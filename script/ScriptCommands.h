@@ -86,18 +86,18 @@ enum class ScriptCommand : std::uint8_t {
 
 // What an argument means; the linter checks names and files by their kind.
 enum class ScriptArg : std::uint8_t {
-    Text,          // free word (alignment, operator, direction, language, bookmark text)
-    Integer,       // read as atoi reads it
-    Real,          // read as strtod reads it
-    Flag,          // one letter: "y"/"Y" (or "n"/"N" where the command tests for no)
-    ScriptName,    // a SCRIPT of the script file
-    PictureFile,   // an image resource
-    SoundFile,     // a music, effect or voice resource
-    FontFile,      // a TTF resource
-    NodeName,      // a named node of the script layer
-    CallbackName,  // a callback registered by the play scene
-    VariableName,  // a script variable
-    AnimationName, // an animation defined by the script
+    Text,           // free word (alignment, operator, direction, language, bookmark text)
+    Integer,        // read as atoi reads it
+    Real,           // read as strtod reads it
+    Flag,           // one letter: "y"/"Y" (or "n"/"N" where the command tests for no)
+    ScriptName,     // a SCRIPT of the script file
+    PictureFile,    // an image resource
+    SoundFile,      // a music, effect or voice resource
+    FontFile,       // a TTF resource
+    NodeName,       // a named node of the script layer
+    CallbackName,   // a callback registered by the play scene
+    VariableName,   // a script variable
+    AnimationName,  // an animation defined by the script
 };
 
 inline constexpr std::size_t kMaxScriptArgs = 12;
@@ -107,7 +107,7 @@ struct ScriptCommandInfo {
     ScriptCommand command;
     std::uint8_t argCount;  // fixed arguments the command reads, in order after the word
     std::array<ScriptArg, kMaxScriptArgs> args;
-    bool trailingWords;     // every string after the fixed arguments is read as a word of text
+    bool trailingWords;  // every string after the fixed arguments is read as a word of text
 
     std::span<const ScriptArg> Args() const { return {args.data(), argCount}; }
 };

@@ -55,10 +55,9 @@ void RunShakes(lf::Node* node, const lf::Vec2& centre, bool vertical, int count,
     float each = seconds / float(count);
     lf::Vec2 offset = vertical ? lf::Vec2(0, amplitude) : lf::Vec2(amplitude, 0);
     for (int i = 0; i < count; ++i) {
-        node->runAction(lf::Sequence::create(lf::DelayTime::create(float(i) * each),
-                                             lf::MoveTo::create(0.25f * each, centre - offset),
-                                             lf::MoveTo::create(0.5f * each, centre + offset),
-                                             lf::MoveTo::create(0.25f * each, centre)));
+        node->runAction(lf::Sequence::create(
+            lf::DelayTime::create(float(i) * each), lf::MoveTo::create(0.25f * each, centre - offset),
+            lf::MoveTo::create(0.5f * each, centre + offset), lf::MoveTo::create(0.25f * each, centre)));
     }
 }
 

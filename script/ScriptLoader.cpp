@@ -50,7 +50,8 @@ void BuildScript(const TiXmlElement* scriptElement, Script& script) {
     for (const TiXmlElement* evt = scriptElement->FirstChildElement("EVT"); evt;
          evt = evt->NextSiblingElement("EVT")) {
         ScriptEvent& event = script.emplace_back();
-        for (const TiXmlElement* txt = evt->FirstChildElement("TXT"); txt; txt = txt->NextSiblingElement("TXT")) {
+        for (const TiXmlElement* txt = evt->FirstChildElement("TXT"); txt;
+             txt = txt->NextSiblingElement("TXT")) {
             event.push_back(ElementText(txt));
         }
     }
@@ -68,7 +69,7 @@ void BuildTable(const std::string& xml) {
         const char* name = element->Attribute("NAME");
         auto [entry, added] = g_mapScript.try_emplace(name ? name : "");
         if (added) BuildScript(element, entry->second);  // a later script of the same name is dropped
-        root->RemoveChild(element);  // its words are in the table now
+        root->RemoveChild(element);                      // its words are in the table now
     }
 }
 

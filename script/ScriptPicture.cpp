@@ -31,7 +31,9 @@ void CScriptLayer::ForgetButton(const std::string& name) {
     g_mapButtonScript.erase(name);
 }
 
-void CScriptLayer::EmptyTextureCache() { lf::TextureCache::getInstance()->removeAllTextures(); }
+void CScriptLayer::EmptyTextureCache() {
+    lf::TextureCache::getInstance()->removeAllTextures();
+}
 
 float CScriptLayer::OnCG(const ScriptEvent& event, bool) {
     const std::string& file = ScriptArgText(event, 2);
@@ -86,7 +88,9 @@ float CScriptLayer::OnMove(const ScriptEvent& event, bool timed) {
 float CScriptLayer::OnTint(const ScriptEvent& event, bool timed) {
     float seconds = ScriptArgSeconds(event, 5, timed);
     if (lf::Node* target = GetScriptTarget(ScriptArgText(event, 1))) {
-        auto low8 = [&](std::size_t index) { return static_cast<std::uint8_t>(ScriptArgInt(event, index) & 0xff); };
+        auto low8 = [&](std::size_t index) {
+            return static_cast<std::uint8_t>(ScriptArgInt(event, index) & 0xff);
+        };
         target->runAction(lf::TintTo::create(seconds, low8(2), low8(3), low8(4)));
     }
     return seconds;

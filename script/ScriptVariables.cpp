@@ -21,15 +21,21 @@ int ComparisonIndex(const std::string& word) {
 
 bool Compare(int index, std::int32_t value, std::int32_t operand) {
     switch (index) {
-        case 0: return value > operand;
-        case 1: return value < operand;
-        case 2: return value == operand;
-        default: return value != operand;
+        case 0:
+            return value > operand;
+        case 1:
+            return value < operand;
+        case 2:
+            return value == operand;
+        default:
+            return value != operand;
     }
 }
 
 // Two's-complement arithmetic on 32 bits: unsigned operations wrap, and C++20 defines the conversion back.
-std::int32_t Wrap(std::uint32_t bits) { return static_cast<std::int32_t>(bits); }
+std::int32_t Wrap(std::uint32_t bits) {
+    return static_cast<std::int32_t>(bits);
+}
 
 }  // namespace
 
@@ -117,7 +123,9 @@ float CScriptLayer::OnText(const ScriptEvent& event, bool) {
     if (label == nullptr) return 0.0f;
     label->setPosition(float(ScriptArgInt(event, 2)), float(ScriptArgInt(event, 3)));
     label->setAnchorPoint(lf::Vec2(ScriptArgFloat(event, 4), ScriptArgFloat(event, 5)));
-    auto low8 = [&](std::size_t index) { return static_cast<std::uint8_t>(ScriptArgInt(event, index) & 0xff); };
+    auto low8 = [&](std::size_t index) {
+        return static_cast<std::uint8_t>(ScriptArgInt(event, index) & 0xff);
+    };
     label->setColor(lf::Color3B{low8(9), low8(10), low8(11)});
     if (!ScriptArgFlag(event, 12, 'y')) label->setOpacity(0);  // a later fade can show it
     AddNode(name, label, ScriptArgInt(event, 6));
