@@ -170,6 +170,8 @@ public:
     void OnTouchesCancelled(const lf::Vec2& point) override;
     void OnTouchButton(lf::Ref* sender);
     void OnCallCursor();
+    // Stops the voice line playing (g_iVoiceIndex) if any; a new line and an ended touch wait cut it.
+    void StopVoiceLine();
 
     float OnLines(const ScriptEvent& event, bool timed);            // "대사"
     float OnLinesContinue(const ScriptEvent& event, bool timed);    // "대사잇기"

@@ -1,0 +1,346 @@
+// The dialogue commands: words wrapped into rows of the line width, each row typed out from the left as
+// a progress bar with its shadow beside it, text that does not fit carried over to a page shown after a
+// touch, and the setters of the dialogue's look. Widths come from the real font at the dialogue size.
+#include <algorithm>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "CScriptLayer.h"
+#include "engine/core/Actions.h"
+#include "engine/core/Label.h"
+#include "engine/core/Platform.h"
+#include "engine/core/ProgressTimer.h"
+#include "engine/core/Sprite.h"
+#include "engine/core/Texture2D.h"
+
+namespace {
+
+constexpr int kLineZ = 21;
+constexpr int kShadowZ = 20;
+constexpr int kWindowZ = 19;
+const char* const kWindowName = "#11#";
+
+std::string LineName(int index) {
+    return "Line_" + std::to_string(index);
+}
+std::string ShadowName(int index) {
+    return "Line_shadow_" + std::to_string(index);
+}
+
+// A one-line label in the dialogue font and size; autoreleased, so measuring leaves nothing behind.
+lf::LabelTTF* MakeLabel(const std::string& text) {
+    return lf::LabelTTF::create(text, g_strLinesFont, float(g_iLinesSize));
+}
+
+float TextWidth(const std::string& text) {
+    if (text.empty()) return 0;
+    lf::LabelTTF* label = MakeLabel(text);
+    return label ? label->getContentSize().width : 0;
+}
+
+float TextHeight(const std::string& text) {
+    lf::LabelTTF* label = MakeLabel(text);
+    return label ? label->getContentSize().height : 0;
+}
+
+// The y of the current row's left-middle point.
+float CurrentRowY() {
+    return g_pointLinesPosition.y - float(g_iLinesCount) * float(g_iLinesHeightSpace);
+}
+
+// The words of one dialogue event laid out on a page: the rows that fit, each ending with one space,
+// and the text that goes on to the next page (words joined by single spaces), if any.
+struct Page {
+    std::vector<std::string> rows;
+    std::optional<std::string> carried;
+};
+
+// Wraps word by word. A row is full when its text and the next word (the joining space left out)
+// would be wider than the line width; `rowOffset` is the width already used on the first row.
+Page WrapWords(std::span<const std::string> words, float rowOffset) {
+    const float lineWidth = float(g_iLinesWidthSize);
+    const float areaHeight = float(g_iLinesHeight);
+    Page page;
+    std::string row;
+    float height = 0;  // of the finished rows, with the pitch between them
+    bool overflow = false;
+    // A row is kept on the page when the page stays below the text area height, and always when it is
+    // the page's first row, so that carrying over makes progress even in a very low text area.
+    auto heightWith = [&](const std::string& text) {
+        const float rowHeight = TextHeight(text);
+        return height == 0 ? rowHeight : height + float(g_iLinesHeightSpace) + rowHeight;
+    };
+    for (const std::string& word : words) {
+        // An empty row at the start of a line takes its first word however wide: words are never split.
+        const bool rowStarted = !row.empty() || rowOffset > 0;
+        if (!overflow && rowStarted && TextWidth(row) + TextWidth(word) + rowOffset > lineWidth) {
+            const float newHeight = heightWith(row + " ");
+            if (newHeight < areaHeight || height == 0) {
+                page.rows.push_back(row + " ");
+                row.clear();
+            } else {
+                overflow = true;  // the rest is not measured: it all goes to the next page
+            }
+            rowOffset = 0;
+            height = newHeight;
+        }
+        if (!row.empty()) row += ' ';
+        row += word;
+    }
+    if (overflow) {
+        page.carried = row;
+    } else if (!row.empty()) {
+        // The last row passed the same word-by-word width test as the others, so only its height decides.
+        if (heightWith(row + " ") < areaHeight || height == 0) {
+            page.rows.push_back(row + " ");
+        } else {
+            page.carried = row;
+        }
+    }
+    return page;
+}
+
+// Splits at every space: the carried text becomes the words of a new page.
+std::vector<std::string> SplitAtSpaces(const std::string& text) {
+    std::vector<std::string> words;
+    size_t start = 0;
+    for (size_t space; (space = text.find(' ', start)) != std::string::npos; start = space + 1) {
+        words.push_back(text.substr(start, space - start));
+    }
+    words.push_back(text.substr(start));
+    return words;
+}
+
+// The rendered text of a row as white glyphs (nodes tint it); null when the font cannot render it.
+lf::Texture2D* RenderRow(lf::LabelTTF* label) {
+    lf::Platform* platform = lf::Platform::current();
+    lf::FontService* fonts = platform ? platform->fontService() : nullptr;
+    if (!fonts || label->getFontPath().empty() || label->getString().empty()) return nullptr;
+    auto image = fonts->renderLine(label->getFontPath(), g_iLinesSize, label->getString());
+    return image ? lf::Texture2D::create(std::move(*image)) : nullptr;
+}
+
+// A row piece or its shadow: the text revealed from the left after `delay`, over `duration`.
+lf::ProgressTimer* MakePiece(lf::Texture2D* text, const lf::Size& measured, const lf::Color3B& color,
+                             const lf::Vec2& position, float delay, float duration) {
+    lf::Sprite* sprite = text ? lf::Sprite::createWithTexture(text) : lf::Sprite::create();
+    // Without a picture the piece still has the measured size, which typing and the cursor go by.
+    if (!text) sprite->setContentSize(measured);
+    sprite->setColor(color);
+    lf::ProgressTimer* piece = lf::ProgressTimer::create(sprite);
+    piece->setColor(color);
+    piece->setAnchorPoint(lf::Vec2(0, 0.5f));
+    piece->setPosition(position);
+    piece->setPercentage(0);
+    piece->runAction(
+        lf::Sequence::create(lf::DelayTime::create(delay), lf::ProgressTo::create(duration, 100)));
+    return piece;
+}
+
+void MoveLeftLater(lf::Node* node, float delay, float duration, float distance) {
+    node->runAction(lf::Sequence::create(lf::DelayTime::create(delay),
+                                         lf::MoveBy::create(duration, lf::Vec2(-distance, 0))));
+}
+
+// Every piece and shadow numbered below g_iLCount that still exists, in number order.
+template <class Fn>
+void ForEachLinePiece(CScriptLayer& layer, Fn fn) {
+    for (int i = 0; i < g_iLCount; ++i) {
+        if (lf::Node* piece = layer.GetNode(LineName(i))) fn(piece);
+        if (lf::Node* shadow = layer.GetNode(ShadowName(i))) fn(shadow);
+    }
+}
+
+// Lays the words out from the current row on, shows them and carries what does not fit to a new page;
+// returns the total typing time.
+float ShowDialogue(CScriptLayer& layer, const ScriptEvent& event, bool timed, float rowOffset) {
+    const Page page = WrapWords(std::span(event).subspan(1), rowOffset);
+    const float lineWidth = float(g_iLinesWidthSize);
+    float delay = 0;  // when the next row starts typing
+    for (size_t r = 0; r < page.rows.size(); ++r) {
+        lf::LabelTTF* label = MakeLabel(page.rows[r]);
+        const float width = label->getContentSize().width;
+        // A row as wide as the line takes g_fLinesSpeed seconds; an odd speed or width never makes a
+        // negative or endless typing time.
+        float duration = timed && lineWidth > 0 ? g_fLinesSpeed * width / lineWidth : 0;
+        if (!(duration > 0)) duration = 0;
+        // Centre and right alignment slide the row left while it types, so it stays centred on (or ends
+        // at) the row's x; the earlier pieces of the same row slide with it.
+        const float slide = width * g_fLinesAnchorPoint;
+        const float y = CurrentRowY();
+        float x = g_pointLinesPosition.x;
+        if (r == 0) x += rowOffset * (1 - g_fLinesAnchorPoint);
+        if (slide != 0) {
+            for (int i = g_iLCount - 1; i >= 0; --i) {
+                lf::Node* piece = layer.GetNode(LineName(i));
+                lf::Node* shadow = layer.GetNode(ShadowName(i));
+                if (!piece || !shadow) continue;
+                if (piece->getPositionY() != y) break;
+                MoveLeftLater(piece, delay, duration, slide);
+                MoveLeftLater(shadow, delay, duration, slide);
+            }
+        }
+        lf::Texture2D* text = RenderRow(label);
+        const lf::Vec2 at(x, y);
+        lf::ProgressTimer* piece =
+            MakePiece(text, label->getContentSize(), g_ccc3LinesColor, at, delay, duration);
+        lf::ProgressTimer* shadow = MakePiece(text, label->getContentSize(), g_ccc3LInesShadowColor,
+                                              at + g_pointLinesShadowPosition, delay, duration);
+        if (slide != 0) {
+            MoveLeftLater(piece, delay, duration, slide);
+            MoveLeftLater(shadow, delay, duration, slide);
+        }
+        layer.AddNode(LineName(g_iLCount), piece, kLineZ);
+        layer.AddNode(ShadowName(g_iLCount), shadow, kShadowZ);
+        delay += duration;
+        ++g_iLCount;
+        if (r + 1 < page.rows.size()) ++g_iLinesCount;
+    }
+    if (page.carried) {
+        // The rest becomes a new page after a touch; this event leaves the queue once it has run.
+        ScriptEvent next{"대사"};
+        for (std::string& word : SplitAtSpaces(*page.carried)) next.push_back(std::move(word));
+        g_listEventList.push_front(std::move(next));
+        g_listEventList.push_front(ScriptEvent{"대기"});
+    }
+    return delay;
+}
+
+float FadeWindow(CScriptLayer& layer, const ScriptEvent& event, bool timed, std::uint8_t opacity) {
+    const float seconds = ScriptArgSeconds(event, 1, timed);
+    auto fade = [seconds, opacity](lf::Node* node) { node->runAction(lf::FadeTo::create(seconds, opacity)); };
+    if (lf::Node* window = layer.GetNode(kWindowName)) fade(window);
+    ForEachLinePiece(layer, fade);
+    g_byWindowOpacity = opacity;
+    return seconds;
+}
+
+}  // namespace
+
+float CScriptLayer::OnLines(const ScriptEvent& event, bool timed) {
+    OnLinesErase(event, timed);
+    if (event.size() < 2) return 0;
+    return ShowDialogue(*this, event, timed, 0);
+}
+
+float CScriptLayer::OnLinesContinue(const ScriptEvent& event, bool timed) {
+    if (event.size() < 2) return 0;
+    // The width already used on the current row: its pieces, walking back until another row shows.
+    const float y = CurrentRowY();
+    float used = 0;
+    for (int i = g_iLCount - 1; i >= 0; --i) {
+        lf::Node* piece = GetNode(LineName(i));
+        if (!piece) continue;
+        if (piece->getPositionY() != y) break;
+        used += piece->getContentSize().width;
+    }
+    return ShowDialogue(*this, event, timed, used);
+}
+
+float CScriptLayer::OnLinesErase(const ScriptEvent& /*event*/, bool /*timed*/) {
+    for (int i = 0; i < g_iLCount; ++i) {
+        DelNode(LineName(i), true);
+        DelNode(ShadowName(i), true);
+    }
+    g_iLCount = 0;
+    g_iLinesCount = 0;
+    return 0;
+}
+
+float CScriptLayer::OnLinesHide(const ScriptEvent& event, bool timed) {
+    const float seconds = ScriptArgSeconds(event, 1, timed);
+    ForEachLinePiece(*this, [seconds](lf::Node* node) { node->runAction(lf::FadeTo::create(seconds, 0)); });
+    return seconds;
+}
+
+float CScriptLayer::OnWindowShow(const ScriptEvent& event, bool timed) {
+    return FadeWindow(*this, event, timed, 255);
+}
+float CScriptLayer::OnWindowHide(const ScriptEvent& event, bool timed) {
+    return FadeWindow(*this, event, timed, 0);
+}
+
+float CScriptLayer::OnWindowSkin(const ScriptEvent& event, bool /*timed*/) {
+    DelNode(kWindowName, true);
+    const std::string& file = ScriptArgText(event, 1);
+    if (file.empty()) return 0;
+    // The window image is named directly: it is a skin, not a substitutable story resource.
+    lf::Sprite* window = lf::Sprite::create(file);
+    if (!window) return 0;
+    window->setAnchorPoint(lf::Vec2(0, 0));
+    window->setPosition(0, 0);
+    window->setOpacity(g_byWindowOpacity);
+    AddNode(kWindowName, window, kWindowZ);
+    return 0;
+}
+
+float CScriptLayer::OnLinesNewRow(const ScriptEvent& /*event*/, bool /*timed*/) {
+    ++g_iLinesCount;
+    return 0;
+}
+
+float CScriptLayer::OnLinesWidth(const ScriptEvent& event, bool /*timed*/) {
+    g_iLinesWidthSize = ScriptArgInt(event, 1);
+    return 0;
+}
+
+float CScriptLayer::OnLinesHeight(const ScriptEvent& event, bool /*timed*/) {
+    g_iLinesHeight = ScriptArgInt(event, 1);
+    return 0;
+}
+
+float CScriptLayer::OnLinesRowPitch(const ScriptEvent& event, bool /*timed*/) {
+    g_iLinesHeightSpace = ScriptArgInt(event, 1);
+    return 0;
+}
+
+float CScriptLayer::OnLinesPosition(const ScriptEvent& event, bool /*timed*/) {
+    g_pointLinesPosition = lf::Vec2(ScriptArgFloat(event, 1), ScriptArgFloat(event, 2));
+    return 0;
+}
+
+float CScriptLayer::OnLinesSize(const ScriptEvent& event, bool /*timed*/) {
+    g_iLinesSize = ScriptArgInt(event, 1);
+    return 0;
+}
+
+float CScriptLayer::OnLinesFont(const ScriptEvent& event, bool /*timed*/) {
+    g_strLinesFont = ScriptArgText(event, 1);
+    return 0;
+}
+
+namespace {
+// The low 8 bits of each of three integer arguments.
+lf::Color3B ColorArgs(const ScriptEvent& event) {
+    return {std::uint8_t(ScriptArgInt(event, 1)), std::uint8_t(ScriptArgInt(event, 2)),
+            std::uint8_t(ScriptArgInt(event, 3))};
+}
+}  // namespace
+
+float CScriptLayer::OnLinesColor(const ScriptEvent& event, bool /*timed*/) {
+    g_ccc3LinesColor = ColorArgs(event);
+    return 0;
+}
+
+float CScriptLayer::OnLinesShadowColor(const ScriptEvent& event, bool /*timed*/) {
+    g_ccc3LInesShadowColor = ColorArgs(event);
+    return 0;
+}
+
+float CScriptLayer::OnLinesShadowPosition(const ScriptEvent& event, bool /*timed*/) {
+    g_pointLinesShadowPosition = lf::Vec2(ScriptArgFloat(event, 1), ScriptArgFloat(event, 2));
+    return 0;
+}
+
+float CScriptLayer::OnLinesSpeed(const ScriptEvent& event, bool /*timed*/) {
+    g_fLinesSpeed = ScriptArgFloat(event, 1);
+    return 0;
+}
+
+float CScriptLayer::OnLinesAlign(const ScriptEvent& event, bool /*timed*/) {
+    const std::string& word = ScriptArgText(event, 1);
+    g_fLinesAnchorPoint = word == "가운데" ? 0.5f : word == "오른쪽" ? 1.0f : 0.0f;
+    return 0;
+}
