@@ -1,9 +1,12 @@
 // The bridge's two values and its handle.
 #include "DeviceConfig.h"
 
+#include <utility>
+
 DeviceConfig* DeviceConfig::inst = nullptr;
 std::atomic<int32_t> DeviceConfig::m_nStatus{0};
 std::atomic<int32_t> DeviceConfig::m_nDataFromJava{0};
+std::function<void(int32_t)> DeviceConfig::s_statusListener;
 
 DeviceConfig* DeviceConfig::GetInstance() {
     if (inst == nullptr) inst = new DeviceConfig();
@@ -13,4 +16,13 @@ DeviceConfig* DeviceConfig::GetInstance() {
 void DeviceConfig::freeInstance() {
     delete inst;
     inst = nullptr;
+}
+
+void DeviceConfig::SetStatus(int32_t status) {
+    m_nStatus.store(status);
+    if (s_statusListener) s_statusListener(status);
+}
+
+void DeviceConfig::SetStatusListener(std::function<void(int32_t)> listener) {
+    s_statusListener = std::move(listener);
 }

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 
 class DeviceConfig {
 public:
@@ -15,10 +16,16 @@ public:
     static void freeInstance();
 
     // Static so the host's entry points never touch the handle the main thread may be freeing.
-    static void SetStatus(int32_t status) { m_nStatus.store(status); }
+    // The game's post (main thread): stores the code, then tells the status listener.
+    static void SetStatus(int32_t status);
     static int32_t GetStatus() { return m_nStatus.load(); }
+    // The host's overwrite of the slot, from any of its threads; the listener is not told.
+    static void SetStatusFromHost(int32_t status) { m_nStatus.store(status); }
     static void SetDataFromJava(int32_t data) { m_nDataFromJava.store(data); }
     static int32_t GetDataFromJava() { return m_nDataFromJava.load(); }
+
+    // Called with every code the game posts (main thread only; null removes it). The player's trace.
+    static void SetStatusListener(std::function<void(int32_t)> listener);
 
 private:
     DeviceConfig() = default;
@@ -26,5 +33,6 @@ private:
     static DeviceConfig* inst;
     static std::atomic<int32_t> m_nStatus;        // the pending request to the host
     static std::atomic<int32_t> m_nDataFromJava;  // the host's last answer
+    static std::function<void(int32_t)> s_statusListener;
     static_assert(std::atomic<int32_t>::is_always_lock_free);
 };

@@ -24,7 +24,7 @@ JNIEXPORT jint JNICALL Java_com_moonquarry_Lanternfly_GameThread_CallFunction(JN
 
 // The host overwrites the request slot.
 JNIEXPORT void JNICALL Java_com_moonquarry_Lanternfly_GameThread_SetFunction(JNIEnv*, jobject, jint value) {
-    DeviceConfig::SetStatus(value);
+    DeviceConfig::SetStatusFromHost(value);
 }
 
 // The host's answer.

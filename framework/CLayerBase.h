@@ -70,6 +70,8 @@ public:
     void DelNode(lf::Node* node, bool cleanup);
     // Removes every child (named or not) with clean-up and forgets all names and effects; no sound stops.
     void DelAllNode();
+    // Every registered name, direct and attached, with its tag.
+    const std::map<std::string, int32_t>& GetNodeNameList() const { return m_mapNodeTag; }
 
     // --- Sound.
     void LoadEffectFile(const std::string& file);
@@ -81,6 +83,8 @@ public:
     void SetSoundVolume(float target, float seconds);
     // Fades the effects volume the same way.
     void SetEffectVolume(float target, float seconds);
+    // The music volume the next fade starts from (the audio facility's volume is not touched).
+    void SetCurrentMusicVolume(float volume) { m_fSoundVolume = volume; }
 
 protected:
     // The direct parent of an attached name, or null for a direct or unknown name.

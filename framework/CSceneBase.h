@@ -56,6 +56,8 @@ public:
     CLayerBase* GetLayer(const std::string& name) const;
     // Unregisters the first layer with that name and removes it from the scene with clean-up.
     void DelLayer(const std::string& name);
+    // The registered layers in order of registration.
+    const std::vector<CLayerBase*>& GetLayerList() const { return m_listLayer; }
 
 protected:
     int m_iWidth;       // design width

@@ -1,0 +1,130 @@
+// Launch and scene flow on the fixed-step clock: start scene, logo scene, main menu scene, with the
+// splash pictures' fades; sending the application to the background; the audio shut down at the end.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "AppDelegate.h"
+#include "CLayerBase.h"
+#include "CSceneBase.h"
+#include "engine/core/Audio.h"
+#include "engine/core/Director.h"
+#include "engine/core/FileUtils.h"
+#include "engine/core/Log.h"
+#include "engine/platform/headless/HeadlessEngine.h"
+
+namespace {
+
+std::string Writable() {
+    auto dir =
+        std::filesystem::temp_directory_path() /
+        ("lanternfly-app-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir.string() + "/";
+}
+
+class Launch : public testing::Test {
+protected:
+    Launch() : engine_(Options()) {}
+
+    static lf::HeadlessEngine::Options Options() {
+        lf::HeadlessEngine::Options options;
+        options.resourceRoots = {LANTERNFLY_APP_FIXTURES};
+        options.writablePath = Writable();
+        return options;
+    }
+
+    std::string RunningScene() const {
+        auto* scene = dynamic_cast<CSceneBase*>(lf::Director::getInstance()->getRunningScene());
+        return scene == nullptr ? "" : scene->GetName();
+    }
+    // Runs frames until `seconds` of frame time have passed since launch.
+    void AdvanceTo(double seconds) { engine_.advance(seconds - lf::Director::getInstance()->getTotalTime()); }
+    // The opacity of the running splash layer's picture.
+    int SplashOpacity() const {
+        auto* scene = dynamic_cast<CSceneBase*>(lf::Director::getInstance()->getRunningScene());
+        CLayerBase* layer = scene == nullptr ? nullptr : scene->GetLayer(scene->GetName());
+        if (layer == nullptr || layer->getChildrenCount() != 1) return -1;
+        return layer->getChildren()[0]->getOpacity();
+    }
+
+    lf::LogCapture log_;
+    lf::HeadlessEngine engine_;
+    AppDelegate app_;
+};
+
+TEST_F(Launch, StartAndLogoSceneLeadToTheMainMenuInFourSeconds) {
+    ASSERT_TRUE(engine_.launch(app_));
+    EXPECT_EQ(lf::Director::getInstance()->getAnimationInterval(), 0.016666666666666666);
+    EXPECT_FALSE(lf::Director::getInstance()->isDisplayStats());
+    const auto& paths = lf::FileUtils::getInstance()->getSearchPaths();
+    EXPECT_NE(std::find(paths.begin(), paths.end(), engine_.options().writablePath + "res/"), paths.end());
+
+    struct Moment {
+        double at;
+        const char* scene;
+        int minOpacity, maxOpacity;
+    };
+    const Moment timeline[] = {
+        {0.0, "Start", 255, 255}, {1.45, "Start", 255, 255}, {1.75, "Start", 112, 144},
+        {1.96, "Start", 0, 40},   {2.05, "Logo", 255, 255},  {3.5, "Logo", 255, 255},
+        {3.8, "Logo", 112, 144},  {3.95, "Logo", 0, 60},     {4.05, "MainMenu", -1, 255},
+    };
+    for (const Moment& m : timeline) {
+        AdvanceTo(m.at);
+        SCOPED_TRACE(testing::Message() << "at " << lf::Director::getInstance()->getTotalTime() << " s");
+        EXPECT_EQ(RunningScene(), m.scene);
+        if (m.minOpacity >= 0) {
+            EXPECT_GE(SplashOpacity(), m.minOpacity);
+            EXPECT_LE(SplashOpacity(), m.maxOpacity);
+        }
+    }
+
+    std::vector<std::string> flow;
+    for (const std::string& line : log_.lines()) {
+        if (line == "StartScene init()" || line == "LogoScene init()" || line == "NextScene")
+            flow.push_back(line);
+    }
+    EXPECT_EQ(flow,
+              (std::vector<std::string>{"StartScene init()", "NextScene", "LogoScene init()", "NextScene"}));
+}
+
+TEST_F(Launch, BackgroundDuringTheLogoStopsTheFrameLoopAndTheMusicUntilForeground) {
+    ASSERT_TRUE(engine_.launch(app_));
+    lf::AudioEngine::getInstance()->playBackgroundMusic("theme.ogg", true);
+    lf::AudioEngine::getInstance()->setBackgroundMusicVolume(0.7f);
+    AdvanceTo(2.5);
+    ASSERT_EQ(RunningScene(), "Logo");
+
+    engine_.enterBackground();
+    EXPECT_FALSE(lf::Director::getInstance()->isAnimating());
+    EXPECT_TRUE(engine_.audio().musicPaused());
+    const uint64_t frames = lf::Director::getInstance()->getTotalFrames();
+    engine_.step(600);
+    EXPECT_EQ(lf::Director::getInstance()->getTotalFrames(), frames);
+    EXPECT_EQ(RunningScene(), "Logo");
+
+    engine_.enterForeground();
+    EXPECT_TRUE(lf::Director::getInstance()->isAnimating());
+    EXPECT_TRUE(engine_.audio().isMusicPlaying());
+    EXPECT_FLOAT_EQ(engine_.audio().musicVolume(), 0.7f);  // the settings' volume is left as it was
+    AdvanceTo(3.9);
+    EXPECT_EQ(RunningScene(), "Logo");
+    AdvanceTo(4.1);
+    EXPECT_EQ(RunningScene(), "MainMenu");
+}
+
+TEST(AppLifetime, DestroyingTheApplicationShutsTheAudioDown) {
+    lf::HeadlessEngine engine;
+    {
+        AppDelegate app;
+        ASSERT_TRUE(engine.launch(app));
+        EXPECT_FALSE(engine.audio().wasShutDown());
+    }
+    EXPECT_TRUE(engine.audio().wasShutDown());
+}
+
+}  // namespace
