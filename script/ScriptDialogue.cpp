@@ -122,14 +122,28 @@ lf::Texture2D* RenderRow(lf::LabelTTF* label) {
     return image ? lf::Texture2D::create(std::move(*image)) : nullptr;
 }
 
-// A row piece or its shadow: the text revealed from the left after `delay`, over `duration`.
+// A row piece or its shadow. The bar draws its sprite with the sprite's own colour and opacity, so the
+// tint and the fades of the window commands are passed on to it.
+class LinePiece : public lf::ProgressTimer {
+public:
+    void setOpacity(std::uint8_t opacity) override {
+        ProgressTimer::setOpacity(opacity);
+        if (getSprite()) getSprite()->setOpacity(opacity);
+    }
+    void setColor(const lf::Color3B& color) override {
+        ProgressTimer::setColor(color);
+        if (getSprite()) getSprite()->setColor(color);
+    }
+};
+
+// The text revealed from the left after `delay`, over `duration`; sized as measured, which is what
+// typing, alignment and the cursor go by.
 lf::ProgressTimer* MakePiece(lf::Texture2D* text, const lf::Size& measured, const lf::Color3B& color,
                              const lf::Vec2& position, float delay, float duration) {
-    lf::Sprite* sprite = text ? lf::Sprite::createWithTexture(text) : lf::Sprite::create();
-    // Without a picture the piece still has the measured size, which typing and the cursor go by.
-    if (!text) sprite->setContentSize(measured);
-    sprite->setColor(color);
-    lf::ProgressTimer* piece = lf::ProgressTimer::create(sprite);
+    auto* piece = new LinePiece();
+    piece->autorelease();
+    piece->setSprite(text ? lf::Sprite::createWithTexture(text) : lf::Sprite::create());
+    piece->setContentSize(measured);
     piece->setColor(color);
     piece->setAnchorPoint(lf::Vec2(0, 0.5f));
     piece->setPosition(position);

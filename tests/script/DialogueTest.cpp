@@ -206,6 +206,7 @@ TEST_F(DialogueTest, PiecesTakeTheLookSetBeforeThem) {
          {"대사", "큰", "글"}});
     EXPECT_EQ(Piece(0)->getColor(), (lf::Color3B{44, 0, 255}));  // the low 8 bits
     EXPECT_EQ(Shadow(0)->getColor(), (lf::Color3B{1, 2, 3}));
+    EXPECT_EQ(Shadow(0)->getSprite()->getColor(), (lf::Color3B{1, 2, 3}));  // what is drawn
     EXPECT_EQ(Piece(0)->getPosition(), lf::Vec2(100, 200));
     EXPECT_EQ(Piece(1)->getPosition(), lf::Vec2(100, 170));
     EXPECT_EQ(Shadow(1)->getPosition(), lf::Vec2(97, 174.5f));
@@ -245,6 +246,7 @@ TEST_F(DialogueTest, HideFadesTheTextAndEraseRemovesIt) {
     Run({{"대사", "사라질", "글"}, {"대사감추기", "1"}});
     ASSERT_NE(Piece(0), nullptr);
     EXPECT_EQ(Piece(0)->getOpacity(), 0);
+    EXPECT_EQ(Piece(0)->getSprite()->getOpacity(), 0);
     EXPECT_EQ(Shadow(0)->getOpacity(), 0);
     Run({{"대사지우기"}});
     EXPECT_EQ(Piece(0), nullptr);
