@@ -60,17 +60,14 @@ private:
         bool loop = false;
         int channel = -1;  // -1 when silent
     };
-    struct Sound {
-        std::string bytes;  // kept alive for the mixer, which may read it while playing
-        Mix_Chunk* chunk = nullptr;
-    };
-    Mix_Chunk* chunkFor(const std::string& file, bool logMissing);
+    // The loaded chunk (null when silent or unreadable; unreadable files log one line).
+    Mix_Chunk* chunkFor(const std::string& file);
     void freeMusic();
     void forgetFinished();
 
     bool device_ = false;
     bool audioSubsystem_ = false;          // SDL's audio subsystem is ours to quit
-    std::map<std::string, Sound> sounds_;  // loaded effects by file name
+    std::map<std::string, Mix_Chunk*> sounds_;  // loaded effects by file (null when silent)
     std::map<unsigned, Effect> effects_;   // started effects still tracked, by id
     std::vector<unsigned> channelOwner_;   // id that last started on each channel
     unsigned nextId_ = 1;

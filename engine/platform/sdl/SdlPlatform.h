@@ -111,10 +111,12 @@ private:
     std::unique_ptr<SdlRenderer> renderer_;
     Application* app_ = nullptr;  // borrowed, from launch()
     bool videoReady_ = false;     // SDL's video subsystem is ours to quit
+    bool eventsReady_ = false;    // only the event subsystem (headless without pictures)
     bool quit_ = false;
     bool background_ = false;
     bool mouseDown_ = false;
     int64_t fingerId_ = -1;  // the finger holding the touch, -1 when none
+    Vec2 lastTouch_;         // engine point of the last touch event, for a cancel
     uint64_t frames_ = 0;
 };
 

@@ -61,6 +61,9 @@ public:
 
     // Writes RGBA pixels to a PNG file; false (after one log line) on failure.
     static bool savePng(const Image& image, const std::string& path);
+    // The uniform fit of a logical area into width x height: point * scale + offset (whole pixels).
+    static void fitInto(const Size& logical, float width, float height, float& scale, float& offsetX,
+                        float& offsetY);
 
 protected:
     void submitTriangles(const TextureHandle* texture, std::span<const Vertex> vertices,
@@ -95,6 +98,7 @@ private:
     // Scissor of the window and of the bound target (a target starts unclipped).
     bool windowScissor_ = false, targetScissor_ = false;
     Rect windowClip_, targetClip_;
+    bool clipEmpty_ = false;  // the clip rectangle has no area: draw nothing
     // The open batch.
     SDL_Texture* batchTexture_ = nullptr;
     int batchMode_ = 0;  // SDL_BlendMode
@@ -105,6 +109,7 @@ private:
     bool presentOnEnd_ = true;
     bool windowDrawing_ = true;
     bool warnedMask_ = false;
+    bool warnedGeometry_ = false;
     int drawCalls_ = 0, lastDrawCalls_ = 0;
 };
 

@@ -1,0 +1,268 @@
+// The SDL platform: window, event translation into the engine's touch and back key, the life-cycle
+// notifications, the paced frame loop and screenshots.
+#include "SdlPlatform.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "SdlAudioBackend.h"
+#include "SdlFontService.h"
+#include "SdlImageCodec.h"
+#include "SdlRenderer.h"
+#include "engine/core/Director.h"
+#include "engine/core/Log.h"
+
+namespace lf {
+
+std::unique_ptr<SdlPlatform> SdlPlatform::create(const Options& options) {
+    std::unique_ptr<SdlPlatform> platform(new SdlPlatform(options));
+    if (!platform->open()) return nullptr;
+    return platform;
+}
+
+SdlPlatform::SdlPlatform(const Options& options) : options_(options) {}
+
+bool SdlPlatform::open() {
+    const bool draws = !options_.headless || options_.pictures;
+    // Android delivers its back button as a key only when asked to.
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    if (draws) {
+        // Headless pictures render through Mesa on the offscreen driver; no display is needed.
+        if (options_.headless) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            Log("Platform: cannot start SDL video (%s)", SDL_GetError());
+            return false;
+        }
+        videoReady_ = true;
+        Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+        flags |= options_.headless ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+        if (options_.resizable && !options_.headless) flags |= SDL_WINDOW_RESIZABLE;
+        const int w = std::max(1, int(options_.windowSize.width)), h = std::max(1, int(options_.windowSize.height));
+        window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                                   flags);
+        if (window_ == nullptr) {
+            Log("Platform: cannot open a %dx%d window (%s)", w, h, SDL_GetError());
+            return false;
+        }
+        renderer_ = SdlRenderer::create(window_, options_.windowSize, options_.vsync && !options_.headless);
+        if (!renderer_) return false;
+        if (options_.headless) {
+            // Frames are drawn only when a screenshot asks for one.
+            renderer_->setWindowDrawing(false);
+            renderer_->setPresentOnEndFrame(false);
+        }
+    } else if (SDL_InitSubSystem(SDL_INIT_EVENTS) == 0) {
+        eventsReady_ = true;
+    }
+    images_ = std::make_unique<SdlImageCodec>();
+    fonts_ = std::make_unique<SdlFontService>();
+    audio_ = std::make_unique<SdlAudioBackend>(options_.audio);
+    return true;
+}
+
+SdlPlatform::~SdlPlatform() {
+    if (Platform::current() == this) Platform::setCurrent(nullptr);
+    if (audio_) audio_->shutdown();
+    audio_.reset();
+    renderer_.reset();
+    fonts_.reset();
+    images_.reset();
+    if (window_ != nullptr) SDL_DestroyWindow(window_);
+    if (videoReady_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (eventsReady_) SDL_QuitSubSystem(SDL_INIT_EVENTS);
+}
+
+ImageCodec* SdlPlatform::imageCodec() {
+    return images_.get();
+}
+
+FontService* SdlPlatform::fontService() {
+    return fonts_.get();
+}
+
+AudioBackend* SdlPlatform::audioBackend() {
+    return audio_.get();
+}
+
+Renderer* SdlPlatform::renderer() {
+    return renderer_.get();
+}
+
+bool SdlPlatform::launch(Application& app) {
+    app_ = &app;
+    Platform::setCurrent(this);
+    Director::getInstance()->setWinSize(options_.windowSize);
+    return app.applicationDidFinishLaunching();
+}
+
+Vec2 SdlPlatform::toEnginePoint(float windowX, float windowY) const {
+    int w = int(options_.windowSize.width), h = int(options_.windowSize.height);
+    if (window_ != nullptr) SDL_GetWindowSize(window_, &w, &h);
+    float scale, offsetX, offsetY;
+    SdlRenderer::fitInto(options_.windowSize, float(w), float(h), scale, offsetX, offsetY);
+    return {(windowX - offsetX) / scale, (windowY - offsetY) / scale};
+}
+
+void SdlPlatform::setBackground(bool background) {
+    if (background == background_) return;
+    background_ = background;
+    Application* app = app_ ? app_ : Application::getInstance();
+    if (background) {
+        // A touch held while the window lost focus never sees its release: cancel it.
+        TouchDispatcher* touches = Director::getInstance()->getTouchDispatcher();
+        if (mouseDown_ || fingerId_ != -1) touches->touchCancelled(lastTouch_.x, lastTouch_.y);
+        mouseDown_ = false;
+        fingerId_ = -1;
+        if (app) app->applicationDidEnterBackground();
+    } else if (app) {
+        app->applicationWillEnterForeground();
+    }
+}
+
+void SdlPlatform::setFullscreen(bool fullscreen) {
+    if (window_ == nullptr || options_.headless) return;
+    if (SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+        Log("Platform: cannot switch fullscreen (%s)", SDL_GetError());
+}
+
+bool SdlPlatform::isFullscreen() const {
+    return window_ != nullptr && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+bool SdlPlatform::pumpEvents() {
+    if (!videoReady_ && !eventsReady_) return !quit_;
+    TouchDispatcher* touches = Director::getInstance()->getTouchDispatcher();
+    auto touch = [&](void (TouchDispatcher::*phase)(float, float, int), float x, float y) {
+        lastTouch_ = toEnginePoint(x, y);
+        (touches->*phase)(lastTouch_.x, lastTouch_.y, 0);
+    };
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT: quit_ = true; break;
+            case SDL_WINDOWEVENT:
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_CLOSE: quit_ = true; break;
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                    case SDL_WINDOWEVENT_FOCUS_LOST: setBackground(true); break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                    case SDL_WINDOWEVENT_FOCUS_GAINED: setBackground(false); break;
+                    default: break;
+                }
+                break;
+            case SDL_APP_WILLENTERBACKGROUND: setBackground(true); break;
+            case SDL_APP_DIDENTERFOREGROUND: setBackground(false); break;
+            // The mouse stands for the one touch; SDL's mouse events made up from fingers are skipped
+            // because the finger events themselves arrive too.
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID && !mouseDown_ &&
+                    fingerId_ == -1) {
+                    mouseDown_ = true;
+                    touch(&TouchDispatcher::touchBegan, float(e.button.x), float(e.button.y));
+                }
+                break;
+            case SDL_MOUSEMOTION:
+                if (mouseDown_ && e.motion.which != SDL_TOUCH_MOUSEID)
+                    touch(&TouchDispatcher::touchMoved, float(e.motion.x), float(e.motion.y));
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID && mouseDown_) {
+                    mouseDown_ = false;
+                    touch(&TouchDispatcher::touchEnded, float(e.button.x), float(e.button.y));
+                }
+                break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: {
+                if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break;
+                // Finger positions are fractions of the window.
+                int w = int(options_.windowSize.width), h = int(options_.windowSize.height);
+                if (window_ != nullptr) SDL_GetWindowSize(window_, &w, &h);
+                const float x = e.tfinger.x * float(w), y = e.tfinger.y * float(h);
+                if (e.type == SDL_FINGERDOWN) {
+                    if (fingerId_ != -1 || mouseDown_) break;
+                    fingerId_ = e.tfinger.fingerId;
+                    touch(&TouchDispatcher::touchBegan, x, y);
+                } else if (e.tfinger.fingerId == fingerId_) {
+                    if (e.type == SDL_FINGERUP) fingerId_ = -1;
+                    touch(e.type == SDL_FINGERUP ? &TouchDispatcher::touchEnded : &TouchDispatcher::touchMoved, x,
+                          y);
+                }
+                break;
+            }
+            case SDL_KEYDOWN: {
+                if (e.key.repeat != 0) break;
+                const SDL_Keycode key = e.key.keysym.sym;
+                if (key == SDLK_ESCAPE || key == SDLK_BACKSPACE || key == SDLK_AC_BACK) {
+                    touches->backKey();
+                } else if (key == SDLK_MENU) {
+                    touches->menuKey();
+                } else if (key == SDLK_F11 ||
+                           ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT) != 0)) {
+                    setFullscreen(!isFullscreen());
+                }
+                break;
+            }
+            default: break;
+        }
+    }
+    if (quit_) Director::getInstance()->end();
+    return !quit_;
+}
+
+void SdlPlatform::runOneFrame(float dt) {
+    Director::getInstance()->runFrame(dt);
+    ++frames_;
+}
+
+bool SdlPlatform::step() {
+    if (!pumpEvents()) return false;
+    Director* director = Director::getInstance();
+    if (director->isEnded()) return false;
+    if (director->isAnimating()) runOneFrame(float(director->getAnimationInterval()));
+    return !director->isEnded();
+}
+
+void SdlPlatform::run(const FrameHook& afterFrame) {
+    Director* director = Director::getInstance();
+    const double frequency = double(SDL_GetPerformanceFrequency());
+    auto now = [frequency] { return double(SDL_GetPerformanceCounter()) / frequency; };
+    double last = -1;  // start of the previous frame; -1 before the first or after a pause
+    while (pumpEvents() && !director->isEnded()) {
+        if (!director->isAnimating()) {
+            // In the background: sleep until something happens instead of spinning.
+            SDL_WaitEventTimeout(nullptr, 100);
+            last = -1;
+            continue;
+        }
+        const double interval = std::max(director->getAnimationInterval(), 1e-3);
+        const double start = now();
+        // A long frame (a load, a dragged window) advances the clock by a few intervals at most.
+        const double dt = last < 0 ? interval : std::min(start - last, interval * std::max(1, options_.maxCatchUpFrames));
+        last = start;
+        runOneFrame(float(dt));
+        if (afterFrame && !afterFrame(frames_)) break;
+        // Present with vsync already waited for the display; otherwise sleep out the interval.
+        const double left = interval - (now() - start);
+        if (left > 0.002) SDL_Delay(Uint32((left - 0.001) * 1000));
+        while (now() - start < interval) SDL_Delay(0);
+    }
+}
+
+bool SdlPlatform::captureScreenshot(const std::string& path) {
+    if (!renderer_) {
+        Log("Screenshot: nothing is drawn in this run, %s not written", path.c_str());
+        return false;
+    }
+    const bool drawing = renderer_->isWindowDrawing();
+    renderer_->setWindowDrawing(true);
+    renderer_->setPresentOnEndFrame(false);
+    Director::getInstance()->drawScene();
+    std::optional<Image> picture = renderer_->readPixels();
+    renderer_->setWindowDrawing(drawing);
+    renderer_->setPresentOnEndFrame(!options_.headless);
+    return picture && SdlRenderer::savePng(*picture, path);
+}
+
+}  // namespace lf
