@@ -1,0 +1,234 @@
+// Loading a generated 10 MB script file (first load next to TinyXML's bare parse of the same bytes, a
+// repeated load, heap peak against file size) and running 100,000 events in continuous run.
+// Heap figures come from counting every operator new of the process while a load runs.
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <tinyxml.h>
+
+#include <unistd.h>
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <new>
+#include <string>
+
+#include "CSceneBase.h"
+#include "CScriptLayer.h"
+#include "engine/core/Director.h"
+#include "engine/core/FileUtils.h"
+#include "engine/platform/headless/HeadlessEngine.h"
+
+// --- Heap accounting.
+namespace {
+std::atomic<long long> g_heapNow{0};
+std::atomic<long long> g_heapPeak{0};
+
+void* CountedAlloc(std::size_t size) {
+    void* p = std::malloc(size ? size : 1);
+    if (p == nullptr) throw std::bad_alloc();
+    long long now = g_heapNow += static_cast<long long>(malloc_usable_size(p));
+    long long peak = g_heapPeak.load();
+    while (now > peak && !g_heapPeak.compare_exchange_weak(peak, now)) {
+    }
+    return p;
+}
+
+void CountedFree(void* p) {
+    if (p == nullptr) return;
+    g_heapNow -= static_cast<long long>(malloc_usable_size(p));
+    std::free(p);
+}
+
+// Peak heap above the level at the start of the measured work.
+struct HeapWindow {
+    long long start = g_heapNow.load();
+    HeapWindow() { g_heapPeak = start; }
+    double PeakAbove() const { return double(g_heapPeak.load() - start); }
+};
+}  // namespace
+
+void* operator new(std::size_t size) {
+    return CountedAlloc(size);
+}
+void* operator new[](std::size_t size) {
+    return CountedAlloc(size);
+}
+void operator delete(void* p) noexcept {
+    CountedFree(p);
+}
+void operator delete[](void* p) noexcept {
+    CountedFree(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    CountedFree(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    CountedFree(p);
+}
+
+namespace {
+
+// --- Generated content.
+const char* const kWords[] = {"안녕하세요", "병원",   "복도",   "계단",   "수술실", "열쇠", "어둠",
+                              "손전등",     "발자국", "누군가", "문",     "창문",   "소리", "비명",
+                              "기억",       "주사기", "약품",   "실험실", "주차장", "광산", "그림자"};
+constexpr std::size_t kWordCount = sizeof kWords / sizeof kWords[0];
+
+std::string Word(unsigned& seed) {
+    seed = seed * 1103515245u + 12345u;
+    return kWords[(seed >> 16) % kWordCount];
+}
+
+// About `bytes` of script: scripts of 20 events, mostly dialogue lines of several Korean words.
+std::string GenerateScript(std::size_t bytes, const char* marker, std::size_t* events) {
+    std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- ";
+    xml += marker;
+    xml += " -->\n<ELM>\n";
+    unsigned seed = 7;
+    *events = 0;
+    for (int script = 0; xml.size() < bytes; ++script) {
+        xml += "  <SCRIPT NAME=\"장면_" + std::to_string(script) + "\">\n";
+        for (int e = 0; e < 20; ++e, ++*events) {
+            xml += "    <EVT>";
+            if (e % 5 == 4) {
+                xml += "<TXT>변수</TXT><TXT>" + Word(seed) + "</TXT><TXT>" + std::to_string(e) + "</TXT>";
+            } else {
+                xml += "<TXT>대사</TXT>";
+                for (int w = 0; w < 10; ++w) xml += "<TXT>" + Word(seed) + "</TXT>";
+            }
+            xml += "</EVT>\n";
+        }
+        xml += "  </SCRIPT>\n";
+    }
+    xml += "</ELM>\n";
+    return xml;
+}
+
+struct Fixture {
+    std::filesystem::path dir;
+    std::string bytesA;  // two files that differ only in a comment, so alternating loads always parse
+    std::size_t events = 0;
+
+    Fixture() {
+        dir =
+            std::filesystem::temp_directory_path() / ("lanternfly-script-bench-" + std::to_string(getpid()));
+        std::filesystem::create_directories(dir);
+        bytesA = GenerateScript(10u << 20, "A", &events);
+        std::size_t unused = 0;
+        std::ofstream(dir / "a.xml", std::ios::binary) << bytesA;
+        std::ofstream(dir / "b.xml", std::ios::binary) << GenerateScript(10u << 20, "B", &unused);
+        lf::FileUtils::getInstance()->addResourceRoot(dir.string());
+    }
+    ~Fixture() { std::filesystem::remove_all(dir); }
+};
+
+Fixture& Files() {
+    static Fixture fixture;
+    return fixture;
+}
+
+void BM_TinyXmlBareParse(benchmark::State& state) {
+    const std::string& bytes = Files().bytesA;
+    double peak = 0;
+    for (auto _ : state) {
+        HeapWindow window;
+        TiXmlDocument document;
+        document.Parse(bytes.c_str(), nullptr, TIXML_ENCODING_UTF8);
+        benchmark::DoNotOptimize(document.RootElement());
+        peak = window.PeakAbove();
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes.size()));
+    state.counters["peak_x_file"] = peak / double(bytes.size());
+}
+BENCHMARK(BM_TinyXmlBareParse)->Unit(benchmark::kMillisecond);
+
+// The parse alone, the document's destruction left out of the time.
+void BM_TinyXmlParseWithoutFree(benchmark::State& state) {
+    const std::string& bytes = Files().bytesA;
+    for (auto _ : state) {
+        auto* document = new TiXmlDocument;
+        document->Parse(bytes.c_str(), nullptr, TIXML_ENCODING_UTF8);
+        benchmark::DoNotOptimize(document->RootElement());
+        state.PauseTiming();
+        delete document;
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes.size()));
+}
+BENCHMARK(BM_TinyXmlParseWithoutFree)->Unit(benchmark::kMillisecond);
+
+void BM_LoadScriptFileFirst(benchmark::State& state) {
+    Fixture& files = Files();
+    CScriptLayer layer;
+    bool useA = true;
+    double peak = 0;
+    for (auto _ : state) {
+        HeapWindow window;
+        layer.LoadScriptFile(useA ? "a.xml" : "b.xml");  // differs from the last load: parsed
+        peak = window.PeakAbove();
+        useA = !useA;
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(files.bytesA.size()));
+    state.counters["file_MB"] = double(files.bytesA.size()) / (1 << 20);
+    state.counters["events"] = double(files.events);
+    state.counters["scripts"] = double(g_mapScript.size());
+    state.counters["peak_x_file"] = peak / double(files.bytesA.size());
+}
+BENCHMARK(BM_LoadScriptFileFirst)->Unit(benchmark::kMillisecond);
+
+void BM_LoadScriptFileRepeated(benchmark::State& state) {
+    CScriptLayer layer;
+    layer.LoadScriptFile("a.xml");
+    double peak = 0;
+    for (auto _ : state) {
+        HeapWindow window;
+        layer.LoadScriptFile("a.xml");  // same bytes: the table is kept
+        peak = window.PeakAbove();
+    }
+    state.counters["peak_x_file"] = peak / double(Files().bytesA.size());
+}
+BENCHMARK(BM_LoadScriptFileRepeated)->Unit(benchmark::kMillisecond);
+
+void BM_ContinuousRun(benchmark::State& state) {
+    constexpr int kEvents = 100000;
+    lf::HeadlessEngine engine;
+    auto* scene = new CSceneBase("BenchScene", 1280, 720, false);
+    scene->autorelease();
+    lf::Director::getInstance()->runWithScene(scene);
+    scene->init();
+    auto* layer = new CScriptLayer();
+    scene->AddLayer(layer, 0);
+    Script script;
+    script.push_back({"연속실행", "y"});
+    for (int i = 1; i < kEvents; ++i) {
+        switch (i % 4) {
+            case 0:
+                script.push_back({"변수", "count", std::to_string(i)});
+                break;
+            case 1:
+                script.push_back({"연산", "count", "더하기", "3"});
+                break;
+            case 2:
+                script.push_back({"조건", "count", "크다", "-1", "없는장면"});
+                break;
+            default:
+                script.push_back({"딜레이", "2"});
+                break;  // no pause in continuous run
+        }
+    }
+    g_mapScript["연속"] = script;
+    for (auto _ : state) {
+        g_bNotDelay = false;
+        layer->LoadScript("연속");
+        layer->OnEvent();
+        while (!g_listEventList.empty()) engine.step();
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * kEvents);
+    g_mapScript.erase("연속");
+}
+BENCHMARK(BM_ContinuousRun)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
