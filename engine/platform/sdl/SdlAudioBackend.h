@@ -66,10 +66,10 @@ private:
     void forgetFinished();
 
     bool device_ = false;
-    bool audioSubsystem_ = false;          // SDL's audio subsystem is ours to quit
+    bool audioSubsystem_ = false;               // SDL's audio subsystem is ours to quit
     std::map<std::string, Mix_Chunk*> sounds_;  // loaded effects by file (null when silent)
-    std::map<unsigned, Effect> effects_;   // started effects still tracked, by id
-    std::vector<unsigned> channelOwner_;   // id that last started on each channel
+    std::map<unsigned, Effect> effects_;        // started effects still tracked, by id
+    std::vector<unsigned> channelOwner_;        // id that last started on each channel
     unsigned nextId_ = 1;
     Mix_Music* music_ = nullptr;
     std::string musicBytes_;  // the stream the mixer reads while music plays

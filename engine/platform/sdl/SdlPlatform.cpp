@@ -38,9 +38,10 @@ bool SdlPlatform::open() {
         Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
         flags |= options_.headless ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
         if (options_.resizable && !options_.headless) flags |= SDL_WINDOW_RESIZABLE;
-        const int w = std::max(1, int(options_.windowSize.width)), h = std::max(1, int(options_.windowSize.height));
-        window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                                   flags);
+        const int w = std::max(1, int(options_.windowSize.width)),
+                  h = std::max(1, int(options_.windowSize.height));
+        window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w,
+                                   h, flags);
         if (window_ == nullptr) {
             Log("Platform: cannot open a %dx%d window (%s)", w, h, SDL_GetError());
             return false;
@@ -140,24 +141,37 @@ bool SdlPlatform::pumpEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
-            case SDL_QUIT: quit_ = true; break;
+            case SDL_QUIT:
+                quit_ = true;
+                break;
             case SDL_WINDOWEVENT:
                 switch (e.window.event) {
-                    case SDL_WINDOWEVENT_CLOSE: quit_ = true; break;
+                    case SDL_WINDOWEVENT_CLOSE:
+                        quit_ = true;
+                        break;
                     case SDL_WINDOWEVENT_MINIMIZED:
-                    case SDL_WINDOWEVENT_FOCUS_LOST: setBackground(true); break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                        setBackground(true);
+                        break;
                     case SDL_WINDOWEVENT_RESTORED:
-                    case SDL_WINDOWEVENT_FOCUS_GAINED: setBackground(false); break;
-                    default: break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                        setBackground(false);
+                        break;
+                    default:
+                        break;
                 }
                 break;
-            case SDL_APP_WILLENTERBACKGROUND: setBackground(true); break;
-            case SDL_APP_DIDENTERFOREGROUND: setBackground(false); break;
+            case SDL_APP_WILLENTERBACKGROUND:
+                setBackground(true);
+                break;
+            case SDL_APP_DIDENTERFOREGROUND:
+                setBackground(false);
+                break;
             // The mouse stands for the one touch; SDL's mouse events made up from fingers are skipped
             // because the finger events themselves arrive too.
             case SDL_MOUSEBUTTONDOWN:
-                if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID && !mouseDown_ &&
-                    fingerId_ == -1) {
+                if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID &&
+                    !mouseDown_ && fingerId_ == -1) {
                     mouseDown_ = true;
                     touch(&TouchDispatcher::touchBegan, float(e.button.x), float(e.button.y));
                 }
@@ -186,8 +200,9 @@ bool SdlPlatform::pumpEvents() {
                     touch(&TouchDispatcher::touchBegan, x, y);
                 } else if (e.tfinger.fingerId == fingerId_) {
                     if (e.type == SDL_FINGERUP) fingerId_ = -1;
-                    touch(e.type == SDL_FINGERUP ? &TouchDispatcher::touchEnded : &TouchDispatcher::touchMoved, x,
-                          y);
+                    touch(
+                        e.type == SDL_FINGERUP ? &TouchDispatcher::touchEnded : &TouchDispatcher::touchMoved,
+                        x, y);
                 }
                 break;
             }
@@ -198,13 +213,14 @@ bool SdlPlatform::pumpEvents() {
                     touches->backKey();
                 } else if (key == SDLK_MENU) {
                     touches->menuKey();
-                } else if (key == SDLK_F11 ||
-                           ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT) != 0)) {
+                } else if (key == SDLK_F11 || ((key == SDLK_RETURN || key == SDLK_KP_ENTER) &&
+                                               (e.key.keysym.mod & KMOD_ALT) != 0)) {
                     setFullscreen(!isFullscreen());
                 }
                 break;
             }
-            default: break;
+            default:
+                break;
         }
     }
     if (quit_) Director::getInstance()->end();
@@ -239,7 +255,8 @@ void SdlPlatform::run(const FrameHook& afterFrame) {
         const double interval = std::max(director->getAnimationInterval(), 1e-3);
         const double start = now();
         // A long frame (a load, a dragged window) advances the clock by a few intervals at most.
-        const double dt = last < 0 ? interval : std::min(start - last, interval * std::max(1, options_.maxCatchUpFrames));
+        const double dt =
+            last < 0 ? interval : std::min(start - last, interval * std::max(1, options_.maxCatchUpFrames));
         last = start;
         runOneFrame(float(dt));
         if (afterFrame && !afterFrame(frames_)) break;

@@ -44,16 +44,26 @@ namespace {
 
 SDL_BlendFactor toSdl(BlendFactor f) {
     switch (f) {
-        case BlendFactor::ZERO: return SDL_BLENDFACTOR_ZERO;
-        case BlendFactor::ONE: return SDL_BLENDFACTOR_ONE;
-        case BlendFactor::SRC_COLOR: return SDL_BLENDFACTOR_SRC_COLOR;
-        case BlendFactor::ONE_MINUS_SRC_COLOR: return SDL_BLENDFACTOR_ONE_MINUS_SRC_COLOR;
-        case BlendFactor::SRC_ALPHA: return SDL_BLENDFACTOR_SRC_ALPHA;
-        case BlendFactor::ONE_MINUS_SRC_ALPHA: return SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA;
-        case BlendFactor::DST_COLOR: return SDL_BLENDFACTOR_DST_COLOR;
-        case BlendFactor::ONE_MINUS_DST_COLOR: return SDL_BLENDFACTOR_ONE_MINUS_DST_COLOR;
-        case BlendFactor::DST_ALPHA: return SDL_BLENDFACTOR_DST_ALPHA;
-        case BlendFactor::ONE_MINUS_DST_ALPHA: return SDL_BLENDFACTOR_ONE_MINUS_DST_ALPHA;
+        case BlendFactor::ZERO:
+            return SDL_BLENDFACTOR_ZERO;
+        case BlendFactor::ONE:
+            return SDL_BLENDFACTOR_ONE;
+        case BlendFactor::SRC_COLOR:
+            return SDL_BLENDFACTOR_SRC_COLOR;
+        case BlendFactor::ONE_MINUS_SRC_COLOR:
+            return SDL_BLENDFACTOR_ONE_MINUS_SRC_COLOR;
+        case BlendFactor::SRC_ALPHA:
+            return SDL_BLENDFACTOR_SRC_ALPHA;
+        case BlendFactor::ONE_MINUS_SRC_ALPHA:
+            return SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA;
+        case BlendFactor::DST_COLOR:
+            return SDL_BLENDFACTOR_DST_COLOR;
+        case BlendFactor::ONE_MINUS_DST_COLOR:
+            return SDL_BLENDFACTOR_ONE_MINUS_DST_COLOR;
+        case BlendFactor::DST_ALPHA:
+            return SDL_BLENDFACTOR_DST_ALPHA;
+        case BlendFactor::ONE_MINUS_DST_ALPHA:
+            return SDL_BLENDFACTOR_ONE_MINUS_DST_ALPHA;
     }
     return SDL_BLENDFACTOR_ONE;
 }
@@ -170,7 +180,8 @@ void SdlRenderer::applyScissor() {
     float left, top, right, bottom;
     toPixels(Vec2(r.getMinX(), r.getMaxY()), left, top);
     toPixels(Vec2(r.getMaxX(), r.getMinY()), right, bottom);
-    const SDL_Rect clip{int(std::lround(left)), int(std::lround(top)), int(std::lround(right) - std::lround(left)),
+    const SDL_Rect clip{int(std::lround(left)), int(std::lround(top)),
+                        int(std::lround(right) - std::lround(left)),
                         int(std::lround(bottom) - std::lround(top))};
     if (clip.w <= 0 || clip.h <= 0) {
         clipEmpty_ = true;  // nothing may be drawn; SDL would take an empty rectangle as no clipping
@@ -203,8 +214,8 @@ void SdlRenderer::clear(const Color4F& color) {
 
 std::unique_ptr<TextureHandle> SdlRenderer::createTexture(const Image& image) {
     if (!image.valid()) return nullptr;
-    SDL_Texture* t =
-        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, image.width, image.height);
+    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                       image.width, image.height);
     if (t == nullptr || SDL_UpdateTexture(t, nullptr, image.rgba.data(), image.width * 4) != 0) {
         Log("Renderer: cannot make a %dx%d texture (%s)", image.width, image.height, SDL_GetError());
         if (t) SDL_DestroyTexture(t);
@@ -381,9 +392,9 @@ bool SdlRenderer::savePng(const Image& image, const std::string& path) {
         Log("Screenshot: nothing to write to %s", path.c_str());
         return false;
     }
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(image.rgba.data()), image.width,
-                                                              image.height, 32, image.width * 4,
-                                                              SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(image.rgba.data()), image.width, image.height,
+                                           32, image.width * 4, SDL_PIXELFORMAT_RGBA32);
     const bool ok = surface != nullptr && IMG_SavePNG(surface, path.c_str()) == 0;
     if (!ok) Log("Screenshot: cannot write %s (%s)", path.c_str(), SDL_GetError());
     SDL_FreeSurface(surface);
