@@ -1,7 +1,6 @@
 // The dialogue commands: words wrapped into rows of the line width, each row typed out from the left as
 // a progress bar with its shadow beside it, text that does not fit carried over to a page shown after a
 // touch, and the setters of the dialogue's look. Widths come from the real font at the dialogue size.
-#include <algorithm>
 #include <optional>
 #include <span>
 #include <string>
@@ -35,14 +34,11 @@ lf::LabelTTF* MakeLabel(const std::string& text) {
 }
 
 float TextWidth(const std::string& text) {
-    if (text.empty()) return 0;
-    lf::LabelTTF* label = MakeLabel(text);
-    return label ? label->getContentSize().width : 0;
+    return text.empty() ? 0 : MakeLabel(text)->getContentSize().width;
 }
 
 float TextHeight(const std::string& text) {
-    lf::LabelTTF* label = MakeLabel(text);
-    return label ? label->getContentSize().height : 0;
+    return MakeLabel(text)->getContentSize().height;
 }
 
 // The y of the current row's left-middle point.

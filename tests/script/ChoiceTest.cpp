@@ -197,11 +197,14 @@ TEST_F(ChoiceTest, FeedbackImagesFollowTheFinger) {
 }
 
 TEST_F(ChoiceTest, CursorBlinksEverySecondDuringATouchWait) {
-    Run({{"커서", "red.png"}, {"대사", "기다림"}}, 2);
+    Run({{"커서", "red.png"}, {"대사정렬", "가운데"}, {"대사", "기다림"}}, 2);
     lf::Node* cursor = layer_->GetNode("#00#");
     ASSERT_NE(cursor, nullptr);
     EXPECT_EQ(cursor->getAnchorPoint(), lf::Vec2(0.2f, 0.5f));
     Run({{"대기"}}, 0.02);
+    // At the right end of the centred row's text.
+    const float width = layer_->GetNode("Line_0")->getContentSize().width;
+    EXPECT_EQ(cursor->getPosition(), lf::Vec2(10 + width / 2, 310));
     // Shown over a quarter second, held, hidden over a quarter second, held: then again.
     const std::pair<double, int> samples[] = {{0.3, 255}, {0.45, 255}, {0.8, 0}, {1.3, 255}, {1.8, 0}};
     double at = 0.02;
