@@ -5,4 +5,6 @@
 
 #include "Player.h"
 
-int main(int argc, char** argv) { return lf::play::PlayerMain(std::vector<std::string>(argv + 1, argv + argc)); }
+int main(int argc, char** argv) {
+    return lf::play::PlayerMain(std::vector<std::string>(argv + 1, argv + argc));
+}

@@ -1,0 +1,140 @@
+// The play scene: its eight-step init, the callbacks it registers with the script layer, and the
+// statics through which screens, puzzles and managers reach the running script.
+#include "CScriptScene.h"
+
+#include <array>
+#include <string_view>
+#include <utility>
+
+#include "CConfigurationManager.h"
+#include "CControlLayer.h"
+#include "CMainMenuScene.h"
+#include "CScriptLayer.h"
+#include "CSoundManager.h"
+#include "CVibrationManager.h"
+#include "ScriptSceneCallbacks.h"
+#include "engine/core/Director.h"
+#include "engine/core/Log.h"
+
+CScriptScene* CScriptScene::s_pScriptScene = nullptr;
+CScriptLayer* CScriptScene::m_pScriptLayer = nullptr;
+
+CScriptScene::CScriptScene() : CSceneBase("ScriptScene", 1280, 720, false) {
+    s_pScriptScene = this;
+}
+
+CScriptScene::~CScriptScene() {
+    // Code that runs outside play (the sound manager's music switch) must find no script layer rather
+    // than a destroyed one. A newer play scene may have taken the statics over already: leave them.
+    if (s_pScriptScene == this) s_pScriptScene = nullptr;
+    if (m_pScriptLayer != nullptr && m_pScriptLayer->getParent() == this) m_pScriptLayer = nullptr;
+}
+
+bool CScriptScene::init() {
+    if (!CSceneBase::init()) return false;
+    // Adding the layer runs its init(), which resets the whole script state including the callback
+    // table: everything below depends on coming after it.
+    auto* scriptLayer = new CScriptLayer();
+    m_pScriptLayer = scriptLayer;
+    AddLayer(scriptLayer, 0);
+    scriptLayer->LoadScriptFile("ko.xml");
+    scriptLayer->SetVoicePlay(true);
+    m_pControlLayer = new CControlLayer(this);
+    AddLayer(m_pControlLayer, 8);
+    registerCallbacks();
+    CSoundManager* sound = CConfigurationManager::getInstance()->SoundManager();
+    scriptLayer->SetEffectOnOff(sound->isEnableSound());
+    scriptLayer->SetSoundOnOff(sound->isEnableBGM());
+    m_pVibrationManager = CVibrationManager::getInstance();
+    return true;
+}
+
+void CScriptScene::OnUpdate(float dt) {
+    CSceneBase::OnUpdate(dt);
+}
+
+void CScriptScene::loadScript(const std::string& sceneName) {
+    lf::Log("CScriptScene call loadScene() SceneName : %s", sceneName.c_str());
+    m_pScriptLayer->LoadScript(sceneName);
+    m_pScriptLayer->OnEvent();
+}
+
+bool CScriptScene::isShowingItem() {
+    // The item popup is not part of this build, so it never exists and never shows.
+    return m_pItemGetting != nullptr;
+}
+
+void CScriptScene::callItemGetting(int itemNumber, bool resume) {
+    // Until the item popup lands there is nothing to show; a caller that asked for the script to resume
+    // when the popup closes gets it resumed at once, so the story never hangs here.
+    lf::Log("callItemGetting : no item popup in this build (item %d)", itemNumber);
+    if (resume) m_pScriptLayer->OnEvent();
+}
+
+void CScriptScene::callMainMenu() {
+    CSoundManager* sound = CSoundManager::getInstance();
+    sound->stopEffectSound();
+    sound->stopBGM();
+    auto* scene = new CMainMenuScene();
+    scene->autorelease();
+    lf::Director::getInstance()->replaceScene(scene);
+    scene->init();
+}
+
+template <int N>
+void CScriptScene::callVibration() {
+    m_pVibrationManager->playVibration(500 + N);
+    m_pScriptLayer->OnEvent();
+}
+
+template <std::size_t I>
+void CScriptScene::callLocation() {
+    m_pControlLayer->showLocation(std::string(lf::kLocationCallbacks[I].text));
+    m_pScriptLayer->OnEvent();
+}
+
+namespace {
+
+using Method = void (CScriptScene::*)();
+
+template <std::size_t... I>
+constexpr std::array<Method, sizeof...(I)> LocationMethods(std::index_sequence<I...>) {
+    return {&CScriptScene::callLocation<I>...};
+}
+
+// Callbacks of this build by name; the screens and puzzles add theirs when they land.
+constexpr Method FindMethod(std::string_view name) {
+    constexpr std::pair<std::string_view, Method> kMethods[] = {
+        {"callMainMenu", &CScriptScene::callMainMenu},
+        {"callVibration1", &CScriptScene::callVibration<1>},
+        {"callVibration2", &CScriptScene::callVibration<2>},
+        {"callVibration3", &CScriptScene::callVibration<3>},
+        {"callVibration4", &CScriptScene::callVibration<4>},
+        {"callVibration5", &CScriptScene::callVibration<5>},
+    };
+    for (const auto& [key, method] : kMethods) {
+        if (key == name) return method;
+    }
+    return nullptr;
+}
+
+constexpr bool EveryRegisteredNameHasAMethod() {
+    for (const lf::ScriptSceneCallback& callback : lf::kScriptSceneCallbacks) {
+        if (callback.registered && FindMethod(callback.name) == nullptr) return false;
+    }
+    return true;
+}
+static_assert(EveryRegisteredNameHasAMethod(), "a callback marked registered needs its method here");
+
+}  // namespace
+
+void CScriptScene::registerCallbacks() {
+    for (const lf::ScriptSceneCallback& callback : lf::kScriptSceneCallbacks) {
+        if (!callback.registered) continue;
+        m_pScriptLayer->AddCallFunC(std::string(callback.name), this, FindMethod(callback.name));
+    }
+    static constexpr auto kLocations =
+        LocationMethods(std::make_index_sequence<lf::kLocationCallbacks.size()>());
+    for (std::size_t i = 0; i < kLocations.size(); ++i)
+        m_pScriptLayer->AddCallFunC(std::string(lf::kLocationCallbacks[i].name), this, kLocations[i]);
+}

@@ -1,0 +1,78 @@
+// The play scene: hosts the script interpreter and the heads-up layer, loads the story, and answers the
+// script's named callbacks (main menu, vibration, locations; screens add theirs as they land). It
+// publishes itself and its script layer through two statics that are empty outside play.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "CSceneBase.h"
+
+class CBox;
+class CControlLayer;
+class CDarkRoom;
+class CDrugMixLayer;
+class CEndingCredit;
+class CItemGettingLayer;
+class CKick;
+class CLockpick;
+class CSafeButton1Layer;
+class CSafeButton2Layer;
+class CSafeButton3Layer;
+class CSafeDialLayer;
+class CScriptLayer;
+class CSpot_the_Difference;
+class CVibrationManager;
+class CWheelFit;
+class CWireConnectLayer;
+
+class CScriptScene : public CSceneBase {
+public:
+    CScriptScene();
+    ~CScriptScene() override;
+
+    bool init() override;
+    void OnUpdate(float dt) override;
+
+    // Queues the script `sceneName` and lets its first event run on the next frame.
+    void loadScript(const std::string& sceneName);
+    static CScriptLayer* getScriptLayer() { return m_pScriptLayer; }
+    // True while the item popup shows an item.
+    bool isShowingItem();
+    // Shows the item popup for `itemNumber`; `resume` lets the popup resume the script when it closes.
+    void callItemGetting(int itemNumber, bool resume);
+    CControlLayer* getControlLayer() const { return m_pControlLayer; }
+
+    // The most recently constructed play scene; null outside play.
+    static CScriptScene* s_pScriptScene;
+    // The script layer of the most recently initialised play scene; null outside play.
+    static CScriptLayer* m_pScriptLayer;
+
+    // Named callbacks (see ScriptSceneCallbacks.h for the names they are registered under).
+    void callMainMenu();
+    template <int N>
+    void callVibration();  // code 500 + N
+    template <std::size_t I>
+    void callLocation();  // the I-th location text
+
+private:
+    void registerCallbacks();
+
+    CControlLayer* m_pControlLayer = nullptr;
+    // The screens and puzzles below are created on their first call and live as long as the scene.
+    CBox* m_pBox = nullptr;
+    CDarkRoom* m_pDarkRoom = nullptr;
+    CDrugMixLayer* m_pDrugMix = nullptr;
+    CKick* m_pKick = nullptr;
+    CLockpick* m_pLockpick = nullptr;
+    CSafeButton1Layer* m_pSafeButton1 = nullptr;
+    CSafeButton2Layer* m_pSafeButton2 = nullptr;
+    CSafeButton3Layer* m_pSafeButton3 = nullptr;
+    CSafeDialLayer* m_pSafeDial = nullptr;
+    CSpot_the_Difference* m_pSpotTheDifference = nullptr;
+    CWheelFit* m_pWheelFit = nullptr;
+    CWireConnectLayer* m_pWireConnect = nullptr;
+    CEndingCredit* m_pEndingCredit = nullptr;
+    CItemGettingLayer* m_pItemGetting = nullptr;
+    CVibrationManager* m_pVibrationManager = nullptr;  // the vibration singleton
+};

@@ -1,0 +1,87 @@
+// Parsing of the input timeline. Every field is read strictly so that a mistyped line is reported with
+// its number instead of being played as something else.
+#include "InputTimeline.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <sstream>
+
+namespace lf::play {
+namespace {
+
+template <class T>
+bool ParseNumber(const std::string& text, T& value) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    return ec == std::errc() && ptr == end;
+}
+
+}  // namespace
+
+std::optional<std::vector<InputAction>> ParseInputTimeline(const std::string& text, std::string& error) {
+    using Kind = InputAction::Kind;
+    std::vector<InputAction> actions;
+    std::istringstream lines(text);
+    std::string line;
+    for (int number = 1; std::getline(lines, line); ++number) {
+        line = line.substr(0, line.find('#'));
+        std::istringstream fields(line);
+        std::vector<std::string> words;
+        for (std::string word; fields >> word;) words.push_back(word);
+        if (words.empty()) continue;
+        auto fail = [&](const std::string& problem) {
+            error = std::to_string(number) + ": " + problem;
+            return std::nullopt;
+        };
+        InputAction action;
+        action.line = number;
+        if (!ParseNumber(words[0], action.frame) || action.frame < 0)
+            return fail("\"" + words[0] + "\" is not a frame number");
+        if (words.size() < 2) return fail("no action after the frame number");
+        const std::string& name = words[1];
+        struct Form {
+            const char* name;
+            Kind kind;
+            std::size_t args;
+        };
+        static const Form kForms[] = {
+            {"touch-begin", Kind::TouchBegin, 2},
+            {"touch-move", Kind::TouchMove, 2},
+            {"touch-end", Kind::TouchEnd, 2},
+            {"tap", Kind::TouchBegin, 2},
+            {"back", Kind::Back, 0},
+            {"host-data", Kind::HostData, 1},
+            {"background", Kind::Background, 0},
+            {"foreground", Kind::Foreground, 0},
+        };
+        const Form* form = nullptr;
+        for (const Form& candidate : kForms) {
+            if (name == candidate.name) form = &candidate;
+        }
+        if (form == nullptr) return fail("unknown action \"" + name + "\"");
+        if (words.size() - 2 != form->args)
+            return fail("\"" + name + "\" takes " + std::to_string(form->args) + " value(s), got " +
+                        std::to_string(words.size() - 2));
+        action.kind = form->kind;
+        if (form->args == 2) {
+            if (!ParseNumber(words[2], action.x) || !ParseNumber(words[3], action.y) ||
+                !std::isfinite(action.x) || !std::isfinite(action.y))
+                return fail("\"" + words[2] + " " + words[3] + "\" is not a point X Y");
+        } else if (form->args == 1 && !ParseNumber(words[2], action.value)) {
+            return fail("\"" + words[2] + "\" is not a 32-bit integer");
+        }
+        actions.push_back(action);
+        if (name == "tap") {
+            action.kind = Kind::TouchEnd;
+            action.frame += 1;
+            actions.push_back(action);
+        }
+    }
+    std::stable_sort(actions.begin(), actions.end(), [](const InputAction& a, const InputAction& b) {
+        return a.frame != b.frame ? a.frame < b.frame : a.line < b.line;
+    });
+    return actions;
+}
+
+}  // namespace lf::play

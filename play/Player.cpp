@@ -1,0 +1,297 @@
+// The player's run: start-up, the frame loop with the input timeline, and the recorders. The loop is
+// the same headless and in a window; only what advances a frame differs (the fixed-step clock, or the
+// platform's paced loop).
+#include "Player.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <sstream>
+
+#include "AppDelegate.h"
+#include "CMainMenuScene.h"
+#include "CSceneBase.h"
+#include "CScriptLayer.h"
+#include "CScriptScene.h"
+#include "DeviceConfig.h"
+#include "InputTimeline.h"
+#include "PlayerTrace.h"
+#include "SceneSwitch.h"
+#include "StateDump.h"
+#include "engine/core/Application.h"
+#include "engine/core/Audio.h"
+#include "engine/core/Director.h"
+#include "engine/core/FileUtils.h"
+#include "engine/core/Log.h"
+#include "engine/core/TouchDispatcher.h"
+#include "engine/platform/headless/HeadlessEngine.h"
+#include "engine/platform/sdl/SdlPlatform.h"
+
+namespace lf::play {
+namespace {
+
+// The game's application object, which can also start play directly at a named script after the main
+// menu scene's start-up work, as the history screen enters play.
+class PlayerApp : public AppDelegate {
+public:
+    explicit PlayerApp(std::string startScene) : startScene_(std::move(startScene)) {}
+
+    bool applicationDidFinishLaunching() override {
+        if (startScene_.empty()) return AppDelegate::applicationDidFinishLaunching();
+        Director* director = Director::getInstance();
+        director->setDisplayStats(false);
+        director->setAnimationInterval(1.0 / 60);
+        SwitchScene<CMainMenuScene>();
+        SwitchScene<CScriptScene>()->loadScript(startScene_);
+        return true;
+    }
+
+private:
+    std::string startScene_;
+};
+
+// What advances the game frame by frame: the fixed-step headless engine, or the SDL platform (paced
+// in a window, fixed-step headless when pictures are wanted).
+class FrameSource {
+public:
+    virtual ~FrameSource() = default;
+    virtual bool launch(Application& app) = 0;
+    // Runs frames, calling afterFrame after each, until it returns false or the platform quits.
+    virtual void run(const std::function<bool()>& afterFrame) = 0;
+    virtual bool screenshot(const std::string& file) = 0;
+};
+
+class HeadlessSource : public FrameSource {
+public:
+    explicit HeadlessSource(const HeadlessEngine::Options& options) : engine_(options) {}
+    bool launch(Application& app) override { return engine_.launch(app); }
+    void run(const std::function<bool()>& afterFrame) override {
+        do {
+            engine_.step(1);
+        } while (afterFrame());
+    }
+    bool screenshot(const std::string& file) override {
+        Log("No picture for %s: this headless run draws nothing", file.c_str());
+        return false;
+    }
+
+private:
+    HeadlessEngine engine_;
+};
+
+class SdlSource : public FrameSource {
+public:
+    explicit SdlSource(std::unique_ptr<SdlPlatform> platform) : platform_(std::move(platform)) {}
+    bool launch(Application& app) override { return platform_->launch(app); }
+    void run(const std::function<bool()>& afterFrame) override {
+        if (platform_->options().headless) {
+            while (platform_->step() && afterFrame()) {
+            }
+        } else {
+            platform_->run([&afterFrame](uint64_t) { return afterFrame(); });
+        }
+    }
+    bool screenshot(const std::string& file) override { return platform_->captureScreenshot(file); }
+
+private:
+    std::unique_ptr<SdlPlatform> platform_;
+};
+
+bool ReadWholeFile(const std::string& path, std::string& text) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    text = bytes.str();
+    return !in.bad();
+}
+
+int Fail(const std::string& message) {
+    std::cerr << "lanternfly: " << message << "\n";
+    return 2;
+}
+
+// The observers that feed the trace; removed again however the run ends.
+struct Recorders {
+    explicit Recorders(PlayerTrace& trace) {
+        if (!trace.isOpen()) return;
+        SetLogListener([&trace](const std::string& line) { trace.log(line); });
+        AudioEngine::getInstance()->setObserver([&trace](const AudioOp& op) { trace.audio(op); });
+        DeviceConfig::SetStatusListener([&trace](int32_t status) { trace.host(status); });
+        installed = true;
+    }
+    ~Recorders() {
+        if (!installed) return;
+        SetLogListener(nullptr);
+        AudioEngine::getInstance()->setObserver(nullptr);
+        DeviceConfig::SetStatusListener(nullptr);
+    }
+    bool installed = false;
+};
+
+class Loop {
+public:
+    Loop(const PlayerOptions& options, std::vector<InputAction> timeline, PlayerTrace& trace)
+        : options_(options), timeline_(std::move(timeline)), trace_(trace) {
+        for (const FrameFile& dump : options.dumps) dumps_.emplace(dump.frame, dump.file);
+        for (const FrameFile& shot : options.screenshots) screenshots_.emplace(shot.frame, shot.file);
+    }
+
+    // Input of `frame`, queued so that the frame's first step delivers it.
+    void deliverInput(int64_t frame) {
+        TouchDispatcher* touches = Director::getInstance()->getTouchDispatcher();
+        for (; next_ < timeline_.size() && timeline_[next_].frame <= frame; ++next_) {
+            const InputAction& action = timeline_[next_];
+            if (action.frame < frame) continue;
+            switch (action.kind) {
+                case InputAction::Kind::TouchBegin:
+                    touches->touchBegan(action.x, action.y);
+                    break;
+                case InputAction::Kind::TouchMove:
+                    touches->touchMoved(action.x, action.y);
+                    break;
+                case InputAction::Kind::TouchEnd:
+                    touches->touchEnded(action.x, action.y);
+                    break;
+                case InputAction::Kind::Back:
+                    touches->backKey();
+                    break;
+                case InputAction::Kind::HostData:
+                    DeviceConfig::SetDataFromJava(action.value);
+                    break;
+                case InputAction::Kind::Background:
+                    Application::getInstance()->applicationDidEnterBackground();
+                    break;
+                case InputAction::Kind::Foreground:
+                    Application::getInstance()->applicationWillEnterForeground();
+                    break;
+            }
+        }
+    }
+
+    void noteScene() {
+        Scene* running = Director::getInstance()->getRunningScene();
+        if (running == scene_) return;
+        scene_ = running;
+        auto* base = dynamic_cast<CSceneBase*>(running);
+        trace_.scene(base != nullptr ? base->GetName() : std::string());
+    }
+
+    // What the end of `frame` writes. False when a file cannot be written.
+    bool endFrame(int64_t frame, FrameSource& source, std::string& error) {
+        noteScene();
+        for (auto [it, end] = dumps_.equal_range(frame); it != end; ++it) {
+            std::ofstream out(it->second, std::ios::binary | std::ios::trunc);
+            out << DumpState(frame);
+            if (!out.flush()) {
+                error = "cannot write the state dump " + it->second;
+                return false;
+            }
+        }
+        for (auto [it, end] = screenshots_.equal_range(frame); it != end; ++it) {
+            if (!source.screenshot(it->second)) {
+                error = "cannot write the screenshot " + it->second;
+                return false;
+            }
+        }
+        trace_.flush();
+        return true;
+    }
+
+    int run(FrameSource& source, PlayerApp& app) {
+        trace_.setFrame(-1);
+        if (!source.launch(app)) return Fail("the game did not start");
+        std::string error;
+        if (!endFrame(-1, source, error)) return Fail(error);
+        const int64_t frames = options_.frames.value_or(-1);
+        if (frames == 0) return 0;
+        int64_t frame = 0;
+        trace_.setFrame(frame);
+        deliverInput(frame);
+        source.run([&] {
+            if (!endFrame(frame, source, error)) return false;
+            if (Director::getInstance()->isEnded() || frame + 1 == frames) return false;
+            trace_.setFrame(++frame);
+            deliverInput(frame);
+            return true;
+        });
+        return error.empty() ? 0 : Fail(error);
+    }
+
+private:
+    const PlayerOptions& options_;
+    std::vector<InputAction> timeline_;
+    std::size_t next_ = 0;
+    PlayerTrace& trace_;
+    std::multimap<int64_t, std::string> dumps_;
+    std::multimap<int64_t, std::string> screenshots_;
+    Scene* scene_ = nullptr;  // the running scene last reported (compared, never used)
+};
+
+}  // namespace
+
+int RunPlayer(const PlayerOptions& options) {
+    std::vector<InputAction> timeline;
+    if (!options.inputFile.empty()) {
+        std::string text;
+        if (!ReadWholeFile(options.inputFile, text))
+            return Fail("cannot read the input file " + options.inputFile);
+        std::string error;
+        std::optional<std::vector<InputAction>> parsed = ParseInputTimeline(text, error);
+        if (!parsed) return Fail(options.inputFile + ":" + error);
+        timeline = std::move(*parsed);
+    }
+    PlayerTrace trace;
+    std::string error;
+    if (!options.traceFile.empty() && !trace.open(options.traceFile, error)) return Fail(error);
+
+    Recorders recorders(trace);
+    const Size window(static_cast<float>(options.windowWidth), static_cast<float>(options.windowHeight));
+    std::unique_ptr<FrameSource> source;
+    if (options.headless && options.screenshots.empty()) {
+        // Nothing is drawn: the engine alone, without SDL's video or audio.
+        HeadlessEngine::Options engine;
+        engine.windowSize = window;
+        engine.resourceRoots = options.resourceRoots;
+        engine.writablePath = options.writablePath;
+        source = std::make_unique<HeadlessSource>(engine);
+    } else {
+        SdlPlatform::Options platform;
+        platform.headless = options.headless;
+        platform.pictures = !options.screenshots.empty();
+        platform.audio = !options.headless;
+        platform.windowSize = window;
+        // Headless pictures are drawn offscreen; a driver the user chose is respected.
+        if (options.headless) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        std::unique_ptr<SdlPlatform> sdl = SdlPlatform::create(platform);
+        if (!sdl) return Fail("the SDL platform could not start (see the log line above)");
+        source = std::make_unique<SdlSource>(std::move(sdl));
+    }
+    FileUtils::getInstance()->setResourceRoots(options.resourceRoots);
+    FileUtils::getInstance()->setWritablePath(options.writablePath);
+
+    PlayerApp app(options.startScene);
+    Loop loop(options, std::move(timeline), trace);
+    int code = loop.run(*source, app);
+    trace.flush();
+    return code;
+}
+
+int PlayerMain(const std::vector<std::string>& args) {
+    std::string error;
+    std::optional<PlayerOptions> options = ParsePlayerOptions(args, DefaultPlayerOptions(), error);
+    if (!options) {
+        std::cerr << "lanternfly: " << error << "\n" << kPlayerUsage;
+        return 2;
+    }
+    if (options->help) {
+        std::cout << kPlayerUsage;
+        return 0;
+    }
+    return RunPlayer(*options);
+}
+
+}  // namespace lf::play

@@ -1,0 +1,19 @@
+// The `lanternfly` player: runs the game in a window or headless on the fixed-step clock, feeds it a
+// timeline of inputs, and records a trace, state dumps and screenshots for automated play-throughs.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "PlayerOptions.h"
+
+namespace lf::play {
+
+// Parses the command line and plays; returns the process's exit code (0 normal end, 2 bad arguments
+// or input file).
+int PlayerMain(const std::vector<std::string>& args);
+
+// Plays with parsed options; returns the exit code.
+int RunPlayer(const PlayerOptions& options);
+
+}  // namespace lf::play

@@ -1,0 +1,135 @@
+// Parsing of the player's command line. Numbers are read strictly: "12x" is an error, not 12, so a
+// typo in a test's command line is reported instead of silently playing something else.
+#include "PlayerOptions.h"
+
+#include <charconv>
+#include <cstdlib>
+
+namespace lf::play {
+
+const char* const kPlayerUsage =
+    "usage: lanternfly [options]\n"
+    "  --resources DIR       resource root (repeatable; the first root that has a file wins;\n"
+    "                        default: the bundled sample content)\n"
+    "  --writable DIR        save directory (default: $XDG_DATA_HOME/lanternfly or "
+    "~/.local/share/lanternfly)\n"
+    "  --window WxH          window size in points (default 1280x720)\n"
+    "  --headless            no window and no sound device; fixed 1/60 s per frame, as fast as possible\n"
+    "  --frames N            end after N frames (required with --headless)\n"
+    "  --start-scene NAME    start play at the script NAME (after the main menu's start-up work)\n"
+    "  --input FILE          timeline of inputs, one per line: F touch-begin|touch-move|touch-end|tap X Y,\n"
+    "                        F back, F host-data V, F background, F foreground\n"
+    "  --trace FILE          JSON Lines record of events, log lines, host status, audio and scenes\n"
+    "  --dump-state F:FILE   write the state at the end of frame F as JSON (repeatable)\n"
+    "  --screenshot F:FILE   write frame F as PNG (repeatable)\n"
+    "Exit code: 0 normal end, 2 bad arguments or input file.\n";
+
+namespace {
+
+template <class T>
+bool ParseNumber(const std::string& text, T& value) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    return ec == std::errc() && ptr == end && !text.empty();
+}
+
+bool ParseFrameFile(const std::string& text, FrameFile& out) {
+    std::size_t colon = text.find(':');
+    if (colon == std::string::npos) return false;
+    out.file = text.substr(colon + 1);
+    return ParseNumber(text.substr(0, colon), out.frame) && out.frame >= 0 && !out.file.empty();
+}
+
+bool ParseWindow(const std::string& text, int& width, int& height) {
+    std::size_t x = text.find('x');
+    return x != std::string::npos && ParseNumber(text.substr(0, x), width) &&
+           ParseNumber(text.substr(x + 1), height) && width > 0 && height > 0 && width <= 16384 &&
+           height <= 16384;
+}
+
+}  // namespace
+
+PlayerDefaults DefaultPlayerOptions() {
+    PlayerDefaults defaults;
+    defaults.resourceRoots = {LANTERNFLY_RESOURCE_DIR, LANTERNFLY_SOURCE_RESOURCE_DIR};
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    const char* home = std::getenv("HOME");
+    // The XDG rules ignore a relative XDG_DATA_HOME.
+    if (xdg != nullptr && xdg[0] == '/') {
+        defaults.writablePath = std::string(xdg) + "/lanternfly";
+    } else if (home != nullptr && home[0] != '\0') {
+        defaults.writablePath = std::string(home) + "/.local/share/lanternfly";
+    }
+    return defaults;
+}
+
+std::optional<PlayerOptions> ParsePlayerOptions(const std::vector<std::string>& args,
+                                                const PlayerDefaults& defaults, std::string& error) {
+    PlayerOptions options;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--help" || arg == "-h") {
+            options.help = true;
+            return options;
+        }
+        if (arg == "--headless") {
+            options.headless = true;
+            continue;
+        }
+        static const char* const kWithValue[] = {"--resources", "--writable",    "--window",
+                                                 "--frames",    "--start-scene", "--input",
+                                                 "--trace",     "--dump-state",  "--screenshot"};
+        bool known = false;
+        for (const char* name : kWithValue) known = known || arg == name;
+        if (!known) {
+            error = "unknown argument " + arg;
+            return std::nullopt;
+        }
+        if (i + 1 >= args.size()) {
+            error = arg + " needs a value";
+            return std::nullopt;
+        }
+        const std::string& value = args[++i];
+        auto bad = [&](const char* form) {
+            error = arg + " " + value + ": expected " + form;
+            return std::nullopt;
+        };
+        if (arg == "--resources") {
+            if (value.empty()) return bad("a directory");
+            options.resourceRoots.push_back(value);
+        } else if (arg == "--writable") {
+            if (value.empty()) return bad("a directory");
+            options.writablePath = value;
+        } else if (arg == "--window") {
+            if (!ParseWindow(value, options.windowWidth, options.windowHeight)) return bad("WIDTHxHEIGHT");
+        } else if (arg == "--frames") {
+            int64_t frames = 0;
+            if (!ParseNumber(value, frames) || frames < 0) return bad("a number of frames");
+            options.frames = frames;
+        } else if (arg == "--start-scene") {
+            if (value.empty()) return bad("a script name");
+            options.startScene = value;
+        } else if (arg == "--input") {
+            options.inputFile = value;
+        } else if (arg == "--trace") {
+            options.traceFile = value;
+        } else {
+            FrameFile frameFile;
+            if (!ParseFrameFile(value, frameFile)) return bad("FRAME:FILE");
+            (arg == "--dump-state" ? options.dumps : options.screenshots).push_back(frameFile);
+        }
+    }
+    if (options.headless && !options.frames) {
+        error = "--headless needs --frames N";
+        return std::nullopt;
+    }
+    if (options.resourceRoots.empty()) options.resourceRoots = defaults.resourceRoots;
+    if (options.writablePath.empty()) options.writablePath = defaults.writablePath;
+    if (options.writablePath.empty()) {
+        error = "no writable directory: HOME is not set; give --writable DIR";
+        return std::nullopt;
+    }
+    return options;
+}
+
+}  // namespace lf::play

@@ -1,0 +1,49 @@
+// The command line of the `lanternfly` player: what to play, where from, for how long, and what to
+// record. Parsing is separate from running so that every option can be tested without starting a game.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace lf::play {
+
+// "F:FILE": something to write at the end of frame F.
+struct FrameFile {
+    int64_t frame = 0;
+    std::string file;
+};
+
+struct PlayerOptions {
+    std::vector<std::string> resourceRoots;  // first root that has a file wins
+    std::string writablePath;
+    int windowWidth = 1280;
+    int windowHeight = 720;
+    bool headless = false;
+    std::optional<int64_t> frames;  // run length; required headless
+    std::string startScene;         // empty: start from launch
+    std::string inputFile;
+    std::string traceFile;
+    std::vector<FrameFile> dumps;
+    std::vector<FrameFile> screenshots;
+    bool help = false;
+};
+
+// What applies when an option is not given.
+struct PlayerDefaults {
+    std::vector<std::string> resourceRoots;
+    std::string writablePath;  // empty when no home directory is known
+};
+
+// The bundled sample content and the user's data directory ($XDG_DATA_HOME/lanternfly or
+// ~/.local/share/lanternfly).
+PlayerDefaults DefaultPlayerOptions();
+
+// Null and a one-line `error` for bad arguments.
+std::optional<PlayerOptions> ParsePlayerOptions(const std::vector<std::string>& args,
+                                                const PlayerDefaults& defaults, std::string& error);
+
+extern const char* const kPlayerUsage;
+
+}  // namespace lf::play

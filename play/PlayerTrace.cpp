@@ -1,0 +1,74 @@
+// Writing of the player's trace lines.
+#include "PlayerTrace.h"
+
+#include "JsonWriter.h"
+#include "engine/core/Audio.h"
+
+namespace lf::play {
+
+bool PlayerTrace::open(const std::string& path, std::string& error) {
+    out_.open(path, std::ios::binary | std::ios::trunc);
+    if (!out_) error = "cannot write the trace file " + path;
+    return static_cast<bool>(out_);
+}
+
+void PlayerTrace::begin(JsonWriter& json, const char* type) const {
+    json.beginObject().key("frame").value(frame_).key("type").value(type);
+}
+
+void PlayerTrace::write(const JsonWriter& json) {
+    if (!out_.is_open()) return;
+    out_ << json.str() << "}\n";
+    pending_ = true;
+}
+
+void PlayerTrace::event(const std::vector<std::string>& words) {
+    JsonWriter json;
+    begin(json, "event");
+    json.key("words").beginArray();
+    for (const std::string& word : words) json.value(word);
+    json.endArray();
+    write(json);
+}
+
+void PlayerTrace::log(std::string_view text) {
+    JsonWriter json;
+    begin(json, "log");
+    json.key("text").value(text);
+    write(json);
+}
+
+void PlayerTrace::host(int32_t status) {
+    JsonWriter json;
+    begin(json, "host");
+    json.key("status").value(static_cast<int64_t>(status));
+    write(json);
+}
+
+void PlayerTrace::audio(const AudioOp& op) {
+    JsonWriter json;
+    begin(json, "audio");
+    json.key("op").value(op.op);
+    // Each operation carries the fields that mean something for it.
+    const std::string& name = op.op;
+    bool play = name == "music-play" || name == "effect-play";
+    if (play || name == "preload" || name == "unload") json.key("file").value(op.file);
+    if (play) json.key("loop").value(op.loop);
+    if (name == "effect-play" || name == "effect-stop") json.key("id").value(op.id);
+    if (name == "music-volume" || name == "effect-volume") json.key("volume").value(op.volume);
+    write(json);
+}
+
+void PlayerTrace::scene(std::string_view name) {
+    JsonWriter json;
+    begin(json, "scene");
+    json.key("name").value(name);
+    write(json);
+}
+
+void PlayerTrace::flush() {
+    if (pending_) out_.flush();
+    pending_ = false;
+}
+
+}  // namespace lf::play

@@ -1,0 +1,44 @@
+// The player's trace: one JSON object a line, each with the frame it happened in and its type: "event"
+// (the words the dispatcher runs), "log", "host" (a status posted to the host), "audio" and "scene" (the
+// running scene after a switch). Start-up, before frame 0, is frame -1.
+#pragma once
+
+#include <cstdint>
+#include <fstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lf {
+struct AudioOp;
+}
+
+namespace lf::play {
+
+class JsonWriter;
+
+class PlayerTrace {
+public:
+    // False (and a one-line `error`) when the file cannot be created.
+    bool open(const std::string& path, std::string& error);
+    bool isOpen() const { return out_.is_open(); }
+    void setFrame(int64_t frame) { frame_ = frame; }
+
+    void event(const std::vector<std::string>& words);
+    void log(std::string_view text);
+    void host(int32_t status);
+    void audio(const AudioOp& op);
+    void scene(std::string_view name);
+    // Writes what is buffered; the player calls it every frame so a crash loses at most one frame.
+    void flush();
+
+private:
+    void begin(JsonWriter& json, const char* type) const;
+    void write(const JsonWriter& json);
+
+    std::ofstream out_;
+    int64_t frame_ = -1;
+    bool pending_ = false;
+};
+
+}  // namespace lf::play

@@ -1,0 +1,173 @@
+// The player's command line, input timeline and JSON output, checked without running a game.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "InputTimeline.h"
+#include "JsonWriter.h"
+#include "PlayerOptions.h"
+
+namespace {
+
+using lf::play::InputAction;
+using lf::play::ParseInputTimeline;
+using lf::play::ParsePlayerOptions;
+using lf::play::PlayerDefaults;
+
+const PlayerDefaults kDefaults{{"/bundled", "/source/resources"}, "/home/u/.local/share/lanternfly"};
+
+TEST(PlayerOptions, ReadsEveryOption) {
+    std::string error;
+    auto options = ParsePlayerOptions({"--resources", "a",
+                                       "--resources", "b",
+                                       "--writable",  "w",
+                                       "--window",    "1920x1080",
+                                       "--headless",  "--frames",
+                                       "600",         "--start-scene",
+                                       "Act_1",       "--input",
+                                       "in.txt",      "--trace",
+                                       "t.jsonl",     "--dump-state",
+                                       "10:d.json",   "--dump-state",
+                                       "20:e.json",   "--screenshot",
+                                       "5:s.png"},
+                                      kDefaults, error);
+    ASSERT_TRUE(options) << error;
+    EXPECT_EQ(options->resourceRoots, (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(options->writablePath, "w");
+    EXPECT_EQ(options->windowWidth, 1920);
+    EXPECT_EQ(options->windowHeight, 1080);
+    EXPECT_TRUE(options->headless);
+    EXPECT_EQ(options->frames, 600);
+    EXPECT_EQ(options->startScene, "Act_1");
+    EXPECT_EQ(options->inputFile, "in.txt");
+    EXPECT_EQ(options->traceFile, "t.jsonl");
+    ASSERT_EQ(options->dumps.size(), 2u);
+    EXPECT_EQ(options->dumps[1].frame, 20);
+    EXPECT_EQ(options->dumps[1].file, "e.json");
+    ASSERT_EQ(options->screenshots.size(), 1u);
+    EXPECT_EQ(options->screenshots[0].frame, 5);
+}
+
+TEST(PlayerOptions, DefaultsApplyWhenNotGiven) {
+    std::string error;
+    auto options = ParsePlayerOptions({}, kDefaults, error);
+    ASSERT_TRUE(options) << error;
+    EXPECT_EQ(options->resourceRoots, kDefaults.resourceRoots);
+    EXPECT_EQ(options->writablePath, kDefaults.writablePath);
+    EXPECT_EQ(options->windowWidth, 1280);
+    EXPECT_EQ(options->windowHeight, 720);
+    EXPECT_FALSE(options->headless);
+    EXPECT_FALSE(options->frames);
+}
+
+TEST(PlayerOptions, RejectsBadArgumentsWithOneLine) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* error;
+    };
+    const Case cases[] = {
+        {{"--headless"}, "--headless needs --frames N"},
+        {{"--frames", "10x"}, "--frames 10x: expected a number of frames"},
+        {{"--frames", "-1"}, "expected a number of frames"},
+        {{"--window", "1280"}, "expected WIDTHxHEIGHT"},
+        {{"--window", "0x720"}, "expected WIDTHxHEIGHT"},
+        {{"--dump-state", "file.json"}, "expected FRAME:FILE"},
+        {{"--screenshot", "3:"}, "expected FRAME:FILE"},
+        {{"--trace"}, "--trace needs a value"},
+        {{"--bogus"}, "unknown argument --bogus"},
+        {{"story.xml"}, "unknown argument story.xml"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(ParsePlayerOptions(c.args, kDefaults, error)) << c.args[0];
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+        EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+    }
+    std::string error;
+    EXPECT_FALSE(ParsePlayerOptions({}, PlayerDefaults{{"/r"}, ""}, error));
+    EXPECT_NE(error.find("--writable"), std::string::npos) << error;
+}
+
+TEST(InputTimeline, SortsByFrameKeepsFileOrderAndSplitsTaps) {
+    std::string error;
+    auto actions = ParseInputTimeline(
+        "# a comment line\n"
+        "10 tap 640 360   # the door\n"
+        "\n"
+        "3 touch-begin 1.5 2\n"
+        "11 back\n"
+        "11 host-data -7\n"
+        "0 background\n"
+        "2 foreground\n"
+        "3 touch-move 4 5\n"
+        "4 touch-end 4 5\n",
+        error);
+    ASSERT_TRUE(actions) << error;
+    using K = InputAction::Kind;
+    struct Want {
+        int64_t frame;
+        K kind;
+        int line;
+    };
+    const Want want[] = {{0, K::Background, 7}, {2, K::Foreground, 8}, {3, K::TouchBegin, 4},
+                         {3, K::TouchMove, 9},  {4, K::TouchEnd, 10},  {10, K::TouchBegin, 2},
+                         {11, K::TouchEnd, 2},  {11, K::Back, 5},      {11, K::HostData, 6}};
+    ASSERT_EQ(actions->size(), std::size(want));
+    for (std::size_t i = 0; i < std::size(want); ++i) {
+        EXPECT_EQ((*actions)[i].frame, want[i].frame) << i;
+        EXPECT_EQ((*actions)[i].kind, want[i].kind) << i;
+        EXPECT_EQ((*actions)[i].line, want[i].line) << i;
+    }
+    EXPECT_FLOAT_EQ((*actions)[2].x, 1.5f);
+    EXPECT_FLOAT_EQ((*actions)[6].x, 640.0f);
+    EXPECT_FLOAT_EQ((*actions)[6].y, 360.0f);
+    EXPECT_EQ((*actions)[8].value, -7);
+}
+
+TEST(InputTimeline, MalformedLinesNameTheirLine) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"1 back\nx tap 1 2\n", "2: \"x\" is not a frame number"},
+        {"-1 back\n", "1: \"-1\" is not a frame number"},
+        {"5\n", "1: no action after the frame number"},
+        {"5 tapp 1 2\n", "1: unknown action \"tapp\""},
+        {"5 tap 1\n", "1: \"tap\" takes 2 value(s), got 1"},
+        {"5 back now\n", "1: \"back\" takes 0 value(s), got 1"},
+        {"\n\n5 touch-end 1 y\n", "3: \"1 y\" is not a point X Y"},
+        {"5 host-data 99999999999\n", "1: \"99999999999\" is not a 32-bit integer"},
+    };
+    for (const auto& [text, message] : cases) {
+        std::string error;
+        EXPECT_FALSE(ParseInputTimeline(text, error)) << text;
+        EXPECT_EQ(error, message);
+    }
+}
+
+TEST(JsonWriter, EscapesAndKeepsOrder) {
+    lf::play::JsonWriter json;
+    json.beginObject()
+        .key("text")
+        .value("say \"hi\"\\\n\t\x01 대사")
+        .key("bad")
+        .value(std::string("a\xff"
+                           "b\xed\xa0\x80"
+                           "c"))
+        .key("list")
+        .beginArray()
+        .value(0.1f)
+        .value(-2)
+        .value(true)
+        .null()
+        .beginArray()
+        .endArray()
+        .endArray()
+        .key("nan")
+        .value(std::numeric_limits<float>::quiet_NaN())
+        .endObject();
+    EXPECT_EQ(json.str(),
+              "{\"text\":\"say \\\"hi\\\"\\\\\\n\\t\\u0001 대사\",\"bad\":\"a\xEF\xBF\xBD"
+              "b\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"
+              "c\",\"list\":[0.1,-2,true,null,[]],\"nan\":null}");
+}
+
+}  // namespace
