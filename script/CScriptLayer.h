@@ -24,40 +24,40 @@ using Script = std::vector<ScriptEvent>;
 
 // A named callback: the object to call and its parameterless member operation, bound together.
 struct CallFunCInfo {
-    lf::Ref* pTarget = nullptr;         // borrowed; the play scene outlives its script layer
-    std::function<void()> pFunction;    // calls the member operation on pTarget
+    lf::Ref* pTarget = nullptr;       // borrowed; the play scene outlives its script layer
+    std::function<void()> pFunction;  // calls the member operation on pTarget
 };
 
 // --- Process-wide script state. init() resets all of it except g_mapScript and g_mapFilePath.
-extern std::map<std::string, Script> g_mapScript;  // script table, written only by LoadScriptFile
-extern std::list<ScriptEvent> g_listEventList;     // event queue; the front runs next
-extern bool g_bEvent;                               // the next event may run on the next frame
-extern bool g_bTouchEvent;                          // waiting for a touch ("대기")
-extern bool g_bTouchMenu;                           // waiting for a choice button
-extern bool g_bNotDelay;                            // continuous run: every command continues at once
-extern float g_fScriptTimer;                        // seconds until the timer script; -1 = no timer
-extern std::string g_strScriptName;                 // the timer script
-extern std::string g_strBookMark;                   // script a saved game resumes from
-extern std::map<std::string, std::int32_t> g_mapVariable;        // local variables
+extern std::map<std::string, Script> g_mapScript;          // script table, written only by LoadScriptFile
+extern std::list<ScriptEvent> g_listEventList;             // event queue; the front runs next
+extern bool g_bEvent;                                      // the next event may run on the next frame
+extern bool g_bTouchEvent;                                 // waiting for a touch ("대기")
+extern bool g_bTouchMenu;                                  // waiting for a choice button
+extern bool g_bNotDelay;                                   // continuous run: every command continues at once
+extern float g_fScriptTimer;                               // seconds until the timer script; -1 = no timer
+extern std::string g_strScriptName;                        // the timer script
+extern std::string g_strBookMark;                          // script a saved game resumes from
+extern std::map<std::string, std::int32_t> g_mapVariable;  // local variables
 extern std::map<std::string, std::int32_t> g_mapGlobalVariable;  // global variables
 extern std::map<std::string, CallFunCInfo> g_mapCallFunC;        // named callbacks
 extern std::map<std::string, std::string> g_mapFilePath;         // resource file substitutions
-extern std::list<std::string> g_listButtonCG;                    // choice buttons on screen, in creation order
-extern std::map<std::string, std::string> g_mapButtonScript;     // choice button -> script it fires
-extern std::string g_strTouchName;      // button under the finger when the touch began
-extern std::string g_strSaveTouchName;  // button that fires if the finger is lifted now
+extern std::list<std::string> g_listButtonCG;                 // choice buttons on screen, in creation order
+extern std::map<std::string, std::string> g_mapButtonScript;  // choice button -> script it fires
+extern std::string g_strTouchName;                            // button under the finger when the touch began
+extern std::string g_strSaveTouchName;                        // button that fires if the finger is lifted now
 extern std::map<std::string, std::vector<std::string>> g_mapAnimation;  // animation -> frame files
-extern std::map<std::string, float> g_mapAnimationFrameTime;           // animation -> seconds per frame
+extern std::map<std::string, float> g_mapAnimationFrameTime;            // animation -> seconds per frame
 extern std::map<std::string, std::uint32_t> g_mapEffect;  // looping effects started by scripts -> sound id
-extern bool g_bSound;                       // music on
-extern bool g_bEffect;                      // effect sounds on
-extern bool g_bVoicePlay;                   // voice on
-extern std::uint32_t g_iVoiceIndex;         // sound id of the playing voice line; 0 = none
-extern std::string g_strBackGoundMusicFile;  // the looping music a script started last
-extern std::int32_t g_iLinesWidthSize;       // dialogue: widest row
-extern std::int32_t g_iLinesCount;           // dialogue: current row
-extern std::int32_t g_iLCount;               // dialogue: row pieces on screen
-extern lf::Color3B g_ccc3LinesColor;         // dialogue: text colour
+extern bool g_bSound;                                     // music on
+extern bool g_bEffect;                                    // effect sounds on
+extern bool g_bVoicePlay;                                 // voice on
+extern std::uint32_t g_iVoiceIndex;                       // sound id of the playing voice line; 0 = none
+extern std::string g_strBackGoundMusicFile;               // the looping music a script started last
+extern std::int32_t g_iLinesWidthSize;                    // dialogue: widest row
+extern std::int32_t g_iLinesCount;                        // dialogue: current row
+extern std::int32_t g_iLCount;                            // dialogue: row pieces on screen
+extern lf::Color3B g_ccc3LinesColor;                      // dialogue: text colour
 extern float g_fLinesSpeed;                  // dialogue: seconds to type a row as wide as the line width
 extern float g_fLinesAnchorPoint;            // dialogue: 0 left, 0.5 centre, 1 right
 extern std::int32_t g_iLinesHeightSpace;     // dialogue: row pitch
@@ -173,25 +173,25 @@ public:
     // Stops the voice line playing (g_iVoiceIndex) if any; a new line and an ended touch wait cut it.
     void StopVoiceLine();
 
-    float OnLines(const ScriptEvent& event, bool timed);            // "대사"
-    float OnLinesContinue(const ScriptEvent& event, bool timed);    // "대사잇기"
-    float OnLinesWidth(const ScriptEvent& event, bool timed);       // "대사길이"
-    float OnLinesHide(const ScriptEvent& event, bool timed);        // "대사감추기"
-    float OnLinesNewRow(const ScriptEvent& event, bool timed);      // "대사새줄"
-    float OnLinesColor(const ScriptEvent& event, bool timed);       // "대사색깔"
-    float OnLinesSpeed(const ScriptEvent& event, bool timed);       // "대사속도"
-    float OnLinesAlign(const ScriptEvent& event, bool timed);       // "대사정렬"
-    float OnLinesRowPitch(const ScriptEvent& event, bool timed);    // "대사줄간격"
-    float OnLinesErase(const ScriptEvent& event, bool timed);       // "대사지우기"
-    float OnWindowHide(const ScriptEvent& event, bool timed);       // "대사창감추기"
-    float OnWindowShow(const ScriptEvent& event, bool timed);       // "대사창보이기"
-    float OnWindowSkin(const ScriptEvent& event, bool timed);       // "대사창스킨"
-    float OnLinesPosition(const ScriptEvent& event, bool timed);    // "대사출력좌표"
-    float OnLinesSize(const ScriptEvent& event, bool timed);        // "대사크기"
-    float OnLinesFont(const ScriptEvent& event, bool timed);        // "대사폰트"
+    float OnLines(const ScriptEvent& event, bool timed);                // "대사"
+    float OnLinesContinue(const ScriptEvent& event, bool timed);        // "대사잇기"
+    float OnLinesWidth(const ScriptEvent& event, bool timed);           // "대사길이"
+    float OnLinesHide(const ScriptEvent& event, bool timed);            // "대사감추기"
+    float OnLinesNewRow(const ScriptEvent& event, bool timed);          // "대사새줄"
+    float OnLinesColor(const ScriptEvent& event, bool timed);           // "대사색깔"
+    float OnLinesSpeed(const ScriptEvent& event, bool timed);           // "대사속도"
+    float OnLinesAlign(const ScriptEvent& event, bool timed);           // "대사정렬"
+    float OnLinesRowPitch(const ScriptEvent& event, bool timed);        // "대사줄간격"
+    float OnLinesErase(const ScriptEvent& event, bool timed);           // "대사지우기"
+    float OnWindowHide(const ScriptEvent& event, bool timed);           // "대사창감추기"
+    float OnWindowShow(const ScriptEvent& event, bool timed);           // "대사창보이기"
+    float OnWindowSkin(const ScriptEvent& event, bool timed);           // "대사창스킨"
+    float OnLinesPosition(const ScriptEvent& event, bool timed);        // "대사출력좌표"
+    float OnLinesSize(const ScriptEvent& event, bool timed);            // "대사크기"
+    float OnLinesFont(const ScriptEvent& event, bool timed);            // "대사폰트"
     float OnLinesShadowColor(const ScriptEvent& event, bool timed);     // "대사그림자색깔"
     float OnLinesShadowPosition(const ScriptEvent& event, bool timed);  // "대사그림자좌표"
-    float OnLinesHeight(const ScriptEvent& event, bool timed);      // "대사높이"
+    float OnLinesHeight(const ScriptEvent& event, bool timed);          // "대사높이"
 
     float OnMusic(const ScriptEvent& event, bool timed);      // "배경음악"
     float OnMusicOff(const ScriptEvent& event, bool timed);   // "배경음악끄기"

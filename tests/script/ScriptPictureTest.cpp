@@ -166,6 +166,25 @@ TEST_F(PictureTest, TouchWaitPutsTheCursorAfterTheLastTypedRow) {
     EXPECT_TRUE(layer_->GetWaitEventState());
 }
 
+TEST_F(PictureTest, TouchWaitAfterATypedRowPutsTheCursorAtTheTextsRightEnd) {
+    struct Case {
+        const char* align;
+        float rightEndFromStart;  // in widths of the row's text, from the dialogue position
+    };
+    for (const Case c : {Case{"왼쪽", 1.0f}, Case{"가운데", 0.5f}, Case{"오른쪽", 0.0f}}) {
+        ASSERT_TRUE(layer_->init());
+        Run({{"ALLDCG"}});
+        Queue({{"커서", "blue.png"}, {"대사정렬", c.align}, {"대사", "안녕하세요"}, {"대기"}});
+        ASSERT_NE(StepUntil([] { return g_bTouchEvent; }), -1) << c.align;
+        lf::Node* row = layer_->GetNode("Line_0");
+        ASSERT_NE(row, nullptr);
+        float width = row->getContentSize().width;
+        EXPECT_FLOAT_EQ(layer_->GetNode("#00#")->getPosition().x, 10 + c.rightEndFromStart * width)
+            << c.align;
+        EXPECT_FLOAT_EQ(layer_->GetNode("#00#")->getPosition().y, 310) << c.align;
+    }
+}
+
 TEST_F(PictureTest, DriverHidesTheCursorWhenTheNextEventRuns) {
     lf::Sprite* cursor = lf::Sprite::create("blue.png");
     layer_->AddNode("#00#", cursor, 21);
