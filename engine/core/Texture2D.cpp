@@ -3,13 +3,18 @@
 
 namespace lf {
 
-Texture2D* Texture2D::create(Image image) {
+Texture2D* Texture2D::make(Image image) {
     if (!image.valid()) return nullptr;
     auto* texture = new Texture2D();
     texture->width_ = image.width;
     texture->height_ = image.height;
     texture->image_ = std::move(image);
-    texture->autorelease();
+    return texture;
+}
+
+Texture2D* Texture2D::create(Image image) {
+    Texture2D* texture = make(std::move(image));
+    if (texture) texture->autorelease();
     return texture;
 }
 

@@ -31,6 +31,10 @@ public:
     void setPath(std::string path) { path_ = std::move(path); }
 
 private:
+    friend class TextureCache;
+    // Not pooled: the cache holds the only reference.
+    static Texture2D* make(Image image);
+
     Image image_;
     int width_ = 0, height_ = 0;
     bool renderTarget_ = false;

@@ -25,12 +25,11 @@ Texture2D* TextureCache::addImage(const std::string& file) {
     }
     ImageCodec* codec = Platform::current() ? Platform::current()->imageCodec() : nullptr;
     std::optional<Image> image = codec ? codec->decode(*bytes) : std::nullopt;
-    Texture2D* texture = image ? Texture2D::create(std::move(*image)) : nullptr;
+    Texture2D* texture = image ? Texture2D::make(std::move(*image)) : nullptr;
     if (!texture) {
         Log("TextureCache: cannot decode image %s", file.c_str());
         return nullptr;
     }
-    texture->retain();
     texture->setPath(FileUtils::getInstance()->fullPathForFilename(file));
     textures_[file] = texture;
     return texture;

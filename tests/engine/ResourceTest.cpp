@@ -1,0 +1,176 @@
+// Resources: file lookup, the texture cache, fonts and the audio facade, including what happens when a
+// file is missing or broken (a log line naming it, and the program goes on).
+#include <filesystem>
+#include <fstream>
+
+#include "EngineTestSupport.h"
+
+namespace lf::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+using Resources = EngineTest;
+
+void WriteFile(const fs::path& path, const std::string& bytes) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+TEST_F(Resources, FirstRootThatHasTheFileWinsThenSearchPathsInOrder) {
+    const fs::path base = fs::path(::testing::TempDir()) / "lf-engine-roots";
+    fs::remove_all(base);
+    WriteFile(base / "a/shared.txt", "from a");
+    WriteFile(base / "b/shared.txt", "from b");
+    WriteFile(base / "b/only-b.txt", "only b");
+    WriteFile(base / "b/res/extra.txt", "extra in b");
+    WriteFile(base / "w/res/extra.txt", "extra in writable");
+    FileUtils* files = FileUtils::getInstance();
+    files->setResourceRoots({(base / "a").string(), (base / "b").string()});
+    files->setWritablePath((base / "w").string());
+    files->addSearchPath(files->getWritablePath() + "res/");
+    files->addSearchPath("res/");
+
+    struct Case {
+        const char* name;
+        std::optional<std::string> bytes;
+    } cases[] = {{"shared.txt", "from a"},
+                 {"only-b.txt", "only b"},
+                 {"extra.txt", "extra in writable"},
+                 {"missing.txt", std::nullopt}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(files->getFileData(c.name), c.bytes) << c.name;
+        EXPECT_EQ(files->isFileExist(c.name), c.bytes.has_value()) << c.name;
+    }
+    EXPECT_EQ(files->fullPathForFilename("only-b.txt"), (base / "b/only-b.txt").string());
+    EXPECT_EQ(files->fullPathForFilename("missing.txt"), "missing.txt");
+    EXPECT_EQ(files->getWritablePath().back(), '/');
+    fs::remove_all(base);
+}
+
+TEST_F(Resources, TextureCacheLoadsOnceAndLogsOneLineForAMissingOrBrokenFile) {
+    TextureCache* cache = TextureCache::getInstance();
+    Texture2D* box = cache->addImage("box.png");
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(cache->addImage("box.png"), box);
+    EXPECT_EQ(box->getPixelsWide(), 40);
+    EXPECT_EQ(box->getPixelsHigh(), 20);
+    EXPECT_EQ(box->getImage().rgba[0], 255);  // red, opaque
+    EXPECT_EQ(box->getImage().rgba[3], 255);
+
+    for (const char* file : {"no-such-picture.png", "broken.png"}) {
+        LogCapture log;
+        EXPECT_EQ(cache->addImage(file), nullptr) << file;
+        EXPECT_EQ(Sprite::create(file), nullptr) << file;
+        ASSERT_EQ(log.lines().size(), 2u) << file;  // one line per failed call
+        EXPECT_EQ(log.count(file), 2) << file;
+    }
+    // The failure does not break the cache or what it already holds.
+    EXPECT_EQ(cache->addImage("box.png"), box);
+}
+
+TEST_F(Resources, EmptyingTheCacheLeavesSpritesTheirTextures) {
+    Sprite* sprite = Sprite::create("box.png");
+    ASSERT_NE(sprite, nullptr);
+    scene->addChild(sprite);
+    engine.step(1);
+    Texture2D* used = sprite->getTexture();
+    TextureCache::getInstance()->removeAllTextures();
+    engine.step(1);
+    EXPECT_EQ(TextureCache::getInstance()->size(), 0u);
+    ASSERT_EQ(sprite->getTexture(), used);
+    EXPECT_EQ(used->getReferenceCount(), 1u) << "only the sprite holds it";
+    EXPECT_EQ(used->getImage().width, 40);
+    EXPECT_NE(TextureCache::getInstance()->addImage("box.png"), nullptr);
+
+    Sprite* other = Sprite::createWithTexture(used, Rect(0, 0, 10, 5));
+    EXPECT_EQ(other->getContentSize(), Size(10, 5));
+    TextureCache::getInstance()->removeUnusedTextures();  // box.png is loaded anew and unused
+    EXPECT_EQ(TextureCache::getInstance()->textureForKey("box.png"), nullptr);
+}
+
+TEST_F(Resources, LabelsAreMeasuredWithTheRealFontAndABadFontFallsBackWithOneLogLine) {
+    LabelTTF* two = LabelTTF::create("AA", "", 40);
+    LabelTTF* four = LabelTTF::create("AAAA", "", 40);
+    EXPECT_GT(two->getContentSize().width, 20);
+    EXPECT_NEAR(four->getContentSize().width, 2 * two->getContentSize().width, 2);
+    EXPECT_GT(two->getContentSize().height, 35);
+    EXPECT_EQ(two->getContentSize().height, four->getContentSize().height);
+    LabelTTF* korean = LabelTTF::create("안녕하세요", "", 40);
+    EXPECT_GT(korean->getContentSize().width, 150) << "Hangul needs the Korean font";
+
+    // Wrapping: a box width breaks lines and fixes the width; rows are counted in the height.
+    LabelTTF* wrapped =
+        LabelTTF::create("가나다라마바사 아자차카타파하 가나다라마바사", "", 30, Size(200, 0));
+    EXPECT_EQ(wrapped->getContentSize().width, 200);
+    ASSERT_GE(wrapped->getLines().size(), 2u);
+    const float lineHeight = two->getContentSize().height * 30 / 40;
+    EXPECT_NEAR(wrapped->getContentSize().height, lineHeight * float(wrapped->getLines().size()), 2);
+    for (const std::string& line : wrapped->getLines())
+        EXPECT_LE(LabelTTF::create(line, "", 30)->getContentSize().width, 200) << line;
+    LabelTTF* rows = LabelTTF::create("one\ntwo\nthree", "", 40);
+    EXPECT_EQ(rows->getLines(), (std::vector<std::string>{"one", "two", "three"}));
+
+    LogCapture log;
+    LabelTTF* bad = LabelTTF::create("AA", "no-such-font.ttf", 40);
+    LabelTTF* again = LabelTTF::create("AAAA", "no-such-font.ttf", 40);
+    LabelTTF* broken = LabelTTF::create("AA", "broken.png", 40);  // not a font at all
+    EXPECT_EQ(bad->getContentSize(), two->getContentSize());
+    EXPECT_EQ(again->getContentSize(), four->getContentSize());
+    EXPECT_EQ(broken->getContentSize(), two->getContentSize());
+    EXPECT_EQ(log.count("no-such-font.ttf"), 1);
+    EXPECT_EQ(log.count("broken.png"), 1);
+    EXPECT_EQ(log.lines().size(), 2u);
+    bad->setString("AAAA");
+    EXPECT_EQ(bad->getContentSize(), four->getContentSize());
+}
+
+TEST_F(Resources, AudioFacadeForwardsEveryCallAndReportsItByName) {
+    std::vector<std::string> seen;
+    AudioEngine* audio = AudioEngine::getInstance();
+    audio->setObserver([&](const AudioOp& op) { seen.push_back(op.op + ":" + op.file); });
+    audio->playBackgroundMusic("bgm.ogg", true);
+    audio->setBackgroundMusicVolume(1.5f);
+    unsigned a = audio->playEffect("a.wav");
+    unsigned b = audio->playEffect("b.wav", true);
+    audio->stopEffect(a);
+    audio->preloadEffect("c.wav");
+    audio->unloadEffect("c.wav");
+    audio->pauseBackgroundMusic();
+    EXPECT_FALSE(audio->isBackgroundMusicPlaying());
+    audio->resumeBackgroundMusic();
+    EXPECT_TRUE(audio->isBackgroundMusicPlaying());
+    audio->pauseAllEffects();
+    audio->resumeAllEffects();
+    audio->setEffectsVolume(-1);
+    audio->stopAllEffects();
+    audio->stopBackgroundMusic();
+
+    EXPECT_NE(a, 0u);
+    EXPECT_NE(a, b);
+    RecordingAudioBackend& rec = engine.audio();
+    EXPECT_EQ(rec.music(), "bgm.ogg");
+    EXPECT_TRUE(rec.musicLoops());
+    EXPECT_FLOAT_EQ(rec.musicVolume(), 1.0f) << "volume is clamped";
+    EXPECT_FLOAT_EQ(audio->getEffectsVolume(), 0.0f);
+    EXPECT_EQ(rec.effects().at(b).file, "b.wav");
+    EXPECT_TRUE(rec.effects().at(b).loop);
+    EXPECT_EQ(rec.stoppedIds(), std::vector<unsigned>{a});
+    EXPECT_TRUE(rec.playingEffects().empty());
+    EXPECT_TRUE(rec.preloaded().empty());
+    EXPECT_EQ(seen, (std::vector<std::string>{
+                        "music-play:bgm.ogg", "music-volume:", "effect-play:a.wav", "effect-play:b.wav",
+                        "effect-stop:", "preload:c.wav", "unload:c.wav",
+                        "music-pause:", "music-resume:", "effect-pause-all:", "effect-resume-all:",
+                        "effect-volume:", "effect-stop-all:", "music-stop:"}));
+    ASSERT_EQ(rec.ops().size(), seen.size());
+
+    // Without a backend every call still answers and nothing plays.
+    audio->setBackend(nullptr);
+    EXPECT_EQ(audio->playEffect("a.wav"), 0u);
+    EXPECT_FALSE(audio->isBackgroundMusicPlaying());
+    audio->setBackend(&rec);
+}
+
+}  // namespace
+}  // namespace lf::test
