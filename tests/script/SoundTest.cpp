@@ -95,20 +95,24 @@ TEST_F(SoundTest, MusicSwitchedOffPlaysSilentlyUntilSwitchedOn) {
 }
 
 TEST_F(SoundTest, LoopingEffectsAreRememberedByFile) {
-    Run({{"효과음", "rain.wav", "y"},
-         {"효과음", "rain.wav", "Y"},
+    // Remembered under the name the script wrote, played as its substitution.
+    layer_->AddResourcePathFile("rain", "rain.wav");
+    Run({{"효과음", "rain", "y"},
+         {"효과음", "rain", "Y"},
          {"효과음", "bell.wav", "n"},
          {"효과음", "step.wav", "yes"}});
     // The looping effect was restarted, not doubled; effects played once run on until they end.
     EXPECT_EQ(PlayingEffects(), (std::vector<std::string>{"rain.wav", "bell.wav", "step.wav"}));
     EXPECT_EQ(g_mapEffect.size(), 1u);
     Run({{"효과음끄기", "bell.wav"}, {"효과음끄기", "rain.wav"}});
+    EXPECT_EQ(PlayingEffects().size(), 3u);
+    Run({{"효과음끄기", "rain"}});
     EXPECT_EQ(PlayingEffects(), (std::vector<std::string>{"bell.wav", "step.wav"}));
     EXPECT_TRUE(g_mapEffect.empty());
 
     layer_->SetEffectOnOff(false);
     Audio().clear();
-    Run({{"효과음", "rain.wav", "y"}});
+    Run({{"효과음", "rain", "y"}});
     EXPECT_TRUE(Audio().effects().empty());
 }
 
