@@ -1,0 +1,196 @@
+// SDL_mixer audio: what is heard is recorded through SDL's disk driver (running faster than real time)
+// and measured; ids, channels and state are checked on the dummy driver and without any device.
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "engine/core/FileUtils.h"
+#include "engine/core/Log.h"
+#include "engine/platform/sdl/SdlAudioBackend.h"
+
+namespace lf::test {
+namespace {
+
+constexpr int kRate = 44100;         // the backend opens 44.1 kHz stereo 16-bit
+constexpr double kFullPeak = 16384;  // the fixtures are sine tones at half of full scale
+
+class AudioTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        FileUtils::getInstance()->setResourceRoots({LF_PLATFORM_FIXTURES_DIR});
+        driver_ = SDL_getenv("SDL_AUDIODRIVER") ? SDL_getenv("SDL_AUDIODRIVER") : "";
+    }
+    void TearDown() override {
+        SDL_setenv("SDL_AUDIODRIVER", driver_.c_str(), 1);
+        FileUtils::getInstance()->reset();
+    }
+    // A backend whose output goes to a file, written about 20 times faster than it would be heard.
+    std::unique_ptr<SdlAudioBackend> recordingBackend() {
+        recording_ = std::filesystem::temp_directory_path() /
+                     ("lf-audio-" + std::to_string(::getpid()) + "-" +
+                      ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".raw");
+        SDL_setenv("SDL_AUDIODRIVER", "disk", 1);
+        SDL_setenv("SDL_DISKAUDIOFILE", recording_.c_str(), 1);
+        SDL_setenv("SDL_DISKAUDIODELAY", "1", 1);
+        return std::make_unique<SdlAudioBackend>();
+    }
+    // Waits until `seconds` of sound are recorded, then returns the left channel.
+    std::vector<int16_t> recorded(double seconds) {
+        const auto bytes = uintmax_t(seconds * kRate) * 4;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        std::error_code ec;
+        while (std::filesystem::file_size(recording_, ec) < bytes &&
+               std::chrono::steady_clock::now() < deadline)
+            std::this_thread::yield();
+        std::ifstream in(recording_, std::ios::binary);
+        std::vector<int16_t> frames(bytes / 2);
+        in.read(reinterpret_cast<char*>(frames.data()), std::streamsize(bytes));
+        std::vector<int16_t> left;
+        for (size_t i = 0; i < frames.size(); i += 2) left.push_back(frames[i]);
+        return left;
+    }
+    void TearDownRecording() {
+        std::error_code ignored;
+        std::filesystem::remove(recording_, ignored);
+    }
+
+    std::string driver_;
+    std::filesystem::path recording_;
+};
+
+// Where the sound starts (the device runs a little before the first play), and the loudest sample
+// between two times after that start.
+size_t soundStart(const std::vector<int16_t>& s) {
+    return size_t(std::find_if(s.begin(), s.end(), [](int16_t v) { return std::abs(v) > 300; }) - s.begin());
+}
+double peak(const std::vector<int16_t>& s, size_t start, double from, double to) {
+    int best = 0;
+    for (size_t i = start + size_t(from * kRate); i < std::min(s.size(), start + size_t(to * kRate)); ++i)
+        best = std::max(best, std::abs(int(s[i])));
+    return best;
+}
+
+TEST_F(AudioTest, MusicLoopsOrEndsAtItsVolume) {
+    struct Case {
+        bool loop;
+        float volume;
+        double peakAfterEnd;  // the track lasts 0.25 s; what is heard from 0.5 s to 0.9 s
+    };
+    for (const Case c : {Case{true, 0.5f, 0.5 * kFullPeak}, Case{false, 1.0f, 0}}) {
+        SCOPED_TRACE(c.loop ? "looping" : "once");
+        auto audio = recordingBackend();
+        ASSERT_TRUE(audio->hasDevice());
+        audio->setMusicVolume(c.volume);
+        audio->playMusic("music.ogg", c.loop);
+        const std::vector<int16_t> sound = recorded(1.2);
+        const size_t start = soundStart(sound);
+        ASSERT_LT(start, size_t(0.2 * kRate)) << "no music heard";
+        EXPECT_NEAR(peak(sound, start, 0.05, 0.2), c.volume * kFullPeak, 0.1 * kFullPeak);
+        EXPECT_NEAR(peak(sound, start, 0.5, 0.9), c.peakAfterEnd, 0.1 * kFullPeak);
+        EXPECT_EQ(audio->isMusicPlaying(), c.loop);
+        audio.reset();
+        TearDownRecording();
+    }
+}
+
+TEST_F(AudioTest, EffectsPlayAtTheEffectsVolume) {
+    auto audio = recordingBackend();
+    audio->setEffectsVolume(0.25f);
+    EXPECT_NE(audio->playEffect("beep.wav", false), 0u);
+    const std::vector<int16_t> sound = recorded(0.6);
+    const size_t start = soundStart(sound);
+    ASSERT_LT(start, size_t(0.2 * kRate)) << "no effect heard";
+    EXPECT_NEAR(peak(sound, start, 0.02, 0.15), 0.25 * kFullPeak, 0.05 * kFullPeak);
+    EXPECT_LT(peak(sound, start, 0.3, 0.6), 50);  // the 0.2 s effect played once
+    audio.reset();
+    TearDownRecording();
+}
+
+TEST_F(AudioTest, AnEffectIdStopsOnlyItsOwnSound) {
+    SdlAudioBackend audio;
+    ASSERT_TRUE(audio.hasDevice()) << "tests run with SDL_AUDIODRIVER=dummy";
+    const unsigned first = audio.playEffect("beep.wav", true);
+    ASSERT_NE(first, 0u);
+    const int channel = audio.channelOf(first);
+    ASSERT_GE(channel, 0);
+    EXPECT_NE(Mix_Playing(channel), 0);
+    EXPECT_EQ(Mix_Volume(channel, -1), MIX_MAX_VOLUME);
+
+    audio.stopEffect(first);
+    EXPECT_FALSE(audio.isEffectPlaying(first));
+    EXPECT_EQ(Mix_Playing(channel), 0);
+
+    // A new sound on the freed channel is not stopped through the old id.
+    const unsigned second = audio.playEffect("beep.wav", true);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(audio.channelOf(second), channel);
+    audio.stopEffect(first);
+    EXPECT_TRUE(audio.isEffectPlaying(second));
+
+    audio.setEffectsVolume(0.5f);
+    EXPECT_EQ(Mix_Volume(channel, -1), MIX_MAX_VOLUME / 2);
+    audio.setMusicVolume(0.25f);
+    EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME / 4);
+
+    audio.pauseAllEffects();
+    EXPECT_NE(Mix_Paused(channel), 0);
+    audio.resumeAllEffects();
+    EXPECT_EQ(Mix_Paused(channel), 0);
+    audio.stopAllEffects();
+    EXPECT_FALSE(audio.isEffectPlaying(second));
+}
+
+TEST_F(AudioTest, MissingFilesLogOneLineAndPlayNothing) {
+    SdlAudioBackend audio;
+    LogCapture log;
+    audio.playMusic("absent.ogg", true);
+    EXPECT_FALSE(audio.isMusicPlaying());
+    EXPECT_EQ(audio.playEffect("absent.wav", false), 0u);
+    audio.preloadEffect("absent2.wav");
+    ASSERT_EQ(log.lines().size(), 3u);
+    EXPECT_EQ(log.count("absent.ogg"), 1);
+    EXPECT_EQ(log.count("absent.wav"), 1);
+    EXPECT_EQ(log.count("absent2.wav"), 1);
+}
+
+// No sound card (as on CI): one line, then the same ids, volumes and state as with one.
+TEST_F(AudioTest, WithoutADeviceStateIsKept) {
+    SDL_setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    LogCapture log;
+    SdlAudioBackend audio;
+    EXPECT_FALSE(audio.hasDevice());
+    EXPECT_EQ(log.lines().size(), 1u);
+
+    audio.playMusic("music.ogg", false);
+    EXPECT_TRUE(audio.isMusicPlaying());
+    audio.pauseMusic();
+    EXPECT_FALSE(audio.isMusicPlaying());
+    audio.resumeMusic();
+    EXPECT_TRUE(audio.isMusicPlaying());
+    audio.setMusicVolume(0.3f);
+    audio.setEffectsVolume(1.5f);
+    EXPECT_FLOAT_EQ(audio.musicVolume(), 0.3f);
+    EXPECT_FLOAT_EQ(audio.effectsVolume(), 1.0f);
+
+    const unsigned a = audio.playEffect("beep.wav", true), b = audio.playEffect("beep.wav", false);
+    EXPECT_NE(a, 0u);
+    EXPECT_NE(b, 0u);
+    EXPECT_NE(a, b);
+    audio.stopEffect(a);
+    EXPECT_FALSE(audio.isEffectPlaying(a));
+    EXPECT_TRUE(audio.isEffectPlaying(b));
+    EXPECT_EQ(audio.playEffect("absent.wav", false), 0u);
+    audio.stopMusic(true);
+    EXPECT_FALSE(audio.isMusicPlaying());
+    EXPECT_EQ(log.lines().size(), 2u);  // the device line and absent.wav
+}
+
+}  // namespace
+}  // namespace lf::test
