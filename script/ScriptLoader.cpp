@@ -15,6 +15,7 @@ namespace {
 struct LastScriptFile {
     bool loaded = false;
     std::string bytes;
+    std::size_t scripts = 0;  // the table's size when built: a table changed since is built again
 };
 
 LastScriptFile& LastLoad() {
@@ -80,7 +81,7 @@ void CScriptLayer::LoadScriptFile(const std::string& file) {
     // Compared after normalising: files that differ only in line ends build the same table.
     if (bytes) NormalizeLineEnds(*bytes);
     LastScriptFile& last = LastLoad();
-    if (bytes && last.loaded && *bytes == last.bytes) return;
+    if (bytes && last.loaded && g_mapScript.size() == last.scripts && *bytes == last.bytes) return;
 
     g_mapScript.clear();
     last.loaded = false;
@@ -88,5 +89,6 @@ void CScriptLayer::LoadScriptFile(const std::string& file) {
     if (!bytes) return;
     BuildTable(*bytes);
     last.bytes = std::move(*bytes);
+    last.scripts = g_mapScript.size();
     last.loaded = true;
 }

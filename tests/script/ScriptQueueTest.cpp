@@ -34,6 +34,9 @@ TEST_F(ScriptQueueTest, ReloadingGivesTheTableOfTheFileLoadedLast) {
     layer_->LoadScriptFile("queue.xml");
     EXPECT_EQ(g_mapScript["Call"], call);
     EXPECT_EQ(g_mapScript.count("A"), 0u);
+    g_mapScript.erase("Call");  // a table changed by hand is not reused
+    layer_->LoadScriptFile("queue.xml");
+    EXPECT_EQ(g_mapScript["Call"], call);
 }
 
 TEST_F(ScriptQueueTest, CallAndCleanLeaveTheQueueInOrder) {
