@@ -149,6 +149,10 @@ float ScriptArgFloat(const ScriptEvent& event, std::size_t index) {
     return ScriptToFloat(ScriptArgText(event, index));
 }
 
+std::uint8_t ScriptArgLow8(const ScriptEvent& event, std::size_t index) {
+    return static_cast<std::uint8_t>(ScriptArgInt(event, index) & 0xff);
+}
+
 float ScriptArgSeconds(const ScriptEvent& event, std::size_t index, bool timed) {
     if (!timed) return 0.0f;
     float seconds = ScriptArgFloat(event, index);

@@ -126,6 +126,8 @@ float ScriptArgFloat(const ScriptEvent& event, std::size_t index);
 // A duration in seconds: 0 when the command runs untimed; negative or not-a-number text reads as 0,
 // so no script value can turn a delay into an endless wait.
 float ScriptArgSeconds(const ScriptEvent& event, std::size_t index, bool timed);
+// The low 8 bits of an integer argument (colour components).
+std::uint8_t ScriptArgLow8(const ScriptEvent& event, std::size_t index);
 // True when the argument is exactly one character equal to `letter` in either case.
 bool ScriptArgFlag(const ScriptEvent& event, std::size_t index, char letter);
 

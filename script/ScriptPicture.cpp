@@ -88,10 +88,8 @@ float CScriptLayer::OnMove(const ScriptEvent& event, bool timed) {
 float CScriptLayer::OnTint(const ScriptEvent& event, bool timed) {
     float seconds = ScriptArgSeconds(event, 5, timed);
     if (lf::Node* target = GetScriptTarget(ScriptArgText(event, 1))) {
-        auto low8 = [&](std::size_t index) {
-            return static_cast<std::uint8_t>(ScriptArgInt(event, index) & 0xff);
-        };
-        target->runAction(lf::TintTo::create(seconds, low8(2), low8(3), low8(4)));
+        target->runAction(lf::TintTo::create(seconds, ScriptArgLow8(event, 2), ScriptArgLow8(event, 3),
+                                             ScriptArgLow8(event, 4)));
     }
     return seconds;
 }

@@ -123,10 +123,7 @@ float CScriptLayer::OnText(const ScriptEvent& event, bool) {
     if (label == nullptr) return 0.0f;
     label->setPosition(float(ScriptArgInt(event, 2)), float(ScriptArgInt(event, 3)));
     label->setAnchorPoint(lf::Vec2(ScriptArgFloat(event, 4), ScriptArgFloat(event, 5)));
-    auto low8 = [&](std::size_t index) {
-        return static_cast<std::uint8_t>(ScriptArgInt(event, index) & 0xff);
-    };
-    label->setColor(lf::Color3B{low8(9), low8(10), low8(11)});
+    label->setColor(lf::Color3B{ScriptArgLow8(event, 9), ScriptArgLow8(event, 10), ScriptArgLow8(event, 11)});
     if (!ScriptArgFlag(event, 12, 'y')) label->setOpacity(0);  // a later fade can show it
     AddNode(name, label, ScriptArgInt(event, 6));
     return 0.0f;

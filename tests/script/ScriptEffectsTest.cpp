@@ -6,9 +6,6 @@ namespace {
 
 class EffectsTest : public ScriptHarness {
 protected:
-    void Run(std::initializer_list<ScriptEvent> events) {
-        for (const ScriptEvent& event : events) layer_->OnEvent(event, true);
-    }
     static bool NextRan() { return g_mapVariable.count("next") > 0; }
     // Frames from the event (run in frame 1) to the one after it.
     int FramesUntilNext(const ScriptEvent& event) {
@@ -20,28 +17,28 @@ protected:
 };
 
 TEST_F(EffectsTest, AnimationDefinitions) {
-    Run({{"애니메이션생성", "walk", "0.1"},
-         {"애니메이션추가", "walk", "red.png"},
-         {"애니메이션추가", "walk", ""},
-         {"애니메이션추가", "never", "red.png"}});
+    Dispatch({{"애니메이션생성", "walk", "0.1"},
+              {"애니메이션추가", "walk", "red.png"},
+              {"애니메이션추가", "walk", ""},
+              {"애니메이션추가", "never", "red.png"}});
     EXPECT_EQ(g_mapAnimation["walk"], (std::vector<std::string>{"red.png"}));
     EXPECT_EQ(g_mapAnimation.count("never"), 0u);
-    Run({{"애니메이션생성", "walk", "0.2"}});  // redefined: no frames, new frame time
+    Dispatch({{"애니메이션생성", "walk", "0.2"}});  // redefined: no frames, new frame time
     EXPECT_TRUE(g_mapAnimation["walk"].empty());
     EXPECT_EQ(g_mapAnimationFrameTime["walk"], 0.2f);
-    Run({{"애니메이션삭제", "walk"}});
+    Dispatch({{"애니메이션삭제", "walk"}});
     EXPECT_EQ(g_mapAnimation.count("walk"), 0u);
     EXPECT_EQ(g_mapAnimationFrameTime.count("walk"), 0u);
 }
 
 TEST_F(EffectsTest, AnimationWaitsFrameTimeTimesFrameCount) {
-    Run({{"CG", "hero", "red.png", "0", "0", "0", "0", "1", "y"},
-         {"CG", "label", "red.png", "0", "0", "0", "0", "1", "y"},
-         {"애니메이션생성", "blink", "0.1"},
-         {"애니메이션추가", "blink", "blue.png"},
-         {"애니메이션추가", "blink", "missing-frame.png"},  // skipped, still counted
-         {"애니메이션추가", "blink", "red.png"},
-         {"애니메이션생성", "none", "0.1"}});
+    Dispatch({{"CG", "hero", "red.png", "0", "0", "0", "0", "1", "y"},
+              {"CG", "label", "red.png", "0", "0", "0", "0", "1", "y"},
+              {"애니메이션생성", "blink", "0.1"},
+              {"애니메이션추가", "blink", "blue.png"},
+              {"애니메이션추가", "blink", "missing-frame.png"},  // skipped, still counted
+              {"애니메이션추가", "blink", "red.png"},
+              {"애니메이션생성", "none", "0.1"}});
     struct Case {
         ScriptEvent event;
         int frames;
@@ -57,13 +54,13 @@ TEST_F(EffectsTest, AnimationWaitsFrameTimeTimesFrameCount) {
 }
 
 TEST_F(EffectsTest, AnimationShowsItsFramesAndLoopsWhenAsked) {
-    Run({{"CG", "hero", "red.png", "0", "0", "0", "0", "1", "y"},
-         {"애니메이션생성", "blink", "0.1"},
-         {"애니메이션추가", "blink", "blue.png"},
-         {"애니메이션추가", "blink", "red.png"}});
+    Dispatch({{"CG", "hero", "red.png", "0", "0", "0", "0", "1", "y"},
+              {"애니메이션생성", "blink", "0.1"},
+              {"애니메이션추가", "blink", "blue.png"},
+              {"애니메이션추가", "blink", "red.png"}});
     auto* hero = dynamic_cast<lf::Sprite*>(layer_->GetNode("hero"));
     lf::Texture2D* red = hero->getTexture();
-    Run({{"애니메이션", "hero", "blink", "y"}});
+    Dispatch({{"애니메이션", "hero", "blink", "y"}});
     Step(3);
     EXPECT_NE(hero->getTexture(), red);  // first frame: blue
     Step(600);
@@ -98,7 +95,7 @@ TEST_F(EffectsTest, ScreenShakeMovesTheLayerAndEndsAtTheOrigin) {
 }
 
 TEST_F(EffectsTest, PictureShakeReturnsToWhereThePictureWas) {
-    Run({{"CG", "p", "red.png", "100", "100", "0", "0", "1", "y"}, {"이동", "p", "300", "400", "0"}});
+    Dispatch({{"CG", "p", "red.png", "100", "100", "0", "0", "1", "y"}, {"이동", "p", "300", "400", "0"}});
     Step();
     lf::Node* p = layer_->GetNode("p");
     ASSERT_EQ(p->getPosition(), lf::Vec2(300, 400));
@@ -119,7 +116,7 @@ TEST_F(EffectsTest, PictureShakeReturnsToWhereThePictureWas) {
 }
 
 TEST_F(EffectsTest, ScaleReachesItsTargetOverItsSeconds) {
-    Run({{"CG", "p", "red.png", "0", "0", "0", "0", "1", "y"}});
+    Dispatch({{"CG", "p", "red.png", "0", "0", "0", "0", "1", "y"}});
     EXPECT_EQ(FramesUntilNext({"스케일", "p", "2", "0.5", "0.5"}), 30);
     lf::Node* p = layer_->GetNode("p");
     EXPECT_EQ(p->getScaleX(), 2);

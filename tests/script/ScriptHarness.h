@@ -66,6 +66,11 @@ protected:
         layer_->OnEvent();
     }
 
+    // Dispatches each event at once, as the driver does, without queueing it.
+    void Dispatch(std::initializer_list<ScriptEvent> events) {
+        for (const ScriptEvent& event : events) layer_->OnEvent(event, true);
+    }
+
     void Step(int frames = 1) { engine_.step(frames); }
 
     // Steps until `done` holds; the number of frames that took, or -1 after `limit` frames.

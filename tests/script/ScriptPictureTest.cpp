@@ -9,9 +9,6 @@ namespace {
 
 class PictureTest : public ScriptHarness {
 protected:
-    void Run(std::initializer_list<ScriptEvent> events) {
-        for (const ScriptEvent& event : events) layer_->OnEvent(event, true);
-    }
     // A choice button as the choice commands build it: a menu whose tag-10 item is the visible part.
     lf::MenuItem* AddButton(const std::string& name) {
         lf::MenuItem* item = lf::MenuItem::create();
@@ -27,7 +24,7 @@ protected:
 };
 
 TEST_F(PictureTest, CGPlacesAPictureAndReplacesOneOfTheSameName) {
-    Run({{"CG", "bg", "red.png", "640", "360", "0.5", "0.5", "3", "y"}});
+    Dispatch({{"CG", "bg", "red.png", "640", "360", "0.5", "0.5", "3", "y"}});
     auto* first = dynamic_cast<lf::Sprite*>(layer_->GetNode("bg"));
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->getPosition(), lf::Vec2(640, 360));
@@ -36,43 +33,43 @@ TEST_F(PictureTest, CGPlacesAPictureAndReplacesOneOfTheSameName) {
     EXPECT_EQ(first->getOpacity(), 255);
     EXPECT_EQ(first->getContentSize(), lf::Size(40, 20));
 
-    Run({{"CG", "bg", "", "0", "0", "0", "0", "1", "y"}});  // no file: the picture stays
+    Dispatch({{"CG", "bg", "", "0", "0", "0", "0", "1", "y"}});  // no file: the picture stays
     EXPECT_EQ(layer_->GetNode("bg"), first);
 
-    Run({{"CG", "bg", "blue.png", "0", "0", "0", "0", "1", "N"}});
+    Dispatch({{"CG", "bg", "blue.png", "0", "0", "0", "0", "1", "N"}});
     lf::Node* second = layer_->GetNode("bg");
     ASSERT_NE(second, nullptr);
     EXPECT_NE(second, first);
     EXPECT_EQ(second->getOpacity(), 0);  // present, ready for a fade in
 
     layer_->AddResourcePathFile("alias.png", "red.png");
-    Run({{"CG", "aliased", "alias.png", "0", "0", "0", "0", "1", "y"}});
+    Dispatch({{"CG", "aliased", "alias.png", "0", "0", "0", "0", "1", "y"}});
     EXPECT_NE(layer_->GetNode("aliased"), nullptr);
     g_mapFilePath.clear();
 
-    Run({{"CG", "broken", "no-such-picture.png", "0", "0", "0", "0", "1", "y"}});
+    Dispatch({{"CG", "broken", "no-such-picture.png", "0", "0", "0", "0", "1", "y"}});
     EXPECT_EQ(layer_->GetNode("broken"), nullptr);
 }
 
 TEST_F(PictureTest, DeletingPicturesEmptiesTheTextureCacheButKeepsTexturesInUse) {
-    Run({{"CG", "a", "red.png", "0", "0", "0", "0", "1", "y"},
-         {"CG", "b", "blue.png", "0", "0", "0", "0", "1", "y"}});
+    Dispatch({{"CG", "a", "red.png", "0", "0", "0", "0", "1", "y"},
+              {"CG", "b", "blue.png", "0", "0", "0", "0", "1", "y"}});
     AddButton("button");
     ASSERT_EQ(lf::TextureCache::getInstance()->size(), 2u);
 
-    Run({{"DCG", "a"}});
+    Dispatch({{"DCG", "a"}});
     EXPECT_EQ(layer_->GetNode("a"), nullptr);
     EXPECT_EQ(lf::TextureCache::getInstance()->size(), 0u);
     auto* b = dynamic_cast<lf::Sprite*>(layer_->GetNode("b"));
     ASSERT_NE(b, nullptr);
     EXPECT_NE(b->getTexture(), nullptr);
 
-    Run({{"DCG", "button"}});
+    Dispatch({{"DCG", "button"}});
     EXPECT_TRUE(g_listButtonCG.empty());
     EXPECT_TRUE(g_mapButtonScript.empty());
 
     AddButton("button");
-    Run({{"ALLDCG"}});
+    Dispatch({{"ALLDCG"}});
     EXPECT_EQ(layer_->GetNode("b"), nullptr);
     EXPECT_TRUE(layer_->getChildren().empty());
     EXPECT_TRUE(g_listButtonCG.empty());
@@ -81,7 +78,7 @@ TEST_F(PictureTest, DeletingPicturesEmptiesTheTextureCacheButKeepsTexturesInUse)
 
 TEST_F(PictureTest, CGOnAChoiceButtonMakesItAPlainPicture) {
     AddButton("choice");
-    Run({{"CG", "choice", "red.png", "0", "0", "0", "0", "1", "y"}});
+    Dispatch({{"CG", "choice", "red.png", "0", "0", "0", "0", "1", "y"}});
     EXPECT_TRUE(g_listButtonCG.empty());
     EXPECT_EQ(g_mapButtonScript.count("choice"), 0u);
     EXPECT_NE(dynamic_cast<lf::Sprite*>(layer_->GetNode("choice")), nullptr);
@@ -107,10 +104,10 @@ TEST_F(PictureTest, TimedCommandsActOnAChoiceButtonsItem) {
          }},
     };
     for (const Case& c : cases) {
-        Run({{"ALLDCG"}});
+        Dispatch({{"ALLDCG"}});
         lf::MenuItem* item = AddButton("choice");
         lf::Node* menu = layer_->GetNode("choice");
-        Run({c.event});
+        Dispatch({c.event});
         Step(31);
         c.check(item);
         EXPECT_EQ(menu->getPosition(), lf::Vec2(0, 0)) << c.event[0];
@@ -120,14 +117,14 @@ TEST_F(PictureTest, TimedCommandsActOnAChoiceButtonsItem) {
 }
 
 TEST_F(PictureTest, FadeInAndOutReachTheirOpacity) {
-    Run({{"CG", "p", "red.png", "0", "0", "0", "0", "1", "n"}, {"페이드인", "p", "1"}});
+    Dispatch({{"CG", "p", "red.png", "0", "0", "0", "0", "1", "n"}, {"페이드인", "p", "1"}});
     Step(30);
     lf::Node* p = layer_->GetNode("p");
     EXPECT_GT(p->getOpacity(), 0);
     EXPECT_LT(p->getOpacity(), 255);
     Step(31);
     EXPECT_EQ(p->getOpacity(), 255);
-    Run({{"페이드아웃", "p", "0"}});
+    Dispatch({{"페이드아웃", "p", "0"}});
     Step();
     EXPECT_EQ(p->getOpacity(), 0);
 }
@@ -146,7 +143,7 @@ TEST_F(PictureTest, TouchWaitPutsTheCursorAfterTheLastTypedRow) {
         {0.0f, 100, 0, {-1, -1}},                                   // hidden row: no cursor
     };
     for (const Case& c : cases) {
-        Run({{"ALLDCG"}});
+        Dispatch({{"ALLDCG"}});
         lf::Sprite* cursor = lf::Sprite::create("blue.png");
         cursor->setPosition(-1, -1);
         layer_->AddNode("#00#", cursor, 21);
@@ -158,7 +155,7 @@ TEST_F(PictureTest, TouchWaitPutsTheCursorAfterTheLastTypedRow) {
         row->setOpacity(c.opacity);
         layer_->AddNode("Line_2", row, 21);
         g_iLCount = 3;
-        Run({{"대기"}});
+        Dispatch({{"대기"}});
         EXPECT_EQ(cursor->getPosition(), c.cursor) << c.anchorX;
     }
     g_iLCount = 0;
@@ -173,7 +170,7 @@ TEST_F(PictureTest, TouchWaitAfterATypedRowPutsTheCursorAtTheTextsRightEnd) {
     };
     for (const Case c : {Case{"왼쪽", 1.0f}, Case{"가운데", 0.5f}, Case{"오른쪽", 0.0f}}) {
         ASSERT_TRUE(layer_->init());
-        Run({{"ALLDCG"}});
+        Dispatch({{"ALLDCG"}});
         Queue({{"커서", "blue.png"}, {"대사정렬", c.align}, {"대사", "안녕하세요"}, {"대기"}});
         ASSERT_NE(StepUntil([] { return g_bTouchEvent; }), -1) << c.align;
         lf::Node* row = layer_->GetNode("Line_0");

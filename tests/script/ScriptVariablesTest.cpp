@@ -9,12 +9,7 @@ namespace {
 
 using Table = std::map<std::string, std::int32_t>;
 
-class VariablesTest : public ScriptHarness {
-protected:
-    void Run(std::initializer_list<ScriptEvent> events) {
-        for (const ScriptEvent& event : events) layer_->OnEvent(event, true);
-    }
-};
+using VariablesTest = ScriptHarness;
 
 TEST_F(VariablesTest, EachStoreLeavesTheNameInOneTable) {
     struct Case {
@@ -39,7 +34,7 @@ TEST_F(VariablesTest, EachStoreLeavesTheNameInOneTable) {
 }
 
 TEST_F(VariablesTest, SetVariableAndTheListsTheSaveCodeReads) {
-    Run({{"글로벌변수", "x", "7"}, {"글로벌변수", "b", "2"}, {"변수", "a", "1"}});
+    Dispatch({{"글로벌변수", "x", "7"}, {"글로벌변수", "b", "2"}, {"변수", "a", "1"}});
     layer_->SetVariable("x", 5);
     EXPECT_EQ(layer_->GetVariable("x"), 5);
     EXPECT_EQ(g_mapGlobalVariable.count("x"), 0u);
@@ -71,11 +66,11 @@ TEST_F(VariablesTest, ArithmeticWrapsOn32Bits) {
     };
     for (const Case& c : cases) {
         layer_->SetVariable("v", c.start);
-        Run({{"연산", "v", c.op, c.operand}});
+        Dispatch({{"연산", "v", c.op, c.operand}});
         EXPECT_EQ(layer_->GetVariable("v"), c.result) << c.start << " " << c.op << " " << c.operand;
     }
     lf::LogCapture log;
-    Run({{"연산", "v", "나누기", "0"}});
+    Dispatch({{"연산", "v", "나누기", "0"}});
     EXPECT_EQ(log.count("v"), 1);
 }
 
@@ -104,7 +99,7 @@ TEST_F(VariablesTest, ConditionsCallTheirScriptAndMissingNamesReadZero) {
         g_listEventList.clear();
         layer_->SetVariable("five", 5);
         layer_->SetVariable("neg", -1);
-        Run({c.event});
+        Dispatch({c.event});
         std::vector<std::string> expected;
         if (*c.queued) expected.push_back(c.queued);
         EXPECT_EQ(QueueWords(), expected) << c.event[0] << " " << c.event[2];
@@ -114,11 +109,11 @@ TEST_F(VariablesTest, ConditionsCallTheirScriptAndMissingNamesReadZero) {
 }
 
 TEST_F(VariablesTest, BookmarkAndContinuousRunSwitch) {
-    Run({{"북마크", "Act_Hospital"}, {"연속실행", "Y"}});
+    Dispatch({{"북마크", "Act_Hospital"}, {"연속실행", "Y"}});
     EXPECT_EQ(layer_->GetBookMark(), "Act_Hospital");
     EXPECT_TRUE(g_bNotDelay);
     for (const char* flag : {"n", "yes", "", "N"}) {
-        Run({{"연속실행", "y"}, {"연속실행", flag}});
+        Dispatch({{"연속실행", "y"}, {"연속실행", flag}});
         EXPECT_FALSE(g_bNotDelay) << flag;
     }
 }
@@ -136,7 +131,7 @@ TEST_F(VariablesTest, TextJoinsItsWordsAndBreaksLines) {
     for (const Case& c : cases) {
         ScriptEvent event{"텍스트", "label", "100", "200", "0.5", "1", "7", "20", "", "300", "2", "3", "y"};
         event.insert(event.end(), c.words.begin(), c.words.end());
-        Run({event});
+        Dispatch({event});
         auto* label = dynamic_cast<lf::LabelTTF*>(layer_->GetNode("label"));
         ASSERT_NE(label, nullptr);
         EXPECT_EQ(label->getString(), c.text);
@@ -146,9 +141,10 @@ TEST_F(VariablesTest, TextJoinsItsWordsAndBreaksLines) {
         EXPECT_EQ(label->getColor(), (lf::Color3B{44, 2, 3}));  // low 8 bits
         EXPECT_EQ(label->getOpacity(), 255);
     }
-    Run({{"텍스트", "hidden", "0", "0", "0", "0", "1", "20", "", "0", "0", "0", "n", "x"}});
+    Dispatch({{"텍스트", "hidden", "0", "0", "0", "0", "1", "20", "", "0", "0", "0", "n", "x"}});
     EXPECT_EQ(layer_->GetNode("hidden")->getOpacity(), 0);
-    Run({{"텍스트", "short", "0", "0", "0", "0", "1", "20", "", "0", "0", "0", "y"}});  // no words: ignored
+    Dispatch(
+        {{"텍스트", "short", "0", "0", "0", "0", "1", "20", "", "0", "0", "0", "y"}});  // no words: ignored
     EXPECT_EQ(layer_->GetNode("short"), nullptr);
 }
 
