@@ -26,6 +26,7 @@ protected:
     void SetUp() override {
         FileUtils::getInstance()->setResourceRoots({LF_PLATFORM_FIXTURES_DIR});
         driver_ = SDL_getenv("SDL_AUDIODRIVER") ? SDL_getenv("SDL_AUDIODRIVER") : "";
+        SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);  // a device that plays in real time, heard by no one
     }
     void TearDown() override {
         SDL_setenv("SDL_AUDIODRIVER", driver_.c_str(), 1);
@@ -115,7 +116,7 @@ TEST_F(AudioTest, EffectsPlayAtTheEffectsVolume) {
 
 TEST_F(AudioTest, AnEffectIdStopsOnlyItsOwnSound) {
     SdlAudioBackend audio;
-    ASSERT_TRUE(audio.hasDevice()) << "tests run with SDL_AUDIODRIVER=dummy";
+    ASSERT_TRUE(audio.hasDevice());
     const unsigned first = audio.playEffect("beep.wav", true);
     ASSERT_NE(first, 0u);
     const int channel = audio.channelOf(first);
@@ -139,6 +140,9 @@ TEST_F(AudioTest, AnEffectIdStopsOnlyItsOwnSound) {
     audio.setMusicVolume(0.25f);
     EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME / 4);
 
+    // The mixer stamps a pause with SDL_GetTicks() and takes 0 as "not paused": within the first
+    // millisecond after SDL started a pause would not hold.
+    while (SDL_GetTicks() == 0) SDL_Delay(0);
     audio.pauseAllEffects();
     EXPECT_NE(Mix_Paused(channel), 0);
     audio.resumeAllEffects();
