@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -63,25 +64,38 @@ TEST_F(Launch, StartAndLogoSceneLeadToTheMainMenuInFourSeconds) {
     const auto& paths = lf::FileUtils::getInstance()->getSearchPaths();
     EXPECT_NE(std::find(paths.begin(), paths.end(), engine_.options().writablePath + "res/"), paths.end());
 
+    // Frame by frame to 4.2 s: when each scene first runs, and the splash picture's opacity at set moments.
     struct Moment {
         double at;
         const char* scene;
         int minOpacity, maxOpacity;
     };
-    const Moment timeline[] = {
-        {0.0, "Start", 255, 255}, {1.45, "Start", 255, 255}, {1.75, "Start", 112, 144},
-        {1.96, "Start", 0, 40},   {2.05, "Logo", 255, 255},  {3.5, "Logo", 255, 255},
-        {3.8, "Logo", 112, 144},  {3.95, "Logo", 0, 60},     {4.05, "MainMenu", -1, 255},
+    const Moment moments[] = {
+        {0.5, "Start", 255, 255}, {1.45, "Start", 255, 255}, {1.75, "Start", 120, 135},
+        {1.95, "Start", 0, 30},   {2.5, "Logo", 255, 255},   {3.45, "Logo", 255, 255},
+        {3.75, "Logo", 120, 135}, {3.95, "Logo", 0, 30},
     };
-    for (const Moment& m : timeline) {
-        AdvanceTo(m.at);
-        SCOPED_TRACE(testing::Message() << "at " << lf::Director::getInstance()->getTotalTime() << " s");
-        EXPECT_EQ(RunningScene(), m.scene);
-        if (m.minOpacity >= 0) {
+    std::map<std::string, double> firstRun = {{RunningScene(), 0.0}};
+    size_t next = 0;
+    lf::Director* director = lf::Director::getInstance();
+    while (director->getTotalTime() < 4.2) {
+        engine_.step();
+        const double now = director->getTotalTime();
+        firstRun.emplace(RunningScene(), now);
+        if (next < std::size(moments) && now >= moments[next].at) {
+            const Moment& m = moments[next++];
+            SCOPED_TRACE(testing::Message() << "at " << now << " s");
+            EXPECT_EQ(RunningScene(), m.scene);
             EXPECT_GE(SplashOpacity(), m.minOpacity);
             EXPECT_LE(SplashOpacity(), m.maxOpacity);
         }
     }
+    EXPECT_EQ(next, std::size(moments));
+    ASSERT_EQ(firstRun.size(), 3u);
+    const double frame = engine_.frameInterval();
+    EXPECT_EQ(firstRun["Start"], 0.0);
+    EXPECT_NEAR(firstRun["Logo"], 2.0, 1.5 * frame);
+    EXPECT_NEAR(firstRun["MainMenu"], 4.0, 1.5 * frame);
 
     std::vector<std::string> flow;
     for (const std::string& line : log_.lines()) {
