@@ -248,6 +248,7 @@ TEST_F(ActionTiming, RemovingANodeStopsItsActionsEvenFromInsideThem) {
     int calls = 0;
     Sprite* sprite = Sprite::create("box.png");
     scene->addChild(sprite);
+    sprite->retain();  // to look at it after it left the tree
     sprite->runAction(RepeatForever::create(MoveBy::create(0.1f, {1, 0})));
     sprite->runAction(Sequence::create(DelayTime::create(0.1f), CallFunc::create([&] { ++calls; }),
                                        RemoveSelf::create(), CallFunc::create([&] { ++calls; })));
@@ -255,6 +256,8 @@ TEST_F(ActionTiming, RemovingANodeStopsItsActionsEvenFromInsideThem) {
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(sprite->getParent(), nullptr);
     EXPECT_EQ(Director::getInstance()->getActionManager()->size(), 0u);
+    EXPECT_EQ(sprite->numberOfRunningActions(), 0u);
+    sprite->release();
 
     Node* kept = Node::create();
     scene->addChild(kept);
