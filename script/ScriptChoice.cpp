@@ -22,9 +22,11 @@ void SetOpacityIf(lf::Node* node, std::uint8_t opacity) {
     if (node) node->setOpacity(opacity);
 }
 
-// A feedback image follows the finger: at the point, full size, at the given opacity.
+// A feedback image follows the finger: at the point, full size, at the given opacity. A puff still
+// running from the last release is cut short so that it cannot fade the new touch out.
 void PlaceFeedback(lf::Node* node, const lf::Vec2& point, std::uint8_t opacity) {
     if (!node) return;
+    node->stopAllActions();
     node->setPosition(point);
     node->setScale(1.0f);
     node->setOpacity(opacity);

@@ -174,6 +174,16 @@ TEST_F(ChoiceTest, FeedbackImagesFollowTheFinger) {
     EXPECT_EQ(normal->getOpacity(), 0);
     EXPECT_FLOAT_EQ(normal->getScale(), 1.5f);
 
+    Begin(500, 500);  // a quick second touch is not faded out by the first one's puff
+    End(500, 500);
+    Step();
+    Begin(500, 500);
+    engine_.advance(0.2);
+    EXPECT_EQ(normal->getOpacity(), 255);
+    EXPECT_FLOAT_EQ(normal->getScale(), 1);
+    End(500, 500);
+    Step();
+
     Begin(150, 120);  // pressing a button shows the button image instead
     Step();
     EXPECT_EQ(normal->getOpacity(), 0);
