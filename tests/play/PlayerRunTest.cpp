@@ -1,0 +1,210 @@
+// End-to-end runs of the `lanternfly` program on the fixture story: the trace, the state dumps, the
+// launch flow with the application sent to the background, and the exit code for bad input.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kStory = fs::path(PLAY_FIXTURES) / "story";
+
+std::string ReadText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+std::vector<std::string> ReadLines(const fs::path& path) {
+    std::vector<std::string> lines;
+    std::istringstream in(ReadText(path));
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+class PlayerRun : public testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("lanternfly-player-" + std::to_string(getpid()) + "-" +
+                                            testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    fs::path file(const std::string& name) const { return dir_ / name; }
+
+    // Runs the player with the fixture story and a fresh save directory; returns its exit code.
+    int play(std::vector<std::string> args, const std::string& input = "") {
+        if (!input.empty()) {
+            std::ofstream(file("input.txt")) << input;
+            args.insert(args.end(), {"--input", file("input.txt").string()});
+        }
+        std::string command = PLAYER_EXECUTABLE;
+        for (const std::string& arg : args) command += " '" + arg + "'";
+        command += " 2>'" + file("stderr.txt").string() + "' >/dev/null";
+        int status = std::system(command.c_str());
+        stderr_ = ReadText(file("stderr.txt"));
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    std::vector<std::string> headless(int frames) const {
+        return {"--headless",          "--frames",      std::to_string(frames),
+                "--resources",         kStory.string(), "--writable",
+                file("save").string(), "--trace",       file("trace.jsonl").string()};
+    }
+
+    std::vector<std::string> trace() const { return ReadLines(file("trace.jsonl")); }
+
+    // Index of the first trace line containing `text` at or after `from`, or -1.
+    int find(const std::string& text, int from = 0) const {
+        std::vector<std::string> lines = trace();
+        for (int i = from; i < static_cast<int>(lines.size()); ++i) {
+            if (lines[i].find(text) != std::string::npos) return i;
+        }
+        return -1;
+    }
+
+    fs::path dir_;
+    std::string stderr_;
+};
+
+TEST_F(PlayerRun, StartSceneRecordsScenesLogsHostAndAudioInOrderAndDumpsTheScript) {
+    std::vector<std::string> args = headless(80);
+    args.insert(args.end(), {"--start-scene", "Walk", "--dump-state", "20:" + file("d20.json").string(),
+                             "--dump-state", "79:" + file("d79.json").string()});
+    ASSERT_EQ(play(args, "# the player taps the screen once the script waits\n30 tap 640 360\n"), 0)
+        << stderr_;
+
+    int load = find(R"({"frame":-1,"type":"log","text":"CScriptScene call loadScene() SceneName : Walk"})");
+    int menu = find(R"({"frame":-1,"type":"scene","name":"MainMenu"})");
+    int play = find(R"({"frame":0,"type":"scene","name":"ScriptScene"})");
+    int host = find(R"("type":"host","status":503})");
+    int music = find(R"("type":"audio","op":"music-play","file":"theme.ogg","loop":true})");
+    EXPECT_NE(load, -1);
+    EXPECT_LT(load, menu);
+    EXPECT_LT(menu, play);
+    EXPECT_LT(play, host);  // vibration comes after the tap ends the touch wait
+    EXPECT_LT(host, music);
+    ASSERT_NE(host, -1);
+    EXPECT_GT(std::stoi(trace()[host].substr(9)), 31);
+    for (const std::string& line : trace()) {
+        EXPECT_EQ(line.rfind("{\"frame\":", 0), 0u) << line;
+        EXPECT_NE(line.find("\"type\":"), std::string::npos) << line;
+    }
+
+    std::string waiting = ReadText(file("d20.json"));
+    EXPECT_EQ(
+        waiting.rfind(
+            R"({"frame":20,"scene":"ScriptScene","layers":[{"name":"ScriptLayer","visible":true,"touch":true},{"name":"ItemUse","visible":true,"touch":false}],"script":{)",
+            0),
+        0u)
+        << waiting;
+    EXPECT_NE(waiting.find(R"("g_bTouchEvent":true)"), std::string::npos) << waiting;
+    EXPECT_NE(waiting.find(R"("g_mapVariable":{"x":5})"), std::string::npos) << waiting;
+    EXPECT_NE(
+        waiting.find(
+            R"("g_listEventList":[["함수호출","callVibration3"],["배경음악","theme.ogg","0","y"],["변수","y","1"]])"),
+        std::string::npos)
+        << waiting;
+    EXPECT_NE(
+        waiting.find(
+            R"("nodes":[{"name":"bg","kind":"sprite","x":640,"y":360,"anchorX":0.5,"anchorY":0.5,"width":64,"height":36,"scaleX":1,"scaleY":1,"rotation":0,"opacity":255,"visible":true,"z":0,"image":"room.png","text":null,"percentage":null}])"),
+        std::string::npos)
+        << waiting;
+    std::string done = ReadText(file("d79.json"));
+    EXPECT_NE(done.find(R"("g_bTouchEvent":false)"), std::string::npos) << done;
+    EXPECT_NE(done.find(R"("g_mapVariable":{"x":5,"y":1})"), std::string::npos) << done;
+    EXPECT_NE(done.find(R"("g_listEventList":[])"), std::string::npos) << done;
+    EXPECT_NE(done.find(R"("g_strBackGoundMusicFile":"theme.ogg")"), std::string::npos) << done;
+    EXPECT_NE(done.find(R"("inventory":[]})"), std::string::npos) << done;
+}
+
+TEST_F(PlayerRun, MainMenuCallbackStopsTheSoundThenLeavesPlay) {
+    std::vector<std::string> args = headless(10);
+    args.insert(args.end(), {"--start-scene", "Leave", "--dump-state", "9:" + file("end.json").string()});
+    ASSERT_EQ(play(args), 0) << stderr_;
+    int effect = find(R"("type":"audio","op":"effect-play","file":"door.wav","loop":true,"id":1})");
+    int stopAll = find(R"("type":"audio","op":"effect-stop-all"})", effect);
+    int stopMusic = find(R"("type":"audio","op":"music-stop"})", stopAll);
+    int menu = find(R"("type":"scene","name":"MainMenu"})", stopMusic);
+    EXPECT_NE(effect, -1);
+    EXPECT_NE(menu, -1);
+    std::string end = ReadText(file("end.json"));
+    EXPECT_EQ(end.rfind(R"({"frame":9,"scene":"MainMenu",)", 0), 0u) << end;
+    EXPECT_EQ(end.find("\"script\""), std::string::npos) << end;  // outside play
+    EXPECT_NE(end.find(R"("nodes":[])"), std::string::npos) << end;
+}
+
+TEST_F(PlayerRun, LaunchFlowWaitsWhileTheAppIsInTheBackground) {
+    const struct {
+        const char* input;
+        int logo, menu;  // frames at which the scene switches show in the trace
+    } cases[] = {        // 2 s and 4 s after launch: frame 119 is the 120th frame of 1/60 s.
+                 {"", 119, 239},
+                 // The 60 frames in the background do not run, so the switches come 60 frames later.
+                 {"10 background\n70 foreground\n", 179, 299}};
+    for (const auto& c : cases) {
+        ASSERT_EQ(play(headless(320), c.input), 0) << stderr_;
+        EXPECT_NE(find(R"({"frame":-1,"type":"scene","name":"Start"})"), -1) << c.input;
+        EXPECT_NE(find("{\"frame\":" + std::to_string(c.logo) + R"(,"type":"scene","name":"Logo"})"), -1)
+            << c.input;
+        EXPECT_NE(find("{\"frame\":" + std::to_string(c.menu) + R"(,"type":"scene","name":"MainMenu"})"), -1)
+            << c.input;
+    }
+    EXPECT_NE(find(R"({"frame":10,"type":"audio","op":"music-pause"})"), -1);
+    EXPECT_NE(find(R"({"frame":70,"type":"audio","op":"music-resume"})"), -1);
+}
+
+TEST_F(PlayerRun, ScreenshotsArePicturesOfTheirFrameAtTheWindowSize) {
+    std::vector<std::string> args = headless(3);
+    args.insert(args.end(), {"--start-scene", "Walk", "--window", "640x360", "--screenshot",
+                             "0:" + file("f0.png").string(), "--screenshot", "2:" + file("f2.png").string()});
+    ASSERT_EQ(play(args), 0) << stderr_;
+    std::string before = ReadText(file("f0.png"));
+    std::string after = ReadText(file("f2.png"));  // the picture of "CG" appeared in frame 1
+    for (const std::string* png : {&before, &after}) {
+        ASSERT_GT(png->size(), 24u);
+        EXPECT_EQ(png->substr(0, 8), "\x89PNG\r\n\x1a\n");
+        EXPECT_EQ(png->substr(16, 8), std::string("\0\0\x02\x80\0\0\x01\x68", 8));  // 640 x 360
+    }
+    EXPECT_NE(before, after);
+}
+
+TEST_F(PlayerRun, BadArgumentsAndInputFilesExitWithTwoAndOneLine) {
+    const struct {
+        std::vector<std::string> args;
+        const char* input;
+        const char* message;
+    } cases[] = {
+        {{"--headless"}, "", "--headless needs --frames N"},
+        {{"--headless", "--frames", "5", "--input", "/nonexistent/input.txt"},
+         "",
+         "cannot read the input file /nonexistent/input.txt"},
+        {{"--headless", "--frames", "5"},
+         "1 tap 1 2\n2 swipe 3 4\n",
+         "input.txt:2: unknown action \"swipe\""},
+        {{"--headless", "--frames", "5", "--trace", "/nonexistent/dir/t.jsonl"},
+         "",
+         "cannot write the trace file /nonexistent/dir/t.jsonl"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"--writable", file("save").string()});
+        EXPECT_EQ(play(args, c.input), 2) << c.message;
+        EXPECT_NE(stderr_.find(c.message), std::string::npos) << stderr_;
+        EXPECT_EQ(stderr_.rfind("lanternfly: ", 0), 0u) << stderr_;
+    }
+}
+
+}  // namespace
