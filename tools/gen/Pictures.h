@@ -1,0 +1,15 @@
+// Drawing the pictures of the sample content, one routine per kind of the manifest.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "Canvas.h"
+#include "Manifest.h"
+
+namespace lf::gen {
+
+// The picture of `entry` at its listed size, or nullopt with `error` set for an unknown kind or style.
+std::optional<Canvas> DrawPicture(const ManifestEntry& entry, Fonts& fonts, std::string& error);
+
+}  // namespace lf::gen
