@@ -41,6 +41,12 @@ float TextHeight(const std::string& text) {
     return MakeLabel(text)->getContentSize().height;
 }
 
+// The low 8 bits of each of three integer arguments.
+lf::Color3B ColorArgs(const ScriptEvent& event) {
+    return {std::uint8_t(ScriptArgInt(event, 1)), std::uint8_t(ScriptArgInt(event, 2)),
+            std::uint8_t(ScriptArgInt(event, 3))};
+}
+
 // The y of the current row's left-middle point.
 float CurrentRowY() {
     return g_pointLinesPosition.y - float(g_iLinesCount) * float(g_iLinesHeightSpace);
@@ -320,14 +326,6 @@ float CScriptLayer::OnLinesFont(const ScriptEvent& event, bool /*timed*/) {
     g_strLinesFont = ScriptArgText(event, 1);
     return 0;
 }
-
-namespace {
-// The low 8 bits of each of three integer arguments.
-lf::Color3B ColorArgs(const ScriptEvent& event) {
-    return {std::uint8_t(ScriptArgInt(event, 1)), std::uint8_t(ScriptArgInt(event, 2)),
-            std::uint8_t(ScriptArgInt(event, 3))};
-}
-}  // namespace
 
 float CScriptLayer::OnLinesColor(const ScriptEvent& event, bool /*timed*/) {
     g_ccc3LinesColor = ColorArgs(event);
