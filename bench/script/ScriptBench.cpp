@@ -163,10 +163,14 @@ void BM_LoadScriptFileFirst(benchmark::State& state) {
     CScriptLayer layer;
     bool useA = true;
     double peak = 0;
+    static double kept = -1;  // measured on the first load of the process, from an empty table
     for (auto _ : state) {
         HeapWindow window;
         layer.LoadScriptFile(useA ? "a.xml" : "b.xml");  // differs from the last load: parsed
         peak = window.PeakAbove();
+        // What stays after the first load (table and the bytes kept for comparison); later loads
+        // replace a table of the same size.
+        if (kept < 0) kept = double(g_heapNow.load() - window.start);
         useA = !useA;
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(files.bytesA.size()));
@@ -174,6 +178,7 @@ void BM_LoadScriptFileFirst(benchmark::State& state) {
     state.counters["events"] = double(files.events);
     state.counters["scripts"] = double(g_mapScript.size());
     state.counters["peak_x_file"] = peak / double(files.bytesA.size());
+    state.counters["kept_x_file"] = kept / double(files.bytesA.size());
 }
 BENCHMARK(BM_LoadScriptFileFirst)->Unit(benchmark::kMillisecond);
 
