@@ -1,4 +1,59 @@
-// The main menu scene.
+// The main menu scene: start-up of the managers and the save files on every entry, and the exit path's
+// release of the managers.
 #include "CMainMenuScene.h"
 
+#include "CConfigurationManager.h"
+#include "CDataManager.h"
+#include "CItemInfoManager.h"
+#include "CSceneInfoManager.h"
+#include "CSoundManager.h"
+#include "CVibrationManager.h"
+#include "DeviceConfig.h"
+#include "engine/core/Log.h"
+
+namespace {
+
+// The save files a first start copies from the resources into the writable directory.
+const char* const kWritableFiles[] = {"SceneData.df",    "ValueData_0.dat", "ValueData_1.dat",
+                                      "ValueData_2.dat", "ValueData_3.dat", "ValueData_4.dat",
+                                      "ValueData_5.dat", "Config.dat"};
+
+}  // namespace
+
 CMainMenuScene::CMainMenuScene() : CSceneBase("MainMenu", 1280, 720, false) {}
+
+bool CMainMenuScene::init() {
+    lf::Log("MainMenuScene init()");
+    if (!CSceneBase::init()) return false;
+
+    // Creating the data manager reads the slot summaries; creating the configuration manager reads
+    // and applies the settings. Both happen before the copies below, so a first start begins with
+    // empty slots and every setting on.
+    m_pDeviceConfig = DeviceConfig::GetInstance();
+    m_pDataManager = CDataManager::getInstance();
+    m_pItemInfoManager = CItemInfoManager::getInstance();
+    m_pSceneInfoManager = CSceneInfoManager::getInstance();
+    m_pSoundManager = CSoundManager::getInstance();
+    m_pVibrationManager = CVibrationManager::getInstance();
+    m_pConfigurationManager = CConfigurationManager::getInstance();
+
+    // Re-read on every entry: the options screen may have changed them.
+    m_pConfigurationManager->loadConfigFile();
+
+    for (const char* file : kWritableFiles) m_pDataManager->checkWritableFile(file);
+
+    // Loaded on every entry; the catalogs append and every lookup takes the first match.
+    m_pItemInfoManager->loadXMLFile("ItemInfo.xml");
+    m_pSceneInfoManager->loadXMLFile("SceneInfo.xml");
+    return true;
+}
+
+void CMainMenuScene::applicationExit() {
+    DeviceConfig::freeInstance();
+    CDataManager::freeInstance();
+    CItemInfoManager::freeInstance();
+    CSceneInfoManager::freeInstance();
+    CSoundManager::freeInstance();
+    CConfigurationManager::freeInstance();
+    CVibrationManager::freeInstance();
+}

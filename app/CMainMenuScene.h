@@ -1,10 +1,33 @@
 // The main menu scene: the scene the logo scene hands over to and to which every path out of play
-// returns.
+// returns. Entering it sets up the long-lived managers, makes sure the writable save files exist,
+// re-reads the settings and loads the item and scene catalogs; leaving the game frees the managers.
 #pragma once
 
 #include "CSceneBase.h"
 
+class CConfigurationManager;
+class CDataManager;
+class CItemInfoManager;
+class CSceneInfoManager;
+class CSoundManager;
+class CVibrationManager;
+class DeviceConfig;
+
 class CMainMenuScene : public CSceneBase {
 public:
     CMainMenuScene();
+
+    bool init() override;
+    // Frees the singletons when the player leaves the game (the inventory is not among them).
+    static void applicationExit();
+
+private:
+    // The singletons, borrowed: they own themselves until applicationExit().
+    DeviceConfig* m_pDeviceConfig = nullptr;
+    CDataManager* m_pDataManager = nullptr;
+    CItemInfoManager* m_pItemInfoManager = nullptr;
+    CSceneInfoManager* m_pSceneInfoManager = nullptr;
+    CSoundManager* m_pSoundManager = nullptr;
+    CConfigurationManager* m_pConfigurationManager = nullptr;
+    CVibrationManager* m_pVibrationManager = nullptr;
 };
