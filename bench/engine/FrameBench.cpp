@@ -2,14 +2,47 @@
 // actions: the target is under 100 microseconds per frame.
 #include <benchmark/benchmark.h>
 
+#include <memory>
+#include <span>
+
 #include "engine/core/Engine.h"
 #include "engine/platform/headless/HeadlessEngine.h"
 
 namespace {
 
-void HeadlessFrame(benchmark::State& state) {
+// Takes every call and draws nothing: what the tree walk itself costs when a renderer is attached.
+class NullRenderer : public lf::Renderer {
+public:
+    void setColorMask(const lf::ColorMask&) override {}
+    void enableScissor(const lf::Rect&) override {}
+    void disableScissor() override {}
+    void clear(const lf::Color4F&) override {}
+    std::unique_ptr<lf::TextureHandle> createTexture(const lf::Image&) override {
+        return std::make_unique<lf::TextureHandle>();
+    }
+    std::unique_ptr<lf::TextureHandle> createRenderTarget(int, int) override {
+        return std::make_unique<lf::TextureHandle>();
+    }
+    void beginFrame() override {}
+    void endFrame() override {}
+
+protected:
+    void submitTriangles(const lf::TextureHandle*, std::span<const lf::Vertex> v, std::span<const uint16_t>,
+                         const lf::BlendFunc&) override {
+        benchmark::DoNotOptimize(v.data());
+    }
+    void submitLines(std::span<const lf::Vertex>, float, const lf::BlendFunc&) override {}
+    void bindRenderTarget(lf::TextureHandle*, int, int) override {}
+};
+
+void Frame(benchmark::State& state, bool draw) {
     const int sprites = int(state.range(0)), actions = int(state.range(1));
     lf::HeadlessEngine engine;
+    NullRenderer renderer;
+    if (draw) {
+        engine.platform().setRenderer(&renderer);
+        lf::Platform::setCurrent(&engine.platform());
+    }
     lf::Scene* scene = lf::Scene::create();
     lf::Director::getInstance()->runWithScene(scene);
     lf::Layer* layer = lf::Layer::create();
@@ -43,9 +76,19 @@ void HeadlessFrame(benchmark::State& state) {
     engine.step(1);
     for (auto _ : state) engine.step(1);
     state.counters["actions"] = double(lf::Director::getInstance()->getActionManager()->size());
+    engine.reset();  // textures go before the renderer
+}
+
+void HeadlessFrame(benchmark::State& state) {
+    Frame(state, false);
+}
+// For comparison: the same frame walking the tree into a renderer that draws nothing.
+void FrameWithTreeWalk(benchmark::State& state) {
+    Frame(state, true);
 }
 
 BENCHMARK(HeadlessFrame)->Args({2000, 500})->Unit(benchmark::kMicrosecond);
+BENCHMARK(FrameWithTreeWalk)->Args({2000, 500})->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

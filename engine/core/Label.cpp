@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <set>
 
 #include "FileUtils.h"
 #include "Log.h"
@@ -140,7 +139,6 @@ void LabelTTF::setVerticalAlignment(VerticalTextAlignment alignment) {
 }
 
 void LabelTTF::resolveFont() {
-    static std::set<std::string> reported;  // one line per bad font, not one per label
     const int size = std::max(1, int(std::lround(fontSize_)));
     FontService* service = fonts();
     auto usable = [&](const std::string& path) {
@@ -152,12 +150,11 @@ void LabelTTF::resolveFont() {
             fontPath_ = path;
             return;
         }
-        if (reported.insert(fontName_).second)
-            Log("LabelTTF: cannot open font %s, using the default font", fontName_.c_str());
+        Log("LabelTTF: cannot open font %s, using the default font", fontName_.c_str());
     }
     fontPath_ = defaultFontPath();
     if (!usable(fontPath_)) {
-        if (reported.insert(fontPath_).second) Log("LabelTTF: cannot open font %s", fontPath_.c_str());
+        Log("LabelTTF: cannot open font %s", fontPath_.c_str());
         fontPath_.clear();
     }
 }

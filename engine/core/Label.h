@@ -15,9 +15,10 @@ enum class VerticalTextAlignment { TOP, CENTER, BOTTOM };
 
 class LabelTTF : public Node {
 public:
-    // fontFile "" = the default font (NanumGothic). A font that cannot be found or opened is logged once
-    // (naming the file) and the default font is used instead. dimensions (0, 0) = one box fitted to
-    // the text; a width > 0 wraps lines at that width; a height > 0 fixes the box height.
+    // fontFile "" = the default font (NanumGothic). A font that cannot be found or opened gets one log
+    // line naming it (per label, and per later font change) and the default font is used instead. dimensions
+    // (0, 0) = one box fitted to the text; a width > 0 wraps lines at that width; a height > 0 fixes the box
+    // height.
     static LabelTTF* create(const std::string& text, const std::string& fontFile, float fontSize,
                             const Size& dimensions = Size(), TextAlignment alignment = TextAlignment::LEFT,
                             VerticalTextAlignment verticalAlignment = VerticalTextAlignment::TOP);
