@@ -149,6 +149,8 @@ void CLayerBase::DelNode(lf::Node* node, bool cleanup) {
     if (node == nullptr) return;
     for (const auto& [name, tag] : m_mapNodeTag) {
         if (FindAttachParent(name) == nullptr && getChildByTag(tag) == node) {
+            // The same as deleting by name, attachment list included: a list left behind would keep its
+            // names pointing at a parent that is gone, hiding a later direct node of such a name.
             // Copy: deleting erases the map entry the name lives in.
             DelNode(std::string(name), cleanup);
             return;
