@@ -3,6 +3,7 @@
 #include "CFileEasy.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -87,6 +88,12 @@ bool CFileEasy::Open(const char* name, const char* mode) {
     const std::string openPath = replacing ? path + ".tmp" : path;
     m_pFile = std::fopen(openPath.c_str(), m_szMode);
     if (!m_pFile) return false;
+    // Only regular files: a directory under a save file's name would report a meaningless size.
+    struct stat info {};
+    if (::fstat(::fileno(m_pFile), &info) != 0 || !S_ISREG(info.st_mode)) {
+        SafeClose(m_pFile);
+        return false;
+    }
     if (replacing) {
         m_strTarget = path;
         m_strTemp = openPath;

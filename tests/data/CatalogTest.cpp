@@ -1,0 +1,125 @@
+// The item and scene catalogs: which elements are read (runs of "MixItem" and "Necessary", "Division"
+// reading every later sibling, every element after the first record), lookups taking the first match,
+// and loading again appending without changing lookups.
+#include "DataTestSupport.h"
+#include "engine/core/Log.h"
+
+using CatalogTest = DataTest;
+
+namespace {
+
+const char* const kItems = R"(<?xml version="1.0" encoding="UTF-8"?>
+<ItemInfo>
+  <Intro><Index>99</Index></Intro>
+  <Item>
+    <Name>녹슨 열쇠</Name><Index>3</Index><Infomation>오래된 열쇠</Infomation><SpriteName>key.png</SpriteName>
+    <Extension SpriteName="key_big.png"/>
+    <MixItem IndexItem="4" ResultIndex="7"/><MixItem IndexItem="5"/>
+    <Name>breaks the run</Name>
+    <MixItem IndexItem="6" ResultIndex="8"/>
+    <Division>9</Division><!-- note --><Name>10</Name>
+  </Item>
+  <Thing><Index>4</Index><Name>손전등</Name></Thing>
+  <Item><Index>3</Index><Name>second record of 3</Name></Item>
+</ItemInfo>
+)";
+
+const char* const kScenes =
+    "<SceneInfo>\r\n"
+    "  <Scene><Name>Hall</Name><Title>복도</Title><Index>2</Index><SpriteName>hall.png</SpriteName>\r\n"
+    "    <Necessary key=\"door\" value=\"1\"/><Necessary key=\"light\"/><!-- gap -->"
+    "<Necessary key=\"late\" value=\"5\"/></Scene>\r\n"
+    "  <Scene><Name>hall</Name><Index>3</Index></Scene>\r\n"
+    "  <Scene><Name>Hall</Name><Title>second Hall</Title><Index>4</Index></Scene>\r\n"
+    "</SceneInfo>\r\n";
+
+}  // namespace
+
+TEST_F(CatalogTest, ItemRecordsFollowTheReadingRules) {
+    PutFile(Resource("ItemInfo.xml"), kItems);
+    lf::LogCapture log;
+    CItemInfoManager* items = CItemInfoManager::getInstance();
+    items->loadXMLFile("ItemInfo.xml");
+    EXPECT_EQ(log.count("Xml Load Success : ItemInfo.xml"), 1);
+
+    const std::vector<ItemInfoData> all = items->getItemInfoListData();
+    ASSERT_EQ(all.size(), 3u);  // from the first "Item" on, whatever the element's name
+    const ItemInfoData& key = all[0];
+    EXPECT_EQ(key.name, "녹슨 열쇠");
+    EXPECT_EQ(key.index, 3);
+    EXPECT_EQ(key.information, "오래된 열쇠");
+    EXPECT_EQ(key.spriteName, "key.png");
+    EXPECT_EQ(key.extension.spriteName, "key_big.png");
+    EXPECT_EQ(key.extension.information, "");
+    ASSERT_EQ(key.mixItems.size(), 2u);  // the third rule stands apart
+    EXPECT_EQ(key.mixItems[0].indexItem, 4);
+    EXPECT_EQ(key.mixItems[0].resultIndex, 7);
+    EXPECT_EQ(key.mixItems[1].indexItem, 5);
+    EXPECT_EQ(key.mixItems[1].resultIndex, 0);
+    EXPECT_EQ(key.divisions, (std::vector<std::int32_t>{9, 10}));  // the later "Name" is read as one too
+    EXPECT_EQ(all[1].index, 4);
+    EXPECT_EQ(all[1].name, "손전등");
+    EXPECT_TRUE(all[1].mixItems.empty());
+    EXPECT_TRUE(all[1].divisions.empty());
+
+    CInventoryManager* inventory = CInventoryManager::getInstance();
+    items->loadXMLFile("ItemInfo.xml");
+    EXPECT_EQ(items->getItemInfoListData().size(), 6u);
+    EXPECT_EQ(inventory->getItemInfo({3}).name, "녹슨 열쇠");  // first match, also after a second load
+    EXPECT_EQ(inventory->getItemInfo({42}).index, 0);          // unknown: empty record
+    EXPECT_TRUE(inventory->getItemInfo({42}).name.empty());
+}
+
+TEST_F(CatalogTest, SceneRecordsFollowTheReadingRules) {
+    PutFile(Resource("SceneInfo.xml"), kScenes);
+    CSceneInfoManager* scenes = CSceneInfoManager::getInstance();
+    scenes->loadXMLFile("SceneInfo.xml");
+    ASSERT_EQ(scenes->getSceneInfoListData().size(), 3u);
+
+    const SceneInfoData hall = scenes->getSceneInfo("Hall");
+    EXPECT_EQ(hall.title, "복도");
+    EXPECT_EQ(hall.index, 2);
+    EXPECT_EQ(hall.spriteName, "hall.png");
+    ASSERT_EQ(hall.necessary.size(), 2u);  // the comment ends the run
+    EXPECT_EQ(hall.necessary[0].key, "door");
+    EXPECT_EQ(hall.necessary[0].value, 1);
+    EXPECT_EQ(hall.necessary[1].key, "light");
+    EXPECT_EQ(hall.necessary[1].value, 0);
+
+    EXPECT_EQ(scenes->getSceneInfo("hall").index, 3);  // exact, case-sensitive
+    EXPECT_EQ(scenes->getSceneInfo(4).title, "second Hall");
+    const SceneInfoData none = scenes->getSceneInfo("Hall ");
+    EXPECT_EQ(none.index, 0);
+    EXPECT_TRUE(none.name.empty() && none.title.empty() && none.necessary.empty());
+    EXPECT_EQ(scenes->getSceneInfo(77).index, 0);
+
+    scenes->loadXMLFile("SceneInfo.xml");
+    EXPECT_EQ(scenes->getSceneInfoListData().size(), 6u);
+    EXPECT_EQ(scenes->getSceneInfo("Hall").title, "복도");
+}
+
+TEST_F(CatalogTest, UnreadableCatalogsLeaveTheCatalogAsItWas) {
+    PutFile(Resource("SceneInfo.xml"), kScenes);
+    CSceneInfoManager* scenes = CSceneInfoManager::getInstance();
+    scenes->loadXMLFile("SceneInfo.xml");
+    struct Case {
+        const char* file;
+        const char* content;  // null: no such file
+        const char* log;
+    };
+    const Case cases[] = {
+        {"Broken.xml", "<SceneInfo><Scene>", "Xml Load Error : Broken.xml"},
+        {"Missing.xml", nullptr, "Xml Load Error : Missing.xml"},
+        {"Other.xml", "<ItemInfo><Scene><Name>X</Name></Scene></ItemInfo>", "Xml Load Success : Other.xml"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        if (c.content) PutFile(Resource(c.file), c.content);
+        lf::LogCapture log;
+        scenes->loadXMLFile(c.file);
+        CItemInfoManager::getInstance()->loadXMLFile(c.file);
+        EXPECT_EQ(log.count(c.log), 2);
+        EXPECT_EQ(scenes->getSceneInfoListData().size(), 3u);
+        EXPECT_TRUE(CItemInfoManager::getInstance()->getItemInfoListData().empty());
+    }
+}

@@ -1,0 +1,113 @@
+// The writable-file helper: the backslash path rule, reading, the atomic replace of a written file,
+// skipping a write that changes nothing, and the first-start copy of resources (checkWritableFile).
+#include <sys/stat.h>
+
+#include "CFileEasy.h"
+#include "DataTestSupport.h"
+#include "engine/core/Log.h"
+
+namespace {
+
+ino_t InodeOf(const fs::path& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 ? info.st_ino : 0;
+}
+
+}  // namespace
+
+using FileEasyTest = DataTest;
+
+TEST_F(FileEasyTest, StoresEveryFileUnderTheWritableDirectoryPlusABackslash) {
+    EXPECT_EQ(CFileEasy::WritablePath("SceneData.df"), (root_ / "writable").string() + "/\\SceneData.df");
+    ASSERT_TRUE(CFileEasy::WriteWhole("SceneData.df", "abc"));
+    // Exactly one file, whose name starts with the backslash; no temporary is left behind.
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(root_ / "writable"))
+        names.push_back(entry.path().filename());
+    EXPECT_EQ(names, std::vector<std::string>{"\\SceneData.df"});
+    EXPECT_EQ(StoredBytes("SceneData.df"), "abc");
+}
+
+TEST_F(FileEasyTest, ReadsWholeFilesAndReportsMissingAndEmptyOnes) {
+    CFileEasy missing("nothing.dat");
+    EXPECT_FALSE(missing.IsOK());
+    EXPECT_EQ(missing.Read(), nullptr);
+
+    PutStored("empty.dat", "");
+    CFileEasy empty("empty.dat");
+    ASSERT_TRUE(empty.IsOK());
+    EXPECT_EQ(empty.GetFileSize(), 0u);
+    EXPECT_EQ(empty.Read(), nullptr);
+
+    PutStored("five.dat", "12345");
+    CFileEasy five("five.dat");
+    ASSERT_EQ(five.GetFileSize(), 5u);
+    unsigned char* bytes = five.Read();
+    ASSERT_NE(bytes, nullptr);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(bytes), 5), "12345");
+    SafeDelete(bytes);
+    EXPECT_EQ(bytes, nullptr);
+    EXPECT_TRUE(five.Seek(3));
+    char tail[8] = {};
+    EXPECT_EQ(five.Read(tail, sizeof tail), 2u);
+    EXPECT_STREQ(tail, "45");
+}
+
+TEST_F(FileEasyTest, AWrittenFileReplacesTheOldOneOnlyWhenClosed) {
+    PutStored("slot.dat", "old");
+    {
+        CFileEasy file("slot.dat", "wb");
+        ASSERT_TRUE(file.IsOK());
+        ASSERT_TRUE(file.Write("new bytes", 9));
+        file.Flush();
+        // Half-way through, a reader still finds the old file.
+        EXPECT_EQ(StoredBytes("slot.dat"), "old");
+    }
+    EXPECT_EQ(StoredBytes("slot.dat"), "new bytes");
+    EXPECT_FALSE(fs::exists(Stored("slot.dat.tmp")));
+}
+
+TEST_F(FileEasyTest, AFileThatCannotBeWrittenKeepsItsOldContent) {
+    PutStored("slot.dat", "old");
+    fs::create_directory(Stored("slot.dat.tmp"));  // the temporary cannot be created
+    EXPECT_FALSE(CFileEasy::WriteWhole("slot.dat", "new"));
+    EXPECT_EQ(StoredBytes("slot.dat"), "old");
+}
+
+TEST_F(FileEasyTest, WritingTheBytesAFileAlreadyHoldsLeavesTheFileAlone) {
+    ASSERT_TRUE(CFileEasy::WriteWhole("slot.dat", "same"));
+    const ino_t first = InodeOf(Stored("slot.dat"));
+    ASSERT_TRUE(CFileEasy::WriteWhole("slot.dat", "same"));
+    EXPECT_EQ(InodeOf(Stored("slot.dat")), first);           // not replaced
+    ASSERT_TRUE(CFileEasy::WriteWhole("slot.dat", "diff"));  // same length, other bytes
+    EXPECT_NE(InodeOf(Stored("slot.dat")), first);
+    EXPECT_EQ(StoredBytes("slot.dat"), "diff");
+}
+
+TEST_F(FileEasyTest, CheckWritableFileCopiesOnlyWhatIsMissing) {
+    struct Case {
+        const char* name;
+        const char* stored;        // null: no writable copy yet
+        const char* resource;      // null: no resource
+        const char* expectStored;  // null: still absent
+        const char* expectLog;
+    };
+    const Case cases[] = {
+        {"Config.dat", "kept", "other", "kept", "Write Exist"},
+        {"ValueData_0.dat", nullptr, "resource bytes", "resource bytes", "Write Copy"},
+        {"ValueData_9.dat", nullptr, nullptr, nullptr, "ValueData_9.dat don't exist in Resources"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.stored) PutStored(c.name, c.stored);
+        if (c.resource) PutFile(Resource(c.name), c.resource);
+        lf::LogCapture log;
+        CDataManager::getInstance()->checkWritableFile(c.name);
+        EXPECT_EQ(log.count(c.expectLog), 1);
+        if (c.expectStored) {
+            EXPECT_EQ(StoredBytes(c.name), c.expectStored);
+        } else {
+            EXPECT_FALSE(fs::exists(Stored(c.name)));
+        }
+    }
+}
