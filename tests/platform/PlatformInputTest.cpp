@@ -110,6 +110,26 @@ TEST_F(PlatformInput, MouseAndFingersBecomeTheOneTouch) {
                                                      "began 80,60", "moved 40,60", "ended 40,90"}));
 }
 
+// A resized window shows the engine's 160x120 scaled and centred; touches are mapped back (a touch
+// in a bar lands outside the engine's area).
+TEST_F(PlatformInput, TouchesInAResizedWindowMapToTheEnginesPoints) {
+    struct Case {
+        int width, height;
+        const char* began;
+    };
+    for (const Case c :
+         {Case{320, 240, "began 50,100"}, Case{320, 120, "began 20,80"}, Case{160, 240, "began 100,140"}}) {
+        RecordingLayer* layer = runLayer();
+        SDL_SetWindowSize(platform_->window(), c.width, c.height);
+        push({mouseButton(SDL_MOUSEBUTTONDOWN, 100, 40), mouseButton(SDL_MOUSEBUTTONUP, 100, 40)});
+        ASSERT_TRUE(platform_->step());
+        ASSERT_FALSE(layer->seen.empty());
+        EXPECT_EQ(layer->seen.front(), c.began) << c.width << "x" << c.height;
+        Director::getInstance()->reset();
+        Director::getInstance()->setWinSize(options_.windowSize);
+    }
+}
+
 TEST_F(PlatformInput, EscapeBackspaceAndAcBackAreTheBackKey) {
     RecordingLayer* layer = runLayer();
     push({key(SDLK_ESCAPE), key(SDLK_ESCAPE, 1), key(SDLK_BACKSPACE), key(SDLK_AC_BACK), key(SDLK_a)});

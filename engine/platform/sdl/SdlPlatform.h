@@ -92,6 +92,8 @@ public:
     bool isFullscreen() const;
     bool isInBackground() const { return background_; }
     const Options& options() const { return options_; }
+    // Null when headless without pictures.
+    SDL_Window* window() const { return window_; }
     SdlRenderer* sdlRenderer() const { return renderer_.get(); }
     SdlAudioBackend* sdlAudio() const { return audio_.get(); }
 
