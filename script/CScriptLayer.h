@@ -172,6 +172,9 @@ public:
     void OnCallCursor();
     // Stops the voice line playing (g_iVoiceIndex) if any; a new line and an ended touch wait cut it.
     void StopVoiceLine();
+    // The text of a dialogue row piece or its shadow ("Line_%d", "Line_shadow_%d"), with its trailing
+    // space; empty for any other node. For state dumps and tests: a piece draws its text as a picture.
+    static std::string GetLinePieceText(const lf::Node* node);
 
     float OnLines(const ScriptEvent& event, bool timed);                // "대사"
     float OnLinesContinue(const ScriptEvent& event, bool timed);        // "대사잇기"

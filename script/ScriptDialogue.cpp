@@ -128,6 +128,8 @@ lf::Texture2D* RenderRow(lf::LabelTTF* label) {
 // tint and the fades of the window commands are passed on to it.
 class LinePiece : public lf::ProgressTimer {
 public:
+    explicit LinePiece(std::string text) : text_(std::move(text)) {}
+    const std::string& text() const { return text_; }
     void setOpacity(std::uint8_t opacity) override {
         ProgressTimer::setOpacity(opacity);
         if (getSprite()) getSprite()->setOpacity(opacity);
@@ -136,16 +138,19 @@ public:
         ProgressTimer::setColor(color);
         if (getSprite()) getSprite()->setColor(color);
     }
+
+private:
+    std::string text_;
 };
 
 // The text revealed from the left after `delay`, over `duration`; sized as measured, which is what
 // typing, alignment and the cursor go by.
-lf::ProgressTimer* MakePiece(lf::Texture2D* text, const lf::Size& measured, const lf::Color3B& color,
+lf::ProgressTimer* MakePiece(lf::LabelTTF* label, lf::Texture2D* picture, const lf::Color3B& color,
                              const lf::Vec2& position, float delay, float duration) {
-    auto* piece = new LinePiece();
+    auto* piece = new LinePiece(label->getString());
     piece->autorelease();
-    piece->setSprite(text ? lf::Sprite::createWithTexture(text) : lf::Sprite::create());
-    piece->setContentSize(measured);
+    piece->setSprite(picture ? lf::Sprite::createWithTexture(picture) : lf::Sprite::create());
+    piece->setContentSize(label->getContentSize());
     piece->setColor(color);
     piece->setAnchorPoint(lf::Vec2(0, 0.5f));
     piece->setPosition(position);
@@ -198,11 +203,10 @@ float ShowDialogue(CScriptLayer& layer, const ScriptEvent& event, bool timed, fl
                 MoveLeftLater(shadow, delay, duration, slide);
             }
         }
-        lf::Texture2D* text = RenderRow(label);
+        lf::Texture2D* picture = RenderRow(label);
         const lf::Vec2 at(x, y);
-        lf::ProgressTimer* piece =
-            MakePiece(text, label->getContentSize(), g_ccc3LinesColor, at, delay, duration);
-        lf::ProgressTimer* shadow = MakePiece(text, label->getContentSize(), g_ccc3LInesShadowColor,
+        lf::ProgressTimer* piece = MakePiece(label, picture, g_ccc3LinesColor, at, delay, duration);
+        lf::ProgressTimer* shadow = MakePiece(label, picture, g_ccc3LInesShadowColor,
                                               at + g_pointLinesShadowPosition, delay, duration);
         if (slide != 0) {
             MoveLeftLater(piece, delay, duration, slide);
@@ -234,6 +238,11 @@ float FadeWindow(CScriptLayer& layer, const ScriptEvent& event, bool timed, std:
 }
 
 }  // namespace
+
+std::string CScriptLayer::GetLinePieceText(const lf::Node* node) {
+    const auto* piece = dynamic_cast<const LinePiece*>(node);
+    return piece ? piece->text() : std::string();
+}
 
 float CScriptLayer::OnLines(const ScriptEvent& event, bool timed) {
     OnLinesErase(event, timed);

@@ -30,11 +30,15 @@ protected:
     lf::ProgressTimer* Shadow(int i) {
         return dynamic_cast<lf::ProgressTimer*>(layer_->GetNode("Line_shadow_" + std::to_string(i)));
     }
-    // Widths of the pieces on screen, in order.
-    std::vector<float> PieceWidths() {
-        std::vector<float> widths;
-        for (int i = 0; Piece(i); ++i) widths.push_back(Piece(i)->getContentSize().width);
-        return widths;
+    // The texts of the pieces on screen, in order; each must be as wide as measured.
+    std::vector<std::string> PieceTexts() {
+        std::vector<std::string> texts;
+        for (int i = 0; Piece(i); ++i) {
+            texts.push_back(CScriptLayer::GetLinePieceText(Piece(i)));
+            EXPECT_EQ(CScriptLayer::GetLinePieceText(Shadow(i)), texts.back());
+            EXPECT_EQ(Piece(i)->getContentSize().width, Width(texts.back()));
+        }
+        return texts;
     }
     // Runs the events and lets the typing finish.
     void Run(std::initializer_list<ScriptEvent> events, double seconds = 10) {
@@ -63,9 +67,7 @@ TEST_F(DialogueTest, WrapsWordByWordAtTheMeasuredLineWidth) {
     for (const Case& test : cases) {
         SCOPED_TRACE(test.what);
         Run({{"대사길이", Int(test.lineWidth)}, {"대사", a, b, c}});
-        std::vector<float> expected;
-        for (const std::string& row : test.rows) expected.push_back(Width(row));
-        EXPECT_EQ(PieceWidths(), expected);
+        EXPECT_EQ(PieceTexts(), test.rows);
         for (size_t i = 0; i < test.rows.size(); ++i) {
             EXPECT_FLOAT_EQ(Piece(int(i))->getPositionY(), 310 - 20 * float(i));
             EXPECT_FLOAT_EQ(Piece(int(i))->getPercentage(), 100);
@@ -83,7 +85,7 @@ TEST_F(DialogueTest, RowsCarriedOverToANewPageAfterATouch) {
            {"대사", words[0], words[1], words[2], words[3]},
            {"변수", "after", "1"}});
     Step(3);
-    EXPECT_EQ(PieceWidths().size(), 2u);
+    EXPECT_EQ(PieceTexts(), (std::vector<std::string>{"첫째 ", "둘째 "}));
     EXPECT_EQ(QueueWords(), (std::vector<std::string>{"대기", "대사|셋째|넷째", "변수|after|1"}));
     engine_.advance(5);
     EXPECT_TRUE(g_bTouchEvent);
@@ -93,19 +95,19 @@ TEST_F(DialogueTest, RowsCarriedOverToANewPageAfterATouch) {
     // The new page starts at the top with the row that did not fit.
     ASSERT_NE(Piece(0), nullptr);
     EXPECT_FLOAT_EQ(Piece(0)->getPositionY(), 310);
-    EXPECT_EQ(PieceWidths().size(), 2u);
+    EXPECT_EQ(PieceTexts(), (std::vector<std::string>{"셋째 ", "넷째 "}));
     EXPECT_EQ(layer_->GetVariable("after"), 1);
 }
 
 TEST_F(DialogueTest, ATextAreaLowerThanOneRowStillShowsOneRowPerPage) {
     Queue({{"대사높이", "1"}, {"대사", "가", "나"}});
     Step(3);
-    EXPECT_EQ(PieceWidths(), std::vector<float>{Width("가 나 ")});
+    EXPECT_EQ(PieceTexts(), std::vector<std::string>{"가 나 "});
     EXPECT_TRUE(QueueWords().empty());
 
     Queue({{"대사길이", Int(Width("가"))}, {"대사", "가", "나"}});
     Step(3);
-    EXPECT_EQ(PieceWidths(), std::vector<float>{Width("가 ")});
+    EXPECT_EQ(PieceTexts(), std::vector<std::string>{"가 "});
     EXPECT_EQ(QueueWords(), (std::vector<std::string>{"대기", "대사|나"}));
 }
 
@@ -130,7 +132,7 @@ TEST_F(DialogueTest, TypingTimeFollowsTheRowWidth) {
         lines.insert(lines.end(), test.words.begin(), test.words.end());
         Queue({{"대사길이", std::to_string(test.lineWidth)}, lines, {"변수", "done", "1"}});
         StepUntil([] { return g_listEventList.size() == 1; });  // the dialogue has run
-        ASSERT_EQ(int(PieceWidths().size()), test.rows);
+        ASSERT_EQ(int(PieceTexts().size()), test.rows);
         if (test.rows == 3) {
             engine_.advance(1.5 * row);
             EXPECT_FLOAT_EQ(Piece(0)->getPercentage(), 100);
