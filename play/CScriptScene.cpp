@@ -103,35 +103,41 @@ constexpr std::array<Method, sizeof...(I)> LocationMethods(std::index_sequence<I
 }
 
 // Callbacks of this build by name; the screens and puzzles add theirs when they land.
-constexpr Method FindMethod(std::string_view name) {
-    constexpr std::pair<std::string_view, Method> kMethods[] = {
-        {"callMainMenu", &CScriptScene::callMainMenu},
-        {"callVibration1", &CScriptScene::callVibration<1>},
-        {"callVibration2", &CScriptScene::callVibration<2>},
-        {"callVibration3", &CScriptScene::callVibration<3>},
-        {"callVibration4", &CScriptScene::callVibration<4>},
-        {"callVibration5", &CScriptScene::callVibration<5>},
-    };
-    for (const auto& [key, method] : kMethods) {
-        if (key == name) return method;
+struct NamedMethod {
+    std::string_view name;
+    Method method;
+};
+constexpr NamedMethod kMethods[] = {
+    {"callMainMenu", &CScriptScene::callMainMenu},       {"callVibration1", &CScriptScene::callVibration<1>},
+    {"callVibration2", &CScriptScene::callVibration<2>}, {"callVibration3", &CScriptScene::callVibration<3>},
+    {"callVibration4", &CScriptScene::callVibration<4>}, {"callVibration5", &CScriptScene::callVibration<5>},
+};
+
+// Names only: comparing member pointers is not a constant expression under every compiler option.
+constexpr bool HasMethod(std::string_view name) {
+    for (const NamedMethod& entry : kMethods) {
+        if (entry.name == name) return true;
     }
-    return nullptr;
+    return false;
 }
 
 constexpr bool EveryRegisteredNameHasAMethod() {
     for (const lf::ScriptSceneCallback& callback : lf::kScriptSceneCallbacks) {
-        if (callback.registered && FindMethod(callback.name) == nullptr) return false;
+        if (callback.registered != HasMethod(callback.name)) return false;
     }
     return true;
 }
-static_assert(EveryRegisteredNameHasAMethod(), "a callback marked registered needs its method here");
+static_assert(EveryRegisteredNameHasAMethod(), "the registered callbacks and their methods must agree");
 
 }  // namespace
 
 void CScriptScene::registerCallbacks() {
+    // In the order of the callback table.
     for (const lf::ScriptSceneCallback& callback : lf::kScriptSceneCallbacks) {
-        if (!callback.registered) continue;
-        m_pScriptLayer->AddCallFunC(std::string(callback.name), this, FindMethod(callback.name));
+        for (const NamedMethod& entry : kMethods) {
+            if (entry.name == callback.name)
+                m_pScriptLayer->AddCallFunC(std::string(entry.name), this, entry.method);
+        }
     }
     static constexpr auto kLocations =
         LocationMethods(std::make_index_sequence<lf::kLocationCallbacks.size()>());
