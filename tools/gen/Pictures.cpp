@@ -299,6 +299,18 @@ void Splash(Canvas& c, const ManifestEntry& e, Fonts& fonts, bool& ok) {
         c.Text(fonts, Caption(e, 0), 120, 640, 450, Hex(0xf0e8e0), Align::Centre, 1100, Hex(0x600000));
         c.Text(fonts, Caption(e, 1), 40, 640, 560, Hex(0xc09080), Align::Centre, 1100);
         c.Vignette(0.6f);
+    } else if (e.style == "ending") {
+        c.VerticalGradient(0, 720, Hex(0x020308), Hex(0x0c1020));
+        c.Glow(640, 250, 300, Hex(0xffb040, 0.18f));
+        unsigned state = 9;
+        for (int i = 0; i < 18; ++i) {
+            state = state * 1103515245u + 12345u;
+            float x = 120 + (state >> 8) % 1040;
+            state = state * 1103515245u + 12345u;
+            float y = 60 + (state >> 8) % 600;
+            c.Glow(x, y, 18, Hex(0xd0ff60, 0.4f));
+        }
+        c.Vignette(0.6f);
     } else {
         ok = false;
     }
@@ -435,19 +447,21 @@ void Letter(Canvas& c, const ManifestEntry& e, Fonts& fonts, bool& ok) {
 }
 
 void Figure(Canvas& c) {
-    float w = static_cast<float>(c.width()), h = static_cast<float>(c.height());
-    Rgba body = Hex(0xa8b2c2, 0.88f);
-    c.Glow(w / 2, h * 0.35f, w * 0.6f, Hex(0xc0d0e0, 0.25f));
-    c.Circle(w / 2, 110, 52, body);
-    c.Rect(w / 2 - 22, 150, 44, 50, body);
-    c.Polygon({{w * 0.18f, 205}, {w * 0.82f, 205}, {w * 0.9f, h}, {w * 0.1f, h}}, body);
-    c.Polygon({{w * 0.18f, 210}, {w * 0.08f, 470}, {w * 0.16f, 480}, {w * 0.3f, 260}}, body);
-    c.Polygon({{w * 0.82f, 210}, {w * 0.92f, 470}, {w * 0.84f, 480}, {w * 0.7f, 260}}, body);
-    c.Polygon({{w * 0.3f, 60}, {w * 0.7f, 60}, {w * 0.78f, 260}, {w * 0.22f, 260}}, Hex(0x606a7a, 0.5f));
-    c.Circle(w / 2 - 18, 108, 7, Hex(0x101010));
-    c.Circle(w / 2 + 18, 108, 7, Hex(0x101010));
-    c.Circle(w / 2 - 18, 108, 2.5f, Hex(0xffffff, 0.9f));
-    c.Circle(w / 2 + 18, 108, 2.5f, Hex(0xffffff, 0.9f));
+    // Drawn on a 300 x 600 grid and scaled, in a mid grey so that a script's tint shows on it.
+    float w = static_cast<float>(c.width()), h = static_cast<float>(c.height()), k = w / 300;
+    Rgba body = Hex(0x707a8a, 0.82f);
+    c.Glow(w / 2, h * 0.3f, w * 0.55f, Hex(0x8090a0, 0.2f));
+    c.Circle(w / 2, 110 * k, 50 * k, body);
+    c.Rect(w / 2 - 20 * k, 150 * k, 40 * k, 50 * k, body);
+    c.Polygon({{w * 0.2f, 205 * k}, {w * 0.8f, 205 * k}, {w * 0.88f, h}, {w * 0.12f, h}}, body);
+    c.Polygon({{w * 0.2f, 210 * k}, {w * 0.1f, 470 * k}, {w * 0.18f, 480 * k}, {w * 0.3f, 260 * k}}, body);
+    c.Polygon({{w * 0.8f, 210 * k}, {w * 0.9f, 470 * k}, {w * 0.82f, 480 * k}, {w * 0.7f, 260 * k}}, body);
+    c.Polygon({{w * 0.32f, 62 * k}, {w * 0.68f, 62 * k}, {w * 0.76f, 250 * k}, {w * 0.24f, 250 * k}},
+              Hex(0x2a3038, 0.55f));
+    for (float side : {-1.0f, 1.0f}) {
+        c.Circle(w / 2 + side * 17 * k, 108 * k, 6 * k, Hex(0x080808));
+        c.Circle(w / 2 + side * 17 * k, 108 * k, 2.2f * k, Hex(0xffffff, 0.9f));
+    }
     c.FadeAlpha(h * 0.55f, h);
 }
 
