@@ -1,6 +1,8 @@
 // The bridge's two single-slot values and its handle, from the game's side.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "DeviceConfig.h"
 
 namespace {
@@ -25,6 +27,19 @@ TEST(DeviceConfig, EachValueIsOneSlotThatOutlivesTheHandle) {
     config->SetStatus(0);
     config->SetDataFromJava(0);
     DeviceConfig::freeInstance();
+}
+
+TEST(DeviceConfig, TheListenerHearsTheGamesPostsButNotTheHostsWrites) {
+    std::vector<int32_t> heard;
+    DeviceConfig::SetStatusListener([&heard](int32_t status) { heard.push_back(status); });
+    DeviceConfig::SetStatus(1111);
+    DeviceConfig::SetStatus(1114);
+    DeviceConfig::SetStatusFromHost(0);
+    EXPECT_EQ(DeviceConfig::GetStatus(), 0);
+    DeviceConfig::SetStatusListener(nullptr);
+    DeviceConfig::SetStatus(501);
+    EXPECT_EQ(heard, (std::vector<int32_t>{1111, 1114}));
+    DeviceConfig::SetStatus(0);
 }
 
 }  // namespace
