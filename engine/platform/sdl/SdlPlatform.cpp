@@ -28,8 +28,9 @@ bool SdlPlatform::open() {
     // Android delivers its back button as a key only when asked to.
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     if (draws) {
-        // Headless pictures render through Mesa on the offscreen driver; no display is needed.
-        if (options_.headless) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+        // Headless pictures render through Mesa on the offscreen driver, no display needed; a driver
+        // named in SDL_VIDEODRIVER still wins.
+        if (options_.headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             Log("Platform: cannot start SDL video (%s)", SDL_GetError());
             return false;
