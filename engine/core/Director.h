@@ -46,8 +46,9 @@ public:
     void end() { ended_ = true; }
     bool isEnded() const { return ended_; }
 
+    // Frames completed (inside a frame: those before it).
     uint64_t getTotalFrames() const { return frames_; }
-    // Sum of the dt of every frame run.
+    // Sum of the dt of every frame completed.
     double getTotalTime() const { return totalTime_; }
     float getDeltaTime() const { return dt_; }
 

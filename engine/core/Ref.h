@@ -38,12 +38,4 @@ private:
     std::vector<Ref*> objects_;
 };
 
-// `new T(args...)`, handed to the autorelease pool.
-template <class T, class... Args>
-T* CreateAutoreleased(Args&&... args) {
-    T* object = new T(static_cast<Args&&>(args)...);
-    object->autorelease();
-    return object;
-}
-
 }  // namespace lf
