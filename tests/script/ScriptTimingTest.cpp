@@ -47,6 +47,54 @@ TEST_F(ScriptTimingTest, NextEventLandsOnTheFrameAfterTheDelay) {
     }
 }
 
+// Every word of the table reaches its command: the script goes on within a second (short durations),
+// except after the two waits and after "스크립트클린", which drops what followed it.
+TEST_F(ScriptTimingTest, EveryCommandWordContinuesOrWaits) {
+    auto sample = [](ScriptArg kind) -> std::string {
+        switch (kind) {
+            case ScriptArg::Integer:
+                return "1";
+            case ScriptArg::Real:
+                return "0.05";
+            case ScriptArg::Flag:
+                return "n";
+            case ScriptArg::ScriptName:
+                return "NoSuchScript";
+            case ScriptArg::PictureFile:
+                return "red.png";
+            case ScriptArg::SoundFile:
+                return "sound.ogg";
+            case ScriptArg::FontFile:
+                return "";
+            case ScriptArg::NodeName:
+                return "pic";
+            case ScriptArg::CallbackName:
+                return "callNobody";
+            case ScriptArg::VariableName:
+                return "v";
+            case ScriptArg::AnimationName:
+                return "anim";
+            case ScriptArg::Text:
+                break;
+        }
+        return "word";
+    };
+    for (const ScriptCommandInfo& info : ScriptCommandTable()) {
+        ASSERT_TRUE(layer_->init());
+        layer_->stopAllActions();
+        ScriptEvent event{std::string(info.word)};
+        for (ScriptArg kind : info.Args()) event.push_back(sample(kind));
+        if (info.trailingWords) event.push_back("말");
+        Queue({{"CG", "pic", "red.png", "0", "0", "0", "0", "1", "y"}, event, {"변수", "next", "1"}});
+        int frames = StepUntil(NextRan, 60);
+        bool stops = info.command == ScriptCommand::Wait || info.command == ScriptCommand::ChoiceWait ||
+                     info.command == ScriptCommand::ScriptClean;
+        EXPECT_EQ(frames == -1, stops) << info.word;
+        EXPECT_EQ(g_bTouchEvent, info.command == ScriptCommand::Wait) << info.word;
+        EXPECT_EQ(g_bTouchMenu, info.command == ScriptCommand::ChoiceWait) << info.word;
+    }
+}
+
 TEST_F(ScriptTimingTest, ContinuousRunTurnsEveryDelayAndTouchWaitIntoTheNextFrame) {
     Queue({{"연속실행", "y"}, {"딜레이", "3"}, {"대기"}, {"변수", "next", "1"}});
     EXPECT_EQ(StepUntil(NextRan), 4);
