@@ -2,10 +2,9 @@
 // the continuation every command ends with, and the operations the rest of the game calls.
 #include "CScriptLayer.h"
 
-#include "engine/core/Actions.h"
-#include "engine/core/Log.h"
-
 #include <memory>
+
+#include "engine/core/Actions.h"
 
 // --- Process-wide script state (initial values are those init() sets).
 std::map<std::string, Script> g_mapScript;

@@ -3,7 +3,7 @@
 // whose bytes equal the last load's keeps the table that load built instead of being parsed again.
 #include <tinyxml.h>
 
-#include <algorithm>
+#include <optional>
 #include <string>
 
 #include "CScriptLayer.h"
