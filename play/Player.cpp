@@ -121,6 +121,8 @@ struct Recorders {
         SetLogListener([&trace](const std::string& line) { trace.log(line); });
         AudioEngine::getInstance()->setObserver([&trace](const AudioOp& op) { trace.audio(op); });
         DeviceConfig::SetStatusListener([&trace](int32_t status) { trace.host(status); });
+        CScriptScene::SetEventObserver(
+            [&trace](const std::vector<std::string>& words) { trace.event(words); });
         installed = true;
     }
     ~Recorders() {
@@ -128,6 +130,7 @@ struct Recorders {
         SetLogListener(nullptr);
         AudioEngine::getInstance()->setObserver(nullptr);
         DeviceConfig::SetStatusListener(nullptr);
+        CScriptScene::SetEventObserver(nullptr);
     }
     bool installed = false;
 };

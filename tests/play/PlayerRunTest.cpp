@@ -89,12 +89,17 @@ TEST_F(PlayerRun, StartSceneRecordsScenesLogsHostAndAudioInOrderAndDumpsTheScrip
     int load = find(R"({"frame":-1,"type":"log","text":"CScriptScene call loadScene() SceneName : Walk"})");
     int menu = find(R"({"frame":-1,"type":"scene","name":"MainMenu"})");
     int play = find(R"({"frame":0,"type":"scene","name":"ScriptScene"})");
+    int cg =
+        find(R"({"frame":1,"type":"event","words":["CG","bg","room.png","640","360","0.5","0.5","0","y"]})");
+    int wait = find(R"("type":"event","words":["대기"]})");
     int host = find(R"("type":"host","status":503})");
     int music = find(R"("type":"audio","op":"music-play","file":"theme.ogg","loop":true})");
     EXPECT_NE(load, -1);
     EXPECT_LT(load, menu);
     EXPECT_LT(menu, play);
-    EXPECT_LT(play, host);  // vibration comes after the tap ends the touch wait
+    EXPECT_LT(play, cg);
+    EXPECT_LT(cg, wait);
+    EXPECT_LT(wait, host);  // vibration comes after the tap ends the touch wait
     EXPECT_LT(host, music);
     ASSERT_NE(host, -1);
     EXPECT_GT(std::stoi(trace()[host].substr(9)), 31);
