@@ -55,7 +55,16 @@ constexpr const char* kCursorName = "#00#";
 // margin a 2 s timer at 60 frames per second could fire one frame late.
 constexpr float kTimerMargin = 1e-4f;
 
+std::function<void(const ScriptEvent&)>& EventObserver() {
+    static std::function<void(const ScriptEvent&)> observer;
+    return observer;
+}
+
 }  // namespace
+
+void SetScriptEventObserver(std::function<void(const ScriptEvent&)> observer) {
+    EventObserver() = std::move(observer);
+}
 
 CScriptLayer::CScriptLayer() : CLayerBase(kLayerName) {}
 
@@ -152,6 +161,7 @@ void CScriptLayer::OnUpdate(float dt) {
                 ScriptEvent event = std::move(*front);
                 bool cleansQueue =
                     event[0] == ScriptCommandTable()[std::size_t(ScriptCommand::ScriptClean)].word;
+                if (const auto& observer = EventObserver()) observer(event);
                 OnEvent(event, true);
                 if (!cleansQueue) g_listEventList.erase(front);
             }

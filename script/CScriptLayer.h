@@ -69,6 +69,10 @@ extern lf::Vec2 g_pointLinesShadowPosition;  // dialogue: shadow offset
 extern std::int32_t g_iLinesHeight;          // dialogue: text area height
 extern std::uint8_t g_byWindowOpacity;       // dialogue: window image opacity
 
+// Called by the per-frame driver with every event right before it runs (null removes it). For traces of
+// automated play; init() leaves it in place.
+void SetScriptEventObserver(std::function<void(const ScriptEvent&)> observer);
+
 class CScriptLayer : public CLayerBase {
 public:
     // A command's continue delay that schedules nothing: a touch, a choice or a callback resumes.

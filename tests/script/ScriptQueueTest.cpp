@@ -69,6 +69,19 @@ TEST_F(ScriptQueueTest, OneEventPerFrame) {
     EXPECT_EQ(layer_->GetVariable("e2"), 1);
 }
 
+TEST_F(ScriptQueueTest, ObserverSeesEveryEventInTheFrameItRuns) {
+    std::vector<std::pair<int, std::string>> seen;
+    int frame = 0;
+    SetScriptEventObserver(
+        [&](const ScriptEvent& event) { seen.emplace_back(frame, event[0] + " " + event[1]); });
+    layer_->LoadScriptFile("queue.xml");
+    Start("Skips");  // an empty event (not shown), an unknown word, a variable
+    for (frame = 1; frame <= 4; ++frame) Step();
+    SetScriptEventObserver(nullptr);
+    using Seen = std::vector<std::pair<int, std::string>>;
+    EXPECT_EQ(seen, (Seen{{2, "cg p"}, {3, "변수 done"}}));
+}
+
 TEST_F(ScriptQueueTest, EmptyEventsAndUnknownWordsAreSkippedFrameByFrame) {
     layer_->LoadScriptFile("queue.xml");
     Start("Skips");
