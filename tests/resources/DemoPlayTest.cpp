@@ -1,0 +1,76 @@
+// A play-through of the demo story with the `lanternfly` player: from "Game_First" to the story's own
+// return to the main menu, driven by the taps in demo-taps.txt, on a fresh save directory.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kResources = LANTERNFLY_RESOURCE_DIR;
+
+std::vector<std::string> ReadLines(const fs::path& path) {
+    std::vector<std::string> lines;
+    std::ifstream in(path, std::ios::binary);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+TEST(DemoPlay, RunsFromGameFirstToTheMainMenuWithEveryFileAndCallbackThere) {
+    fs::path dir = fs::temp_directory_path() / ("lanternfly-demo-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    fs::path trace = dir / "trace.jsonl";
+    std::string command = std::string(PLAYER_EXECUTABLE) +
+                          " --headless --frames 6000 --start-scene Game_First" + " --resources '" +
+                          kResources.string() + "' --writable '" + (dir / "save").string() + "' --input '" +
+                          (fs::path(CONTENT_FIXTURES) / "demo-taps.txt").string() + "' --trace '" +
+                          trace.string() + "' >/dev/null 2>&1";
+    int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+    std::vector<std::string> lines = ReadLines(trace);
+    fs::remove_all(dir);
+
+    // Log lines that mean a callback, picture, sound, font or catalog the story needs is not there.
+    const char* const kMissing[] = {"CallFunC Not Found",      "cannot find", "cannot decode",
+                                    "cannot open font",        "cannot play", "Xml Load Error",
+                                    "don't exist in Resources"};
+    const std::regex audioFile(R"re("type":"audio".*"file":"([^"]+)")re");
+    std::set<std::string> hostStatus;
+    int playScene = -1, backToMenu = -1;
+    for (int i = 0; i < static_cast<int>(lines.size()); ++i) {
+        const std::string& line = lines[i];
+        if (line.find(R"("type":"log")") != std::string::npos) {
+            for (const char* missing : kMissing) EXPECT_EQ(line.find(missing), std::string::npos) << line;
+        }
+        std::smatch match;
+        if (std::regex_search(line, match, audioFile)) {
+            EXPECT_TRUE(fs::is_regular_file(kResources / match[1].str())) << line;
+        }
+        if (line.find(R"("type":"host")") != std::string::npos) {
+            hostStatus.insert(line.substr(line.find(R"("status":)") + 9, 3));
+        }
+        if (line.find(R"("type":"scene","name":"ScriptScene")") != std::string::npos && playScene < 0)
+            playScene = i;
+        if (line.find(R"("type":"scene","name":"MainMenu")") != std::string::npos && playScene >= 0 &&
+            backToMenu < 0)
+            backToMenu = i;
+    }
+    ASSERT_GE(playScene, 0);
+    EXPECT_GT(backToMenu, playScene) << "the story did not reach its end within the run";
+    // The vibrations of the corridor's fright and of the happy ending went to the host.
+    EXPECT_EQ(hostStatus, (std::set<std::string>{"501", "502", "503"}));
+}
+
+}  // namespace
