@@ -150,7 +150,9 @@ void LabelTTF::resolveFont() {
             fontPath_ = path;
             return;
         }
-        Log("LabelTTF: cannot open font %s, using the default font", fontName_.c_str());
+        // The bundled name stands for NanumGothic itself; without the file the system copy serves.
+        if (fontName_ != kBundledFont)
+            Log("LabelTTF: cannot open font %s, using the default font", fontName_.c_str());
     }
     fontPath_ = defaultFontPath();
     if (!usable(fontPath_)) {

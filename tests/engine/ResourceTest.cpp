@@ -121,8 +121,24 @@ TEST_F(Resources, LabelsAreMeasuredWithTheRealFontAndABadFontFallsBackWithOneLog
     EXPECT_EQ(log.count("no-such-font.ttf"), 2) << "one line per label";
     EXPECT_EQ(log.count("broken.png"), 1);
     EXPECT_EQ(log.lines().size(), 3u);
+    LabelTTF* bundled = LabelTTF::create("AA", "nanum.ttf", 40);  // not among the fixtures
+    EXPECT_EQ(bundled->getContentSize(), two->getContentSize());
+    EXPECT_EQ(log.lines().size(), 3u) << "the bundled font's name falls back quietly";
     bad->setString("AAAA");
     EXPECT_EQ(bad->getContentSize(), four->getContentSize());
+}
+
+TEST_F(Resources, ABundledNanumFontIsTheDefaultFont) {
+    const fs::path root = fs::path(::testing::TempDir()) / "lf-engine-font";
+    fs::create_directories(root);
+    fs::copy_file("/usr/share/fonts/truetype/nanum/NanumGothicCoding.ttf", root / "nanum.ttf",
+                  fs::copy_options::overwrite_existing);
+    EXPECT_EQ(LabelTTF::create("AA", "", 40)->getFontPath(),
+              "/usr/share/fonts/truetype/nanum/NanumGothic.ttf");
+    FileUtils::getInstance()->addResourceRoot(root.string());
+    for (const char* name : {"", "nanum.ttf"})
+        EXPECT_EQ(LabelTTF::create("AA", name, 40)->getFontPath(), (root / "nanum.ttf").string()) << name;
+    fs::remove_all(root);
 }
 
 TEST_F(Resources, AudioFacadeForwardsEveryCallAndReportsItByName) {
