@@ -5,7 +5,6 @@
 #include <cstdlib>
 
 #include "XmlUtil.h"
-#include "engine/core/Log.h"
 
 using namespace lf_data;
 
@@ -35,14 +34,8 @@ int CItemInfoManager::getIntByString(const std::string& text) {
 
 void CItemInfoManager::loadXMLFile(const char* file) {
     TiXmlDocument doc;
-    const auto bytes = ReadResource(file);
-    if (!bytes || !ParseXml(doc, *bytes)) {
-        lf::Log("Xml Load Error : %s", file);
-        return;
-    }
-    lf::Log("Xml Load Success : %s", file);
-    TiXmlElement* root = doc.RootElement();
-    if (!root || root->ValueStr() != "ItemInfo") return;
+    TiXmlElement* root = LoadCatalog(doc, file, "ItemInfo");
+    if (!root) return;
 
     // From the first "Item" on, every following sibling element is one more item, whatever its name.
     for (TiXmlElement* item = root->FirstChildElement("Item"); item; item = item->NextSiblingElement()) {
@@ -54,12 +47,9 @@ void CItemInfoManager::loadXMLFile(const char* file) {
         if (const TiXmlElement* extension = item->FirstChildElement("Extension")) {
             info.extension = {AttributeText(extension, "SpriteName"), AttributeText(extension, "Infomation")};
         }
-        // "MixItem" rules must stand together: anything else between them ends the list.
-        for (TiXmlNode* node = item->FirstChildElement("MixItem"); node; node = node->NextSibling()) {
-            const TiXmlElement* rule = node->ToElement();
-            if (!rule || rule->ValueStr() != "MixItem") break;
-            info.mixItems.push_back({AttributeInt(rule, "IndexItem"), AttributeInt(rule, "ResultIndex")});
-        }
+        ForEachInRun(item, "MixItem", [&](const TiXmlElement& rule) {
+            info.mixItems.push_back({AttributeInt(&rule, "IndexItem"), AttributeInt(&rule, "ResultIndex")});
+        });
         // "Division" comes last: every element from the first one on is read as a division result.
         for (TiXmlElement* division = item->FirstChildElement("Division"); division;
              division = division->NextSiblingElement()) {

@@ -4,7 +4,6 @@
 #include <algorithm>
 
 #include "XmlUtil.h"
-#include "engine/core/Log.h"
 
 using namespace lf_data;
 
@@ -30,14 +29,8 @@ std::string CSceneInfoManager::GetStringValue(TiXmlElement* parent, const std::s
 
 void CSceneInfoManager::loadXMLFile(const char* file) {
     TiXmlDocument doc;
-    const auto bytes = ReadResource(file);
-    if (!bytes || !ParseXml(doc, *bytes)) {
-        lf::Log("Xml Load Error : %s", file);
-        return;
-    }
-    lf::Log("Xml Load Success : %s", file);
-    TiXmlElement* root = doc.RootElement();
-    if (!root || root->ValueStr() != "SceneInfo") return;
+    TiXmlElement* root = LoadCatalog(doc, file, "SceneInfo");
+    if (!root) return;
 
     // From the first "Scene" on, every following sibling element is one more scene, whatever its name.
     for (TiXmlElement* scene = root->FirstChildElement("Scene"); scene; scene = scene->NextSiblingElement()) {
@@ -46,12 +39,9 @@ void CSceneInfoManager::loadXMLFile(const char* file) {
         info.title = GetStringValue(scene, "Title");
         info.index = GetIntValue(scene, "Index");
         info.spriteName = GetStringValue(scene, "SpriteName");
-        // "Necessary" entries must stand together: anything else between them ends the list.
-        for (TiXmlNode* node = scene->FirstChildElement("Necessary"); node; node = node->NextSibling()) {
-            const TiXmlElement* entry = node->ToElement();
-            if (!entry || entry->ValueStr() != "Necessary") break;
-            info.necessary.push_back({AttributeText(entry, "key"), AttributeInt(entry, "value")});
-        }
+        ForEachInRun(scene, "Necessary", [&](const TiXmlElement& entry) {
+            info.necessary.push_back({AttributeText(&entry, "key"), AttributeInt(&entry, "value")});
+        });
         m_listSceneInfo.push_back(std::move(info));
     }
 }

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "engine/core/FileUtils.h"
+#include "engine/core/Log.h"
 
 namespace lf_data {
 
@@ -21,9 +22,16 @@ bool ParseXml(TiXmlDocument& doc, std::string bytes) {
     return !doc.Error();
 }
 
-std::optional<std::string> ReadResource(const char* file) {
+TiXmlElement* LoadCatalog(TiXmlDocument& doc, const char* file, const char* rootName) {
     auto* utils = lf::FileUtils::getInstance();
-    return utils->getFileData(utils->fullPathForFilename(file));
+    const auto bytes = utils->getFileData(utils->fullPathForFilename(file));
+    if (!bytes || !ParseXml(doc, *bytes)) {
+        lf::Log("Xml Load Error : %s", file);
+        return nullptr;
+    }
+    lf::Log("Xml Load Success : %s", file);
+    TiXmlElement* root = doc.RootElement();
+    return root && root->ValueStr() == rootName ? root : nullptr;
 }
 
 std::string ChildText(const TiXmlElement* parent, const std::string& child) {

@@ -4,7 +4,6 @@
 
 #include <tinyxml.h>
 
-#include <optional>
 #include <string>
 
 namespace lf_data {
@@ -13,8 +12,21 @@ namespace lf_data {
 // it holds (UTF-8), whatever encoding the declaration names. False when it is not well-formed XML.
 bool ParseXml(TiXmlDocument& doc, std::string bytes);
 
-// The bytes of a resource through the engine's file-name lookup; nullopt when it cannot be read.
-std::optional<std::string> ReadResource(const char* file);
+// Reads a catalog resource through the engine's file-name lookup and parses it, logging
+// "Xml Load Error : %s" or "Xml Load Success : %s". Returns the root element when it is named
+// `rootName`, otherwise null.
+TiXmlElement* LoadCatalog(TiXmlDocument& doc, const char* file, const char* rootName);
+
+// Calls `visit` for the first child element named `name` and each directly following sibling of that
+// name: such entries must stand together, and anything else in between (a comment included) ends them.
+template <class Visit>
+void ForEachInRun(const TiXmlElement* parent, const char* name, Visit visit) {
+    for (const TiXmlNode* node = parent->FirstChildElement(name); node; node = node->NextSibling()) {
+        const TiXmlElement* element = node->ToElement();
+        if (!element || element->ValueStr() != name) break;
+        visit(*element);
+    }
+}
 
 // Text of the first child element named `child`; empty when there is none or it has no text.
 std::string ChildText(const TiXmlElement* parent, const std::string& child);
