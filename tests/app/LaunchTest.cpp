@@ -1,6 +1,7 @@
 // Launch and scene flow on the fixed-step clock: start scene, logo scene, main menu scene, with the
 // splash pictures' fades; sending the application to the background; the audio shut down at the end.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <map>
@@ -18,23 +19,23 @@
 
 namespace {
 
-std::string Writable() {
-    auto dir =
-        std::filesystem::temp_directory_path() /
-        ("lanternfly-app-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir.string() + "/";
+// A fresh writable directory per test and process.
+std::filesystem::path WritableDir() {
+    return std::filesystem::temp_directory_path() /
+           ("lanternfly-app-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) +
+            "-" + std::to_string(getpid()));
 }
 
 class Launch : public testing::Test {
 protected:
     Launch() : engine_(Options()) {}
+    ~Launch() override { std::filesystem::remove_all(WritableDir()); }
 
     static lf::HeadlessEngine::Options Options() {
+        std::filesystem::create_directories(WritableDir());
         lf::HeadlessEngine::Options options;
         options.resourceRoots = {LANTERNFLY_APP_FIXTURES};
-        options.writablePath = Writable();
+        options.writablePath = WritableDir().string() + "/";
         return options;
     }
 
