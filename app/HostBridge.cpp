@@ -5,7 +5,7 @@
 #if __has_include(<jni.h>)
 #include <jni.h>
 #else
-// Without a JDK: the few JNI declarations these functions need, as the JNI specification fixes them.
+// Without a JDK: the few JNI declarations these functions need, as the JDK declares them on Linux.
 #include <cstdint>
 typedef int32_t jint;
 typedef void* jobject;
