@@ -59,6 +59,8 @@ double Peak(const std::int16_t* samples, size_t count) {
 class ResourceFiles : public testing::Test {
 protected:
     static void SetUpTestSuite() {
+        // Decoding needs an opened mixer but no sound card.
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
         ASSERT_EQ(SDL_Init(SDL_INIT_AUDIO), 0) << SDL_GetError();
         ASSERT_NE(IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG), 0) << IMG_GetError();
         ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
