@@ -40,6 +40,9 @@ const char* const kSaveFiles[] = {"SceneData.df",    "ValueData_0.dat", "ValueDa
 class MainMenuSceneTest : public testing::Test {
 protected:
     MainMenuSceneTest() {
+        // Start from a fresh installation: no manager left over from an earlier test's main menu.
+        CMainMenuScene::applicationExit();
+        CInventoryManager::freeInstance();
         root_ = fs::temp_directory_path() / ("lanternfly-mainmenu-" + std::to_string(getpid()));
         fs::remove_all(root_);
         fs::create_directories(root_ / "resources");
