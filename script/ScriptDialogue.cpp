@@ -128,7 +128,9 @@ lf::Texture2D* RenderRow(lf::LabelTTF* label) {
 // tint and the fades of the window commands are passed on to it.
 class LinePiece : public lf::ProgressTimer {
 public:
-    explicit LinePiece(std::string text) : text_(std::move(text)) {}
+    LinePiece(std::string text, const lf::Vec2& position) : text_(std::move(text)), slideEndX_(position.x) {
+        setPosition(position);
+    }
     const std::string& text() const { return text_; }
     void setOpacity(std::uint8_t opacity) override {
         ProgressTimer::setOpacity(opacity);
@@ -138,31 +140,38 @@ public:
         ProgressTimer::setColor(color);
         if (getSprite()) getSprite()->setColor(color);
     }
+    // Slides left by `distance` after `delay`, over `duration`. It heads for where all its slides together
+    // take it, replacing a slide still under way (in continuous run the next piece of the row starts
+    // before this one is done), so the row always ends where its alignment puts it.
+    void slideLeft(float delay, float duration, float distance) {
+        slideEndX_ -= distance;
+        stopActionByTag(kSlideTag);
+        lf::Action* slide = lf::Sequence::create(
+            lf::DelayTime::create(delay), lf::MoveTo::create(duration, lf::Vec2(slideEndX_, getPositionY())));
+        slide->setTag(kSlideTag);
+        runAction(slide);
+    }
 
 private:
+    static constexpr int kSlideTag = 1;
     std::string text_;
+    float slideEndX_;  // x once every slide has run
 };
 
 // The text revealed from the left after `delay`, over `duration`; sized as measured, which is what
 // typing, alignment and the cursor go by.
-lf::ProgressTimer* MakePiece(lf::LabelTTF* label, lf::Texture2D* picture, const lf::Color3B& color,
-                             const lf::Vec2& position, float delay, float duration) {
-    auto* piece = new LinePiece(label->getString());
+LinePiece* MakePiece(lf::LabelTTF* label, lf::Texture2D* picture, const lf::Color3B& color,
+                     const lf::Vec2& position, float delay, float duration) {
+    auto* piece = new LinePiece(label->getString(), position);
     piece->autorelease();
     piece->setSprite(picture ? lf::Sprite::createWithTexture(picture) : lf::Sprite::create());
     piece->setContentSize(label->getContentSize());
     piece->setColor(color);
     piece->setAnchorPoint(lf::Vec2(0, 0.5f));
-    piece->setPosition(position);
     piece->setPercentage(0);
     piece->runAction(
         lf::Sequence::create(lf::DelayTime::create(delay), lf::ProgressTo::create(duration, 100)));
     return piece;
-}
-
-void MoveLeftLater(lf::Node* node, float delay, float duration, float distance) {
-    node->runAction(lf::Sequence::create(lf::DelayTime::create(delay),
-                                         lf::MoveBy::create(duration, lf::Vec2(-distance, 0))));
 }
 
 // Every piece and shadow numbered below g_iLCount that still exists, in number order.
@@ -195,22 +204,22 @@ float ShowDialogue(CScriptLayer& layer, const ScriptEvent& event, bool timed, fl
         if (r == 0) x += rowOffset * (1 - g_fLinesAnchorPoint);
         if (slide != 0) {
             for (int i = g_iLCount - 1; i >= 0; --i) {
-                lf::Node* piece = layer.GetNode(LineName(i));
-                lf::Node* shadow = layer.GetNode(ShadowName(i));
+                auto* piece = dynamic_cast<LinePiece*>(layer.GetNode(LineName(i)));
+                auto* shadow = dynamic_cast<LinePiece*>(layer.GetNode(ShadowName(i)));
                 if (!piece || !shadow) continue;
                 if (piece->getPositionY() != y) break;
-                MoveLeftLater(piece, delay, duration, slide);
-                MoveLeftLater(shadow, delay, duration, slide);
+                piece->slideLeft(delay, duration, slide);
+                shadow->slideLeft(delay, duration, slide);
             }
         }
         lf::Texture2D* picture = RenderRow(label);
         const lf::Vec2 at(x, y);
-        lf::ProgressTimer* piece = MakePiece(label, picture, g_ccc3LinesColor, at, delay, duration);
-        lf::ProgressTimer* shadow = MakePiece(label, picture, g_ccc3LInesShadowColor,
-                                              at + g_pointLinesShadowPosition, delay, duration);
+        LinePiece* piece = MakePiece(label, picture, g_ccc3LinesColor, at, delay, duration);
+        LinePiece* shadow = MakePiece(label, picture, g_ccc3LInesShadowColor, at + g_pointLinesShadowPosition,
+                                      delay, duration);
         if (slide != 0) {
-            MoveLeftLater(piece, delay, duration, slide);
-            MoveLeftLater(shadow, delay, duration, slide);
+            piece->slideLeft(delay, duration, slide);
+            shadow->slideLeft(delay, duration, slide);
         }
         layer.AddNode(LineName(g_iLCount), piece, kLineZ);
         layer.AddNode(ShadowName(g_iLCount), shadow, kShadowZ);

@@ -172,6 +172,15 @@ TEST_F(DialogueTest, ContinuedRowKeepsItsAlignment) {
     }
 }
 
+// In continuous run the continuation starts while the first piece still slides; both end centred.
+TEST_F(DialogueTest, ContinuedRowStaysCentredWhenItStartsDuringTheSlide) {
+    const float wa = Width("앞말 "), wb = Width("뒷말 ");
+    Run({{"연속실행", "y"}, {"대사정렬", "가운데"}, {"대사", "앞말"}, {"대사잇기", "뒷말"}});
+    EXPECT_FLOAT_EQ(Piece(0)->getPositionX(), 10 - (wa + wb) / 2);
+    EXPECT_FLOAT_EQ(Piece(1)->getPositionX(), 10 - (wa + wb) / 2 + wa);
+    EXPECT_FLOAT_EQ(Shadow(0)->getPositionX(), 12 - (wa + wb) / 2);
+}
+
 TEST_F(DialogueTest, ContinuedRowWrapsInTheWidthLeftAndNewRowStartsBelow) {
     const float wa = Width("앞말 ");
     // The continued word does not fit beside the first one: it wraps onto the next row at the left.
