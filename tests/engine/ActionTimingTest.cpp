@@ -33,6 +33,17 @@ TEST_F(ActionTiming, DelayThenCallIsSeenByTheUpdatesOfTheFirstFrameAtOrAfterTheD
         EXPECT_EQ(FrameSeeingDelayedCall(scene, c.delay, engine), c.frame) << "delay " << c.delay;
 }
 
+TEST(ActionClock, FloatRoundingOfTheFrameIntervalNeverAddsAFrame) {
+    // 0.02f is a little under 1/50 s: 25 such frames sum to just below 0.5 s.
+    HeadlessEngine::Options options = FixtureOptions();
+    options.frameInterval = 0.02f;
+    HeadlessEngine engine(options);
+    Scene* scene = Scene::create();
+    Director::getInstance()->runWithScene(scene);
+    EXPECT_EQ(FrameSeeingDelayedCall(scene, 0.5f, engine), 25);
+    EXPECT_EQ(FrameSeeingDelayedCall(scene, 1.0f, engine), 50);
+}
+
 TEST_F(ActionTiming, CallRunAtOnceActsOnTheNextActionUpdate) {
     int calledIn = 0;
     int seenByUpdateIn = 0;
