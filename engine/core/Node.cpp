@@ -95,10 +95,15 @@ void Node::addChild(Node* child, int zOrder, int tag) {
         Log("Node::addChild: no child given");
         return;
     }
-    if (child->parent_ || child == this) {
+    if (child->parent_) {
         Log("Node::addChild: the child already has a parent");
         return;
     }
+    for (const Node* n = this; n; n = n->parent_)
+        if (n == child) {
+            Log("Node::addChild: a node cannot become its own descendant");
+            return;
+        }
     child->retain();
     child->parent_ = this;
     child->zOrder_ = zOrder;

@@ -2,7 +2,7 @@
 // left; the Director delivers the queue at the start of the next frame. One touch at a time: a touch
 // that begins while another is down is ignored. A touch that begins on an item of a menu that can claim
 // it goes to that menu only (topmost menu first); every other touch goes to every touch-enabled layer
-// of the running scene, in tree order. The back key goes to every keypad-enabled layer.
+// of the running scene (visible or not), in tree order. The back key goes to every keypad-enabled layer.
 #pragma once
 
 #include <vector>

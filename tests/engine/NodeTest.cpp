@@ -94,6 +94,16 @@ TEST_F(NodeTree, ChildrenGoByZOrderThenArrivalAndAreFoundByTag) {
     EXPECT_EQ(parent->getChildByTag(99), nullptr);
     parent->removeChildByTag(12, true);
     EXPECT_EQ(order(), (std::vector<int>{13, 14, 11, 10}));
+
+    // Misuse is refused with a log line: a second parent, a loop, no child at all.
+    LogCapture log;
+    scene->addChild(made[0]);
+    made[0]->addChild(parent);
+    parent->addChild(parent);
+    parent->addChild(nullptr);
+    EXPECT_EQ(log.lines().size(), 4u);
+    EXPECT_EQ(made[0]->getParent(), parent);
+    EXPECT_EQ(parent->getParent(), scene);
 }
 
 class Recorder : public Node {

@@ -93,7 +93,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::create(SDL_Window* window, const Size&
             SDL_RendererInfo info;
             if (SDL_GetRenderDriverInfo(i, &info) != 0 || std::strcmp(info.name, wanted) != 0) continue;
             if (SDL_Renderer* r = SDL_CreateRenderer(window, i, flags)) {
-                return std::unique_ptr<SdlRenderer>(new SdlRenderer(window, r, logicalSize));
+                return std::unique_ptr<SdlRenderer>(new SdlRenderer(r, logicalSize));
             }
             tried += std::string(wanted) + ": " + SDL_GetError() + "; ";
         }
@@ -102,8 +102,8 @@ std::unique_ptr<SdlRenderer> SdlRenderer::create(SDL_Window* window, const Size&
     return nullptr;
 }
 
-SdlRenderer::SdlRenderer(SDL_Window* window, SDL_Renderer* renderer, const Size& logicalSize)
-    : window_(window), renderer_(renderer), logical_(logicalSize) {
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, const Size& logicalSize)
+    : renderer_(renderer), logical_(logicalSize) {
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(renderer_, &info) == 0) driver_ = info.name;
     vertices_.reserve(4096);

@@ -22,7 +22,7 @@ namespace lf {
 
 class SdlRenderer : public Renderer {
 public:
-    // On an existing window (borrowed; it must outlive the renderer). logicalSize is the engine's
+    // On an existing window, which must outlive the renderer. logicalSize is the engine's
     // window size in points. Null, after one log line, when no accelerated renderer can be made.
     static std::unique_ptr<SdlRenderer> create(SDL_Window* window, const Size& logicalSize, bool vsync);
     ~SdlRenderer() override;
@@ -74,7 +74,7 @@ protected:
 private:
     class Texture;
     friend class Texture;
-    SdlRenderer(SDL_Window* window, SDL_Renderer* renderer, const Size& logicalSize);
+    SdlRenderer(SDL_Renderer* renderer, const Size& logicalSize);
     // Maps a point of the current target (GL orientation) to SDL pixels of that target.
     void toPixels(const Vec2& p, float& x, float& y) const;
     // Starts a new batch when texture or blend mode differ from the open one.
@@ -84,7 +84,6 @@ private:
     void updateWindowFit();
     bool dropping() const { return target_ == nullptr && !windowDrawing_; }
 
-    SDL_Window* window_;      // borrowed
     SDL_Renderer* renderer_;  // owned
     std::string driver_;
     Size logical_;
