@@ -43,8 +43,7 @@ float TextHeight(const std::string& text) {
 
 // The low 8 bits of each of three integer arguments.
 lf::Color3B ColorArgs(const ScriptEvent& event) {
-    return {std::uint8_t(ScriptArgInt(event, 1)), std::uint8_t(ScriptArgInt(event, 2)),
-            std::uint8_t(ScriptArgInt(event, 3))};
+    return {ScriptArgLow8(event, 1), ScriptArgLow8(event, 2), ScriptArgLow8(event, 3)};
 }
 
 // The y of the current row's left-middle point.

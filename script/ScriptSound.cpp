@@ -23,7 +23,7 @@ float CScriptLayer::OnMusic(const ScriptEvent& event, bool timed) {
     const std::string file = GetResourceFile(ScriptArgText(event, 1));
     // The music a script started last keeps playing undisturbed, without even a fade.
     if (file == g_strBackGoundMusicFile) return 0;
-    m_fSoundVolume = 0;
+    SetCurrentMusicVolume(0);
     Audio()->setBackgroundMusicVolume(0);
     if (ScriptArgFlag(event, 3, 'n')) {
         Audio()->playBackgroundMusic(file, false);  // a one-shot tune is not remembered
