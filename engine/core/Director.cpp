@@ -58,8 +58,8 @@ void Director::runFrame(float dt) {
     // 4. Apply a scene switch asked for during this frame: the old scene exits and is cleaned up, the
     //    new one enters; the new scene's actions and updates run from the next frame.
     applySceneSwitch();
-    // 5. Draw, only when a renderer is attached (never headless).
-    if (renderer_) drawScene();
+    // 5. Draw, only when a renderer is attached (never headless) and frames are wanted.
+    if (renderer_ && drawsFrames_) drawScene();
     // 6. Release what the frame dropped: autoreleased objects, removed nodes, the replaced scene.
     AutoreleasePool::getInstance()->clear();
     ++frames_;
@@ -95,6 +95,7 @@ void Director::reset() {
     interval_ = 1.0 / 60;
     animating_ = true;
     displayStats_ = false;
+    drawsFrames_ = true;
     ended_ = false;
     frames_ = 0;
     totalTime_ = 0;

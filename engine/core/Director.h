@@ -59,6 +59,10 @@ public:
     void setRenderer(Renderer* renderer) { renderer_ = renderer; }
     Renderer* getRenderer() const { return renderer_; }
     void setClearColor(const Color4F& color) { clearColor_ = color; }
+    // Off: step 5 is skipped even with a renderer attached (drawScene() still draws on request), e.g. a
+    // headless run that only wants a picture now and then. On by default.
+    void setDrawsFrames(bool draws) { drawsFrames_ = draws; }
+    bool drawsFrames() const { return drawsFrames_; }
 
     // One frame of dt seconds (see Director.cpp for the steps).
     void runFrame(float dt);
@@ -78,6 +82,7 @@ private:
     double interval_ = 1.0 / 60;
     bool animating_ = true;
     bool displayStats_ = false;
+    bool drawsFrames_ = true;
     bool ended_ = false;
     uint64_t frames_ = 0;
     double totalTime_ = 0;

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <system_error>
 
 #include "Log.h"
@@ -77,12 +76,17 @@ bool FileUtils::isFileExist(const std::string& name) const {
 std::optional<std::string> FileUtils::getFileData(const std::string& name) const {
     std::optional<std::string> path = resolve(name);
     if (!path) return std::nullopt;
-    std::ifstream in(*path, std::ios::binary);
+    // One allocation of the file's size: script files run to megabytes.
+    std::ifstream in(*path, std::ios::binary | std::ios::ate);
     if (!in) return std::nullopt;
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
+    const std::streamoff size = in.tellg();
+    if (size < 0) return std::nullopt;
+    std::string bytes(size_t(size), '\0');
+    in.seekg(0);
+    in.read(bytes.data(), std::streamsize(size));
     if (in.bad()) return std::nullopt;
-    return std::move(bytes).str();
+    bytes.resize(size_t(in.gcount()));  // the file may have shrunk meanwhile
+    return bytes;
 }
 
 void FileUtils::setWritablePath(const std::string& dir) {

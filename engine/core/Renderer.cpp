@@ -12,6 +12,11 @@ const BlendFunc BlendFunc::ALPHA_PREMULTIPLIED{BlendFactor::ONE, BlendFactor::ON
 const BlendFunc BlendFunc::ALPHA_NON_PREMULTIPLIED{BlendFactor::SRC_ALPHA, BlendFactor::ONE_MINUS_SRC_ALPHA};
 const BlendFunc BlendFunc::ADDITIVE{BlendFactor::SRC_ALPHA, BlendFactor::ONE};
 
+Renderer::Renderer() {
+    static uint64_t serial = 0;
+    id_ = ++serial;
+}
+
 void Renderer::pushMatrix() {
     stack_.push_back(stack_.back());
 }

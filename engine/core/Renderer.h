@@ -59,7 +59,10 @@ public:
 
 class Renderer {
 public:
+    Renderer();
     virtual ~Renderer() = default;
+    // Unique per renderer ever made, so a texture can tell a new renderer at an old address apart.
+    uint64_t id() const { return id_; }
 
     // --- Transform stack: the current matrix maps node points to target points.
     void pushMatrix();
@@ -111,6 +114,7 @@ protected:
     virtual void bindRenderTarget(TextureHandle* target, int width, int height) = 0;
 
 private:
+    uint64_t id_;
     struct Target {
         TextureHandle* handle;
         int width, height;

@@ -30,10 +30,10 @@ Texture2D* Texture2D::createRenderTarget(int width, int height) {
 
 TextureHandle* Texture2D::getHandle(Renderer* renderer) {
     if (!renderer) return nullptr;
-    if (handleOwner_ != renderer) {
+    if (handleOwner_ != renderer->id()) {
         handle_ =
             renderTarget_ ? renderer->createRenderTarget(width_, height_) : renderer->createTexture(image_);
-        handleOwner_ = renderer;
+        handleOwner_ = renderer->id();
     }
     return handle_.get();
 }

@@ -39,7 +39,7 @@ private:
     int width_ = 0, height_ = 0;
     bool renderTarget_ = false;
     std::string path_;
-    Renderer* handleOwner_ = nullptr;  // the renderer the handle belongs to
+    uint64_t handleOwner_ = 0;  // id() of the renderer the handle belongs to
     std::unique_ptr<TextureHandle> handle_;
 };
 

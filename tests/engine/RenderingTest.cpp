@@ -1,6 +1,7 @@
 // The drawing pass through a renderer that records what it is given: transforms, draw order, quads of
 // sprites, bars and labels, fans with their blend function and colour mask, and render targets.
 #include <cmath>
+#include <optional>
 
 #include "EngineTestSupport.h"
 
@@ -24,6 +25,7 @@ public:
     };
     std::vector<Batch> batches;
     std::vector<std::string> calls;
+    int texturesMade = 0;
 
     void setColorMask(const ColorMask& m) override { mask_ = m; }
     void enableScissor(const Rect& r) override {
@@ -33,6 +35,7 @@ public:
     void disableScissor() override { calls.push_back("no scissor"); }
     void clear(const Color4F& c) override { calls.push_back("clear " + std::to_string(int(c.a * 255))); }
     std::unique_ptr<TextureHandle> createTexture(const Image& image) override {
+        ++texturesMade;
         return std::make_unique<Handle>(image.width, image.height, false);
     }
     std::unique_ptr<TextureHandle> createRenderTarget(int w, int h) override {
@@ -190,6 +193,28 @@ TEST_F(Rendering, DrawingIntoARenderTextureUsesItsOwnCoordinates) {
     EXPECT_EQ(renderer.batches[1].texture, drawn.target) << "the sprite shows the target";
     EXPECT_EQ(renderer.batches[1].target, nullptr);
     EXPECT_EQ(renderer.matrixDepth(), 1u);
+}
+
+TEST_F(Rendering, FramesCanBeLeftUndrawnAndTexturesFollowANewRendererAtTheSameAddress) {
+    Sprite* sprite = Sprite::create("box.png");
+    scene->addChild(sprite);
+    Director::getInstance()->setDrawsFrames(false);
+    engine.step(3);
+    EXPECT_TRUE(renderer.calls.empty());
+    Director::getInstance()->drawScene();
+    EXPECT_EQ(renderer.batches.size(), 1u);
+
+    std::optional<RecordingRenderer> other;
+    other.emplace();
+    EXPECT_NE(sprite->getTexture()->getHandle(&*other), nullptr);
+    const uint64_t firstId = other->id();
+    other.reset();
+    other.emplace();  // most likely at the same address
+    EXPECT_NE(other->id(), firstId);
+    EXPECT_NE(sprite->getTexture()->getHandle(&*other), nullptr);
+    EXPECT_EQ(other->texturesMade, 1) << "the old renderer's handle is not reused";
+    EXPECT_EQ(sprite->getTexture()->getHandle(&*other), sprite->getTexture()->getHandle(&*other));
+    EXPECT_EQ(other->texturesMade, 1);
 }
 
 TEST(RenderingHeadless, WithoutARendererDrawingCallsDoNothingButSizesAreReal) {

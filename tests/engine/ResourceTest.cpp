@@ -23,6 +23,7 @@ TEST_F(Resources, FirstRootThatHasTheFileWinsThenSearchPathsInOrder) {
     WriteFile(base / "a/shared.txt", "from a");
     WriteFile(base / "b/shared.txt", "from b");
     WriteFile(base / "b/only-b.txt", "only b");
+    WriteFile(base / "b/empty.txt", "");
     WriteFile(base / "b/res/extra.txt", "extra in b");
     WriteFile(base / "w/res/extra.txt", "extra in writable");
     FileUtils* files = FileUtils::getInstance();
@@ -37,6 +38,7 @@ TEST_F(Resources, FirstRootThatHasTheFileWinsThenSearchPathsInOrder) {
     } cases[] = {{"shared.txt", "from a"},
                  {"only-b.txt", "only b"},
                  {"extra.txt", "extra in writable"},
+                 {"empty.txt", ""},
                  {"missing.txt", std::nullopt}};
     for (const Case& c : cases) {
         EXPECT_EQ(files->getFileData(c.name), c.bytes) << c.name;

@@ -383,7 +383,10 @@ std::optional<Image> SdlRenderer::readTarget(const TextureHandle* target) {
                                          image.width * 4) == 0;
     SDL_SetRenderTarget(renderer_, target_);
     applyScissor();
-    if (!ok) return std::nullopt;
+    if (!ok) {
+        Log("Renderer: cannot read a render target (%s)", SDL_GetError());
+        return std::nullopt;
+    }
     return image;
 }
 

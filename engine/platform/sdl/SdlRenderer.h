@@ -52,7 +52,6 @@ public:
     // The pixels of a render target made by this renderer.
     std::optional<Image> readTarget(const TextureHandle* target);
 
-    void setLogicalSize(const Size& size) { logical_ = size; }
     const Size& getLogicalSize() const { return logical_; }
     // The SDL render driver in use ("opengl", "opengles2", ...).
     const std::string& driverName() const { return driver_; }
