@@ -216,6 +216,23 @@ TEST_P(RendererPicture, DrawsTheSceneAsExpected) {
 INSTANTIATE_TEST_SUITE_P(Scenes, RendererPicture, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The overlay's texels themselves: the fill replaces everything, the alpha-only hole leaves the colour
+// black and clears the alpha, the tinted hole blends colour and alpha with the same factors.
+TEST_F(PlatformTest, OverlayBlendFunctionsWriteTheExpectedTexels) {
+    Scene* scene = Scene::create();
+    RenderTexture* rt = RenderTexture::create(160, 120);
+    scene->addChild(rt);
+    scene->addChild(new Overlay(rt));
+    Director::getInstance()->runWithScene(scene);
+    ASSERT_TRUE(platform_->step());
+    SdlRenderer* renderer = platform_->sdlRenderer();
+    std::optional<Image> texels = renderer->readTarget(rt->getTexture()->getHandle(renderer));
+    ASSERT_TRUE(texels.has_value());
+    EXPECT_TRUE(colorNear(pixelAtGL(*texels, 5, 5), {0, 0, 0, 255}, 0));
+    EXPECT_TRUE(colorNear(pixelAtGL(*texels, 45.5f, 60.5f), {0, 0, 0, 0}, 4));
+    EXPECT_TRUE(colorNear(pixelAtGL(*texels, 115.5f, 60.5f), {155, 155, 155, 194}, 4));
+}
+
 // Sprites that share texture and blend function go out in one draw call.
 TEST_F(PlatformTest, SpritesSharingATextureAreBatched) {
     Texture2D* a = Texture2D::create(solidImage(4, 4, {255, 0, 0, 255}));
