@@ -44,7 +44,7 @@ std::int32_t GetInt32(const std::string& in, std::size_t at) {
 // The 32-bit integer a 4-byte file holds; nullopt when it is missing; a short file is logged and
 // reads as nullopt too, so it takes the missing file's default.
 std::optional<std::int32_t> ReadIntFile(const char* name) {
-    const auto bytes = CFileEasy::ReadWhole(name);
+    const auto bytes = CFileEasy::ReadWhole(name, 4);
     if (!bytes) return std::nullopt;
     if (bytes->size() < 4) {
         lf::Log("%s is damaged: %zu of 4 bytes, read as the default", name, bytes->size());
@@ -221,7 +221,7 @@ bool CDataManager::saveConfiguration(ConfigFlag flags) {
 
 int CDataManager::loadConfiguration() {
     ConfigFlag flags;  // all on
-    if (const auto bytes = CFileEasy::ReadWhole("Config.dat")) {
+    if (const auto bytes = CFileEasy::ReadWhole("Config.dat", 3)) {
         if (bytes->size() < 3) {
             lf::Log("Config.dat is damaged: %zu of 3 bytes, all settings on", bytes->size());
         } else {

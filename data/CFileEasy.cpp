@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -171,10 +172,10 @@ void CFileEasy::Flush() {
     if (m_pFile) std::fflush(m_pFile);
 }
 
-std::optional<std::string> CFileEasy::ReadWhole(const std::string& name) {
+std::optional<std::string> CFileEasy::ReadWhole(const std::string& name, unsigned limit) {
     CFileEasy file;
     if (!file.Open(name.c_str(), "rb")) return std::nullopt;
-    std::string bytes(file.GetFileSize(), '\0');
+    std::string bytes(std::min(file.GetFileSize(), limit), '\0');
     bytes.resize(file.Read(bytes.data(), static_cast<unsigned>(bytes.size())));
     return bytes;
 }

@@ -50,8 +50,8 @@ public:
     // backslash, the name. On Linux the backslash is part of the stored file's name; files of earlier
     // installations exist only under such names. Empty when no writable directory is set.
     static std::string WritablePath(const std::string& name);
-    // The whole content of a writable file; nullopt when it cannot be opened.
-    static std::optional<std::string> ReadWhole(const std::string& name);
+    // The content of a writable file, at most its first `limit` bytes; nullopt when it cannot be opened.
+    static std::optional<std::string> ReadWhole(const std::string& name, unsigned limit = ~0u);
     // Makes the writable file hold exactly `bytes`. A file that already holds them is not touched, so
     // the periodic saves of an idle player cost no disk write. False when the file could not be written.
     static bool WriteWhole(const std::string& name, const std::string& bytes, const char* mode = "wb");
