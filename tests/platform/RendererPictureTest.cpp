@@ -247,6 +247,22 @@ TEST_F(PlatformTest, SpritesSharingATextureAreBatched) {
     EXPECT_EQ(platform_->sdlRenderer()->drawCallsLastFrame(), 2);
 }
 
+// A label is rendered and uploaded once, and again only after its text changes.
+TEST_F(PlatformTest, UnchangedLabelsAreNotRenderedAgain) {
+    Scene* scene = Scene::create();
+    LabelTTF* label = LabelTTF::create("등불", "", 20);
+    label->setPosition(80, 60);
+    scene->addChild(label);
+    SdlRenderer* renderer = platform_->sdlRenderer();
+    shoot(scene);
+    const int first = renderer->texturesCreated();
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(platform_->captureScreenshot((tempDir() / "again.png").string()));
+    EXPECT_EQ(renderer->texturesCreated(), first);
+    label->setString("등불 안녕");
+    ASSERT_TRUE(platform_->captureScreenshot((tempDir() / "changed.png").string()));
+    EXPECT_EQ(renderer->texturesCreated(), first + 1);
+}
+
 // Headless frames cost no drawing until a picture is asked for; without pictures there is no renderer.
 TEST_F(PlatformTest, HeadlessDrawsOnlyForScreenshots) {
     Scene* scene = Scene::create();

@@ -29,7 +29,8 @@ public:
     void pauseMusic() override;
     void resumeMusic() override;
     void setMusicVolume(float volume) override;
-    // Playing and not paused (a finished one-shot track is not playing).
+    // Playing and not paused (a finished one-shot track is not playing; without a device there is no
+    // clock, so a one-shot track counts as playing until it is stopped or replaced).
     bool isMusicPlaying() const override;
     unsigned playEffect(const std::string& file, bool loop) override;
     void stopEffect(unsigned id) override;

@@ -222,6 +222,7 @@ std::unique_ptr<TextureHandle> SdlRenderer::createTexture(const Image& image) {
         return nullptr;
     }
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    ++texturesCreated_;
     return std::make_unique<Texture>(this, t);
 }
 

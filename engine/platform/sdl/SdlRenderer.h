@@ -57,6 +57,8 @@ public:
     const std::string& driverName() const { return driver_; }
     // SDL_RenderGeometry calls of the last completed frame (batching shows here).
     int drawCallsLastFrame() const { return lastDrawCalls_; }
+    // Textures uploaded since the renderer was made (a label that does not change uploads once).
+    int texturesCreated() const { return texturesCreated_; }
 
     // Writes RGBA pixels to a PNG file; false (after one log line) on failure.
     static bool savePng(const Image& image, const std::string& path);
@@ -109,6 +111,7 @@ private:
     bool warnedMask_ = false;
     bool warnedGeometry_ = false;
     int drawCalls_ = 0, lastDrawCalls_ = 0;
+    int texturesCreated_ = 0;
 };
 
 }  // namespace lf
