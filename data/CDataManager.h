@@ -76,8 +76,9 @@ public:
     // The continue slot's periodic update: its variables on every call, its summary only when the
     // bookmark's scene has changed. False outside play.
     bool updateContinueSlot();
-    // The restore steps that follow starting a new play scene at `sceneName`: the slot's variables,
-    // the scene's necessary variables, and the result written to the continue slot.
+    // The restore steps that follow starting a new play scene at `sceneName`: logs "Load Name : %s",
+    // then the slot's variables, the scene's necessary variables, and the result written to the
+    // continue slot.
     void restoreSlot(int slot, const std::string& sceneName);
 
 private:

@@ -78,6 +78,14 @@ int CInventoryManager::mixItem(ItemData first, ItemData second) {
     return 0;
 }
 
+int CInventoryManager::divideItem(ItemData item) {
+    if (!enableDivision(item)) return 0;
+    const int result = getItemInfo(item).divisions.front();
+    addItem(result);
+    removeItem(item);
+    return result;
+}
+
 void CInventoryManager::loadItemsAtFile(int slot) {
     CScriptLayer* layer = RunningScriptLayer();
     std::vector<ItemData> items;

@@ -28,6 +28,9 @@ public:
     // Combines `first` (the dragged item) with `second` by the rules of `first`; returns the result item
     // number, or 0 (and changes nothing) when they do not combine.
     int mixItem(ItemData first, ItemData second);
+    // Splits `item` into the first division result of its record: adds that item, removes `item`, and
+    // returns the new item number; 0 (and nothing changes) when the item cannot be split.
+    int divideItem(ItemData item);
 
     // Sets every variable of the slot's file in the script and rebuilds the inventory from them.
     void loadItemsAtFile(int slot);

@@ -8,7 +8,7 @@ protected:
         PutFile(Resource("ItemInfo.xml"), R"(<ItemInfo>
   <Item><Index>1</Index><MixItem IndexItem="2" ResultIndex="9"/></Item>
   <Item><Index>2</Index></Item>
-  <Item><Index>3</Index><MixItem IndexItem="4" ResultIndex="0"/><Division>11</Division></Item>
+  <Item><Index>3</Index><MixItem IndexItem="4" ResultIndex="0"/><Division>11</Division><Division>12</Division></Item>
   <Item><Index>4</Index><MixItem IndexItem="0" ResultIndex="5"/><Division>0</Division></Item>
 </ItemInfo>)");
         CItemInfoManager::getInstance()->loadXMLFile("ItemInfo.xml");
@@ -84,6 +84,15 @@ TEST_F(InventoryTest, CombiningFollowsOnlyTheDraggedItemsRules) {
         EXPECT_EQ(inventory_->enableMixing({c.item}), c.mixing) << c.item;
         EXPECT_EQ(inventory_->enableDivision({c.item}), c.division) << c.item;
     }
+}
+
+TEST_F(InventoryTest, SplittingTakesTheFirstDivisionResult) {
+    inventory_->setItems({{3}, {4}});
+    EXPECT_EQ(inventory_->divideItem({4}), 0);  // its first division result is 0
+    EXPECT_EQ(inventory_->divideItem({3}), 11);
+    EXPECT_EQ(Held(), (std::vector<int>{4, 11}));
+    EXPECT_EQ(layer_->GetVariable("item_11"), 1);
+    EXPECT_EQ(layer_->GetVariable("item_03"), 0);
 }
 
 TEST_F(InventoryTest, OutsidePlayNothingIsSavedAndTheSlotKeepsItsFile) {
