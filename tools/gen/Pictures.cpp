@@ -287,6 +287,7 @@ void Splash(Canvas& c, const ManifestEntry& e, Fonts& fonts, bool& ok) {
         c.Glow(640, 330, 420, Hex(0x304020, 0.35f));
         c.Text(fonts, Caption(e, 0), 96, 640, 330, Hex(0xe8f0d0), Align::Centre, 1100, Hex(0x000000));
         c.Text(fonts, Caption(e, 1), 36, 640, 430, Hex(0xa0b080), Align::Centre, 1100);
+        c.Grain(0.03f, 2);
     } else if (e.style == "game") {
         c.VerticalGradient(0, 720, Hex(0x0a0203), Hex(0x2a0608));
         c.Glow(640, 360, 520, Hex(0x601010, 0.35f));
@@ -299,6 +300,7 @@ void Splash(Canvas& c, const ManifestEntry& e, Fonts& fonts, bool& ok) {
         c.Text(fonts, Caption(e, 0), 120, 640, 450, Hex(0xf0e8e0), Align::Centre, 1100, Hex(0x600000));
         c.Text(fonts, Caption(e, 1), 40, 640, 560, Hex(0xc09080), Align::Centre, 1100);
         c.Vignette(0.6f);
+        c.Grain(0.03f, 3);
     } else if (e.style == "ending") {
         c.VerticalGradient(0, 720, Hex(0x020308), Hex(0x0c1020));
         c.Glow(640, 250, 300, Hex(0xffb040, 0.18f));
@@ -311,6 +313,7 @@ void Splash(Canvas& c, const ManifestEntry& e, Fonts& fonts, bool& ok) {
             c.Glow(x, y, 18, Hex(0xd0ff60, 0.4f));
         }
         c.Vignette(0.6f);
+        c.Grain(0.03f, 4);
     } else {
         ok = false;
     }

@@ -50,7 +50,7 @@ float Frequency(int midi) {
     return 440.0f * std::pow(2.0f, (midi - 69) / 12.0f);
 }
 
-// Adds fn(t, i) for t in [0, seconds) starting at `start`, wrapping around the buffer when `wrap`.
+// Adds fn(t) for t in [0, seconds) from `start` on, wrapping around the buffer's end when `wrap`.
 void Add(Buffer& b, float start, float seconds, const std::function<float(float)>& fn, bool wrap = false) {
     size_t first = static_cast<size_t>(start * kSampleRate);
     size_t count = static_cast<size_t>(seconds * kSampleRate);
@@ -210,9 +210,11 @@ void Music(Buffer& b, const std::string& style, bool& ok) {
     } else if (style == "jingle") {
         // Played once: C F G C, ringing out before the end.
         const int chords[4][3] = {{60, 64, 67}, {60, 65, 69}, {62, 67, 71}, {64, 67, 72}};
-        for (int i = 0; i < 4; ++i)
-            for (int n : chords[i])
-                Tone(b, i * 1.1f, i == 3 ? 6 - 3.3f : 1.3f, Frequency(n), 0.3f, i == 3 ? 1.2f : 2.5f);
+        for (int i = 0; i < 4; ++i) {
+            float start = i * 1.1f;
+            float length = i == 3 ? len - start : 1.3f;  // the last chord rings to the end
+            for (int n : chords[i]) Tone(b, start, length, Frequency(n), 0.3f, i == 3 ? 1.2f : 2.5f);
+        }
     } else {
         ok = false;
     }
