@@ -4,6 +4,7 @@
 #include "Player.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iostream>
@@ -101,10 +102,13 @@ private:
 };
 
 bool ReadWholeFile(const std::string& path, std::string& text) {
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error)) return false;
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
     std::ostringstream bytes;
-    bytes << in.rdbuf();
+    // An empty file copies nothing, which streams report as a failure of the copy.
+    if (in.peek() != std::ifstream::traits_type::eof() && !(bytes << in.rdbuf())) return false;
     text = bytes.str();
     return !in.bad();
 }

@@ -152,6 +152,7 @@ TEST(LintProgram, ExitCodesAndMessageForm) {
     EXPECT_EQ(RunLint(res + tooFew, out), 1);
     EXPECT_EQ(out, tooFew + ":3: error: \"이동\" reads 4 arguments, this event has 2\n");
     EXPECT_EQ(RunLint(res + "/nonexistent/ko.xml", out), 2);
+    EXPECT_EQ(RunLint(res + kFixtures.string(), out), 2);  // a directory
     EXPECT_EQ(RunLint("--graph", out), 2);
     EXPECT_EQ(RunLint("--bogus x.xml", out), 2);
 }

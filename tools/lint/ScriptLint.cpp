@@ -130,9 +130,11 @@ public:
     explicit Linter(const LintInput& input) : input_(input) {}
 
     LintResult Run() {
-        std::string text = NormaliseLineEnds(input_.text);
+        // Most files have no carriage return; they are parsed in place, without a copy.
+        const bool hasCarriageReturn = input_.text.find('\r') != std::string::npos;
+        const std::string normalised = hasCarriageReturn ? NormaliseLineEnds(input_.text) : std::string();
         TiXmlDocument document;
-        document.Parse(text.c_str(), nullptr, TIXML_ENCODING_UTF8);
+        document.Parse((hasCarriageReturn ? normalised : input_.text).c_str(), nullptr, TIXML_ENCODING_UTF8);
         if (document.Error()) {
             Add(document.ErrorRow(), Severity::Error,
                 "XML does not parse (column " + std::to_string(document.ErrorCol()) +
