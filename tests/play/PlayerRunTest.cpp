@@ -199,6 +199,7 @@ TEST_F(PlayerRun, BadArgumentsAndInputFilesExitWithTwoAndOneLine) {
         {{"--headless", "--frames", "5"},
          "1 tap 1 2\n2 swipe 3 4\n",
          "input.txt:2: unknown action \"swipe\""},
+        {{"--headless", "--frames", "5", "--input", "/"}, "", "cannot read the input file /"},
         {{"--headless", "--frames", "5", "--trace", "/nonexistent/dir/t.jsonl"},
          "",
          "cannot write the trace file /nonexistent/dir/t.jsonl"},
