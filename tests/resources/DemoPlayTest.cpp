@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "script/ScriptCommands.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -47,6 +49,9 @@ TEST(DemoPlay, RunsFromGameFirstToTheMainMenuWithEveryFileAndCallbackThere) {
                                     "cannot open font",        "cannot play", "Xml Load Error",
                                     "don't exist in Resources"};
     const std::regex audioFile(R"re("type":"audio".*"file":"([^"]+)")re");
+    const std::regex event(R"re(^\{"frame":(\d+),"type":"event","words":\["([^"]*)")re");
+    std::set<std::string> commandsRun;
+    int timerSet = -1, timerScript = -1;  // frames: the stairs' timer is set; its script starts
     std::set<std::string> hostStatus;
     int playScene = -1, backToMenu = -1;
     for (int i = 0; i < static_cast<int>(lines.size()); ++i) {
@@ -57,6 +62,13 @@ TEST(DemoPlay, RunsFromGameFirstToTheMainMenuWithEveryFileAndCallbackThere) {
         std::smatch match;
         if (std::regex_search(line, match, audioFile)) {
             EXPECT_TRUE(fs::is_regular_file(kResources / match[1].str())) << line;
+        }
+        if (std::regex_search(line, match, event)) {
+            commandsRun.insert(match[2].str());
+            if (line.find(R"(["스크립트타이머","Stairs_Dark","4"])") != std::string::npos)
+                timerSet = std::stoi(match[1]);
+            if (line.find(R"(["DCG","hold_lamp"])") != std::string::npos && timerSet >= 0 && timerScript < 0)
+                timerScript = std::stoi(match[1]);
         }
         if (line.find(R"("type":"host")") != std::string::npos) {
             hostStatus.insert(line.substr(line.find(R"("status":)") + 9, 3));
@@ -69,6 +81,12 @@ TEST(DemoPlay, RunsFromGameFirstToTheMainMenuWithEveryFileAndCallbackThere) {
     }
     ASSERT_GE(playScene, 0);
     EXPECT_GT(backToMenu, playScene) << "the story did not reach its end within the run";
+    // The taps take every branch that a command word needs: each one ran at least once.
+    for (const ScriptCommandInfo& command : ScriptCommandTable())
+        EXPECT_TRUE(commandsRun.count(std::string(command.word))) << "never ran: " << command.word;
+    // Nobody touches the lamp, so the timer abandons that choice 4 s (240 frames) after it was set.
+    ASSERT_GE(timerSet, 0);
+    EXPECT_NEAR(timerScript - timerSet, 240, 3);
     // The vibrations of the corridor's fright and of the happy ending went to the host.
     EXPECT_EQ(hostStatus, (std::set<std::string>{"501", "502", "503"}));
 }
