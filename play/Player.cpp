@@ -214,18 +214,26 @@ public:
         std::string error;
         if (!endFrame(-1, source, error)) return Fail(error);
         const int64_t frames = options_.frames.value_or(-1);
-        if (frames == 0) return 0;
-        int64_t frame = 0;
-        trace_.setFrame(frame);
-        deliverInput(frame);
-        source.run([&] {
-            if (!endFrame(frame, source, error)) return false;
-            if (Director::getInstance()->isEnded() || frame + 1 == frames) return false;
+        int64_t frame = -1;  // the last frame that ran
+        if (frames != 0) {
             trace_.setFrame(++frame);
             deliverInput(frame);
-            return true;
-        });
-        return error.empty() ? 0 : Fail(error);
+            source.run([&] {
+                if (!endFrame(frame, source, error)) return false;
+                if (Director::getInstance()->isEnded() || frame + 1 == frames) return false;
+                trace_.setFrame(++frame);
+                deliverInput(frame);
+                return true;
+            });
+        }
+        if (!error.empty()) return Fail(error);
+        // The game ended (or the run was cut short) before some requested frames.
+        for (const auto* files : {&dumps_, &screenshots_}) {
+            for (auto it = files->upper_bound(frame); it != files->end(); ++it)
+                std::cerr << "lanternfly: frame " << it->first << " was not reached; " << it->second
+                          << " not written\n";
+        }
+        return 0;
     }
 
 private:
@@ -291,7 +299,7 @@ int PlayerMain(const std::vector<std::string>& args) {
     std::string error;
     std::optional<PlayerOptions> options = ParsePlayerOptions(args, DefaultPlayerOptions(), error);
     if (!options) {
-        std::cerr << "lanternfly: " << error << "\n" << kPlayerUsage;
+        std::cerr << "lanternfly: " << error << " (see --help)\n";
         return 2;
     }
     if (options->help) {

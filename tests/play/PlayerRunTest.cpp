@@ -210,6 +210,7 @@ TEST_F(PlayerRun, BadArgumentsAndInputFilesExitWithTwoAndOneLine) {
         EXPECT_EQ(play(args, c.input), 2) << c.message;
         EXPECT_NE(stderr_.find(c.message), std::string::npos) << stderr_;
         EXPECT_EQ(stderr_.rfind("lanternfly: ", 0), 0u) << stderr_;
+        EXPECT_EQ(std::count(stderr_.begin(), stderr_.end(), '\n'), 1) << stderr_;
     }
 }
 

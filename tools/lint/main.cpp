@@ -36,7 +36,7 @@ std::optional<std::string> ReadFile(const fs::path& path) {
 }
 
 int Fail(const std::string& message) {
-    std::cerr << "lanternfly-lint: " << message << "\n" << kUsage;
+    std::cerr << "lanternfly-lint: " << message << " (see --help)\n";
     return 2;
 }
 
