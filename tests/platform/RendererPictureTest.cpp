@@ -50,11 +50,15 @@ std::vector<ColorVertex> disc(Vec2 centre, float radius, Color4B inner, Color4B 
     return fan;
 }
 
-// Darkness with two holes, drawn into a render texture the way the dark room does it every frame.
+// Darkness with two holes, drawn into a render texture by the per-frame update, as the dark room does.
 class Overlay : public Node {
 public:
     explicit Overlay(RenderTexture* rt) : rt_(rt) { autorelease(); }
-    void draw(Renderer*) override {
+    void onEnter() override {
+        Node::onEnter();
+        scheduleUpdate();
+    }
+    void update(float) override {
         rt_->begin();
         const Color4B dark{0, 0, 0, 255};
         DrawNode::drawTriangleFanNow({{{0, 0}, dark}, {{160, 0}, dark}, {{160, 120}, dark}, {{0, 120}, dark}},
@@ -163,7 +167,7 @@ const PictureCase kCases[] = {
          RenderTexture* rt = RenderTexture::create(160, 120);
          rt->setPosition(80, 60);
          scene->addChild(rt);
-         scene->addChild(new Overlay(rt), -1);  // drawn before the render texture is shown
+         scene->addChild(new Overlay(rt));
      },
      {{{5, 5}, kBlack, 0},
       {{80, 60}, kBlack, 0},

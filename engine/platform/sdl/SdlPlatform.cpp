@@ -94,7 +94,11 @@ Renderer* SdlPlatform::renderer() {
 bool SdlPlatform::launch(Application& app) {
     app_ = &app;
     Platform::setCurrent(this);
-    Director::getInstance()->setWinSize(options_.windowSize);
+    Director* director = Director::getInstance();
+    director->setWinSize(options_.windowSize);
+    // Headless, the tree is drawn only when captureScreenshot asks; render textures drawn by updates
+    // still reach the renderer.
+    director->setDrawsFrames(!options_.headless);
     return app.applicationDidFinishLaunching();
 }
 
