@@ -12,8 +12,8 @@
 #include "CScriptLayer.h"
 #include "CSoundManager.h"
 #include "CVibrationManager.h"
+#include "SceneSwitch.h"
 #include "ScriptSceneCallbacks.h"
-#include "engine/core/Director.h"
 #include "engine/core/Log.h"
 
 CScriptScene* CScriptScene::s_pScriptScene = nullptr;
@@ -94,10 +94,7 @@ void CScriptScene::callMainMenu() {
     CSoundManager* sound = CSoundManager::getInstance();
     sound->stopEffectSound();
     sound->stopBGM();
-    auto* scene = new CMainMenuScene();
-    scene->autorelease();
-    lf::Director::getInstance()->replaceScene(scene);
-    scene->init();
+    SwitchScene<CMainMenuScene>();
 }
 
 template <int N>
