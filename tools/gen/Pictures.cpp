@@ -564,56 +564,57 @@ void Close(Canvas& c) {
     c.Line(w * 0.68f, w * 0.32f, w * 0.32f, w * 0.68f, 3.5f, kWhite);
 }
 
+// A room at full size, titled with its place, or shrunk to a save slot's thumbnail with a caption.
+void RoomPicture(Canvas& c, const ManifestEntry& e, Fonts& fonts, bool& ok) {
+    Canvas room(1280, 720);
+    Room(room, e.style, ok);
+    if (!ok) return;
+    FinishRoom(room);
+    bool thumb = e.kind == "thumb";
+    if (!thumb) Placard(room, fonts, Caption(e));
+    c.Draw(room, 0, 0, e.width, e.height);
+    if (thumb) {
+        c.Rect(0, e.height - 22.0f, e.width, 22, Hex(0x000000, 0.6f));
+        c.Text(fonts, Caption(e), 14, e.width / 2.0f, e.height - 11.0f, kWhite, Align::Centre, e.width - 8);
+    }
+}
+
+using Painter = std::function<void(Canvas&, const ManifestEntry&, Fonts&, bool& ok)>;
+
+// Every kind of the manifest and what draws it; `ok` turns false for a style the painter does not know.
+const std::map<std::string, Painter>& Painters() {
+    static const std::map<std::string, Painter> painters = {
+        {"room", RoomPicture},
+        {"thumb", RoomPicture},
+        {"exterior", Exterior},
+        {"splash", Splash},
+        {"button", Button},
+        {"box", Box},
+        {"label", Label},
+        {"letter", Letter},
+        {"item", Item},
+        {"title", [](Canvas& c, const ManifestEntry& e, Fonts& fonts, bool&) { Title(c, e, fonts); }},
+        {"scratch", [](Canvas& c, const ManifestEntry& e, Fonts&, bool&) { Scratch(c, e); }},
+        {"cursor", [](Canvas& c, const ManifestEntry&, Fonts&, bool&) { Cursor(c); }},
+        {"ring", [](Canvas& c, const ManifestEntry& e, Fonts&, bool& ok) { Ring(c, e, ok); }},
+        {"figure", [](Canvas& c, const ManifestEntry&, Fonts&, bool&) { Figure(c); }},
+        {"lantern", [](Canvas& c, const ManifestEntry& e, Fonts&, bool& ok) { Lantern(c, e, ok); }},
+        {"close", [](Canvas& c, const ManifestEntry&, Fonts&, bool&) { Close(c); }},
+    };
+    return painters;
+}
+
 }  // namespace
 
 std::optional<Canvas> DrawPicture(const ManifestEntry& e, Fonts& fonts, std::string& error) {
-    Canvas c(e.width, e.height);
-    bool ok = true;
-    if (e.kind == "room" || e.kind == "thumb") {
-        Canvas room(1280, 720);
-        Room(room, e.style, ok);
-        if (ok) {
-            FinishRoom(room);
-            if (e.kind == "room") Placard(room, fonts, Caption(e));
-            c.Draw(room, 0, 0, e.width, e.height);
-            if (e.kind == "thumb") {
-                c.Rect(0, e.height - 22.0f, e.width, 22, Hex(0x000000, 0.6f));
-                c.Text(fonts, Caption(e), 14, e.width / 2.0f, e.height - 11.0f, kWhite, Align::Centre,
-                       e.width - 8);
-            }
-        }
-    } else if (e.kind == "exterior") {
-        Exterior(c, e, fonts, ok);
-    } else if (e.kind == "splash") {
-        Splash(c, e, fonts, ok);
-    } else if (e.kind == "button") {
-        Button(c, e, fonts, ok);
-    } else if (e.kind == "box") {
-        Box(c, e, fonts, ok);
-    } else if (e.kind == "label") {
-        Label(c, e, fonts, ok);
-    } else if (e.kind == "title") {
-        Title(c, e, fonts);
-    } else if (e.kind == "scratch") {
-        Scratch(c, e);
-    } else if (e.kind == "cursor") {
-        Cursor(c);
-    } else if (e.kind == "ring") {
-        Ring(c, e, ok);
-    } else if (e.kind == "letter") {
-        Letter(c, e, fonts, ok);
-    } else if (e.kind == "figure") {
-        Figure(c);
-    } else if (e.kind == "lantern") {
-        Lantern(c, e, ok);
-    } else if (e.kind == "item") {
-        Item(c, e, fonts, ok);
-    } else if (e.kind == "close") {
-        Close(c);
-    } else {
+    auto painter = Painters().find(e.kind);
+    if (painter == Painters().end()) {
         error = "unknown picture kind '" + e.kind + "'";
         return std::nullopt;
     }
+    Canvas c(e.width, e.height);
+    bool ok = true;
+    painter->second(c, e, fonts, ok);
     if (!ok) {
         error = "unknown style '" + e.style + "' for kind '" + e.kind + "'";
         return std::nullopt;
