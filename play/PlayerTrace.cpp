@@ -12,19 +12,20 @@ bool PlayerTrace::open(const std::string& path, std::string& error) {
     return static_cast<bool>(out_);
 }
 
-void PlayerTrace::begin(JsonWriter& json, const char* type) const {
+JsonWriter PlayerTrace::begin(const char* type) const {
+    JsonWriter json;
     json.beginObject().key("frame").value(frame_).key("type").value(type);
+    return json;
 }
 
-void PlayerTrace::write(const JsonWriter& json) {
+void PlayerTrace::write(JsonWriter& json) {
     if (!out_.is_open()) return;
-    out_ << json.str() << "}\n";
+    out_ << json.endObject().str() << '\n';
     pending_ = true;
 }
 
 void PlayerTrace::event(const std::vector<std::string>& words) {
-    JsonWriter json;
-    begin(json, "event");
+    JsonWriter json = begin("event");
     json.key("words").beginArray();
     for (const std::string& word : words) json.value(word);
     json.endArray();
@@ -32,22 +33,19 @@ void PlayerTrace::event(const std::vector<std::string>& words) {
 }
 
 void PlayerTrace::log(std::string_view text) {
-    JsonWriter json;
-    begin(json, "log");
+    JsonWriter json = begin("log");
     json.key("text").value(text);
     write(json);
 }
 
 void PlayerTrace::host(int32_t status) {
-    JsonWriter json;
-    begin(json, "host");
+    JsonWriter json = begin("host");
     json.key("status").value(static_cast<int64_t>(status));
     write(json);
 }
 
 void PlayerTrace::audio(const AudioOp& op) {
-    JsonWriter json;
-    begin(json, "audio");
+    JsonWriter json = begin("audio");
     json.key("op").value(op.op);
     // Each operation carries the fields that mean something for it.
     const std::string& name = op.op;
@@ -60,8 +58,7 @@ void PlayerTrace::audio(const AudioOp& op) {
 }
 
 void PlayerTrace::scene(std::string_view name) {
-    JsonWriter json;
-    begin(json, "scene");
+    JsonWriter json = begin("scene");
     json.key("name").value(name);
     write(json);
 }

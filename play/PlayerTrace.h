@@ -9,13 +9,13 @@
 #include <string_view>
 #include <vector>
 
+#include "JsonWriter.h"
+
 namespace lf {
 struct AudioOp;
 }
 
 namespace lf::play {
-
-class JsonWriter;
 
 class PlayerTrace {
 public:
@@ -33,8 +33,9 @@ public:
     void flush();
 
 private:
-    void begin(JsonWriter& json, const char* type) const;
-    void write(const JsonWriter& json);
+    // A line's object with its frame and type, left open for the rest; write() closes it.
+    JsonWriter begin(const char* type) const;
+    void write(JsonWriter& json);
 
     std::ofstream out_;
     int64_t frame_ = -1;
