@@ -86,7 +86,7 @@ int main(int argc, char** argv) {
         std::cerr << "lanternfly-gen: cannot start SDL_ttf or SDL_image: " << SDL_GetError() << "\n";
         return 1;
     }
-    int failures = 0;
+    int failures = 0, written = 0;
     {
         lf::gen::Fonts fonts(fontPath);
         if (!fonts.at(20)) {
@@ -95,6 +95,7 @@ int main(int argc, char** argv) {
         }
         for (const lf::gen::ManifestEntry& entry : *entries) {
             if (!only.empty() && entry.file != only) continue;
+            ++written;
             auto fail = [&](const std::string& message) {
                 std::cerr << manifestPath << ":" << entry.line << ": error: " << entry.file << ": " << message
                           << "\n";
@@ -124,5 +125,10 @@ int main(int argc, char** argv) {
     }
     IMG_Quit();
     TTF_Quit();
+    if (written == 0) {
+        std::cerr << "lanternfly-gen: no row of " << manifestPath << " is " << (only.empty() ? "there" : only)
+                  << "\n";
+        return 1;
+    }
     return failures == 0 ? 0 : 1;
 }
