@@ -186,6 +186,19 @@ TEST_F(PlayerRun, ScreenshotsArePicturesOfTheirFrameAtTheWindowSize) {
     EXPECT_NE(before, after);
 }
 
+TEST_F(PlayerRun, WindowedRunIsPacedByThePlatformAndEndsAfterItsFrames) {
+    // Without --headless the platform's real-time loop runs the frames (in SDL's offscreen window here).
+    std::vector<std::string> args = {"--frames",      "3",
+                                     "--resources",   kStory.string(),
+                                     "--writable",    file("save").string(),
+                                     "--start-scene", "Walk",
+                                     "--dump-state",  "2:" + file("d2.json").string()};
+    ASSERT_EQ(play(args), 0) << stderr_;
+    std::string dump = ReadText(file("d2.json"));
+    EXPECT_EQ(dump.rfind(R"({"frame":2,"scene":"ScriptScene",)", 0), 0u) << dump;
+    EXPECT_NE(dump.find(R"("name":"bg","kind":"sprite")"), std::string::npos) << dump;
+}
+
 TEST_F(PlayerRun, BadArgumentsAndInputFilesExitWithTwoAndOneLine) {
     const struct {
         std::vector<std::string> args;
