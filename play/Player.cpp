@@ -15,7 +15,6 @@
 #include "AppDelegate.h"
 #include "CMainMenuScene.h"
 #include "CSceneBase.h"
-#include "CScriptLayer.h"
 #include "CScriptScene.h"
 #include "DeviceConfig.h"
 #include "InputTimeline.h"
@@ -74,10 +73,8 @@ public:
             engine_.step(1);
         } while (afterFrame());
     }
-    bool screenshot(const std::string& file) override {
-        Log("No picture for %s: this headless run draws nothing", file.c_str());
-        return false;
-    }
+    // Never asked: runs that want pictures use the SDL platform.
+    bool screenshot(const std::string&) override { return false; }
 
 private:
     HeadlessEngine engine_;
