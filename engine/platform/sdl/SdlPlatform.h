@@ -19,7 +19,9 @@
 // and Alt+Enter toggle fullscreen. Minimising or losing focus calls the Application's
 // applicationDidEnterBackground once, restoring or regaining focus applicationWillEnterForeground.
 // The engine's window size stays the size given here; a resized or fullscreen window shows that area
-// scaled uniformly and centred, with black bars.
+// scaled uniformly and centred, with black bars. Headless, frames are not drawn (the Director's draw
+// step is off) and captureScreenshot draws the running scene when asked; render textures that
+// updates draw into are kept up to date all along.
 #pragma once
 
 #include <cstdint>
