@@ -180,8 +180,9 @@ TEST(SdlFit, UniformScaleAndCentredOffset) {
     struct Case {
         float width, height, scale, offsetX, offsetY;
     };
-    for (const Case c : {Case{1280, 720, 1, 0, 0}, Case{1920, 1080, 1.5f, 0, 0}, Case{1280, 800, 1, 0, 40},
-                         Case{2000, 720, 1, 360, 0}, Case{1000, 1000, 0.78125f, 0, 218}}) {
+    for (const Case c :
+         {Case{1280, 720, 1, 0, 0}, Case{1920, 1080, 1.5f, 0, 0}, Case{1280, 800, 1, 0, 40},
+          Case{2000, 720, 1, 360, 0}, Case{1000, 1000, 0.78125f, 0, 218}, Case{0, 0, 1, -640, -360}}) {
         float scale, x, y;
         SdlRenderer::fitInto(Size(1280, 720), c.width, c.height, scale, x, y);
         EXPECT_FLOAT_EQ(scale, c.scale) << c.width << "x" << c.height;

@@ -1,6 +1,8 @@
 // Pictures of small scenes drawn by the SDL renderer on the offscreen driver: a few pixels whose
 // colour follows from the scene are checked exactly (within rounding), and the whole picture is
 // compared with the expected PNG. LANTERNFLY_UPDATE_EXPECTED=1 rewrites the expected pictures.
+#include <SDL.h>
+
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -265,6 +267,33 @@ TEST_F(PlatformTest, UnchangedLabelsAreNotRenderedAgain) {
     label->setString("등불 안녕");
     ASSERT_TRUE(platform_->captureScreenshot((tempDir() / "changed.png").string()));
     EXPECT_EQ(renderer->texturesCreated(), first + 1);
+}
+
+// With a window every frame is drawn and presented, and a screenshot still shows the last one.
+TEST_F(PlatformTest, WindowedFramesAreDrawnEveryFrame) {
+    TearDown();
+    SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);  // a window nobody sees
+    SdlPlatform::Options windowed;
+    windowed.windowSize = Size(160, 120);
+    windowed.audio = false;
+    windowed.vsync = false;
+    platform_ = SdlPlatform::create(windowed);
+    ASSERT_NE(platform_, nullptr);
+    ASSERT_TRUE(platform_->launch(app_));
+    Scene* scene = Scene::create();
+    scene->addChild(LayerColor::create({10, 200, 30, 255}, 40, 40));
+    Director::getInstance()->runWithScene(scene);
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(platform_->step());
+        EXPECT_EQ(platform_->sdlRenderer()->drawCallsLastFrame(), 1);
+    }
+    std::filesystem::create_directories(tempDir());
+    const std::string file = (tempDir() / "windowed.png").string();
+    ASSERT_TRUE(platform_->captureScreenshot(file));
+    std::optional<Image> picture = loadPng(file);
+    ASSERT_TRUE(picture.has_value());
+    EXPECT_TRUE(colorNear(pixelAtGL(*picture, 20, 20), {10, 200, 30, 255}, 0));
+    EXPECT_TRUE(colorNear(pixelAtGL(*picture, 60, 60), {0, 0, 0, 255}, 0));
 }
 
 // Headless frames cost no drawing until a picture is asked for; without pictures there is no renderer.

@@ -119,7 +119,8 @@ SdlRenderer::~SdlRenderer() {
 
 void SdlRenderer::fitInto(const Size& logical, float width, float height, float& scale, float& offsetX,
                           float& offsetY) {
-    scale = (logical.width > 0 && logical.height > 0)
+    // An empty window (minimised) or area keeps scale 1, so points never divide by zero.
+    scale = (logical.width > 0 && logical.height > 0 && width > 0 && height > 0)
                 ? std::min(width / logical.width, height / logical.height)
                 : 1.0f;
     offsetX = std::floor((width - logical.width * scale) / 2);
