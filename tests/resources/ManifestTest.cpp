@@ -33,28 +33,29 @@ TEST(Manifest, ReadsPicturesSoundsAndCaptionLines) {
     EXPECT_TRUE((*entries)[3].isMusic());
 }
 
-TEST(Manifest, RejectsMalformedRows) {
+TEST(Manifest, RejectsMalformedRowsWithTheirLine) {
     const struct {
-        const char* row;
-        const char* message;
+        const char* rows;     // after a comment line, so the first row is line 2
+        int line;             // the line the error names
+        const char* message;  // part of the error
     } cases[] = {
-        {"a.png\t274x80\tbutton\tnormal\tcaption\n", "expected 6"},
-        {"a.png\t274\tbutton\tnormal\t-\tx\n", "WIDTHxHEIGHT"},
-        {"a.png\t0x80\tbutton\tnormal\t-\tx\n", "WIDTHxHEIGHT"},
-        {"a.wav\t-1s\teffect\tpop\t-\tx\n", "seconds"},
-        {"a.wav\t0.2\teffect\tpop\t-\tx\n", "seconds"},
-        {"a.wav\t2s\tmusic\ttitle\t-\tx\n", "music is .ogg"},
-        {"a.ogg\t2s\teffect\tpop\t-\tx\n", "music is .ogg"},
-        {"a.gif\t2x2\tbutton\tnormal\t-\tx\n", "only .png"},
-        {"dir/a.png\t2x2\tbutton\tnormal\t-\tx\n", "bad file name"},
-        {"a.png\t2x2\t\tnormal\t-\tx\n", "kind and style"},
-        {"a.png\t2x2\tbox\tdialog\t-\tx\na.png\t2x2\tbox\tdialog\t-\tx\n", "listed twice"},
+        {"a.png\t274x80\tbutton\tnormal\tcaption\n", 2, "expected 6"},
+        {"a.png\t274\tbutton\tnormal\t-\tx\n", 2, "WIDTHxHEIGHT"},
+        {"a.png\t0x80\tbutton\tnormal\t-\tx\n", 2, "WIDTHxHEIGHT"},
+        {"a.wav\t-1s\teffect\tpop\t-\tx\n", 2, "seconds"},
+        {"a.wav\t0.2\teffect\tpop\t-\tx\n", 2, "seconds"},
+        {"a.wav\t2s\tmusic\ttitle\t-\tx\n", 2, "music is .ogg"},
+        {"a.ogg\t2s\teffect\tpop\t-\tx\n", 2, "music is .ogg"},
+        {"a.gif\t2x2\tbutton\tnormal\t-\tx\n", 2, "only .png"},
+        {"dir/a.png\t2x2\tbutton\tnormal\t-\tx\n", 2, "bad file name"},
+        {"a.png\t2x2\t\tnormal\t-\tx\n", 2, "kind and style"},
+        {"a.png\t2x2\tbox\tdialog\t-\tx\na.png\t2x2\tbox\tdialog\t-\tx\n", 3, "a.png is listed twice"},
     };
     for (const auto& c : cases) {
         std::string error;
-        EXPECT_FALSE(ParseManifest(std::string("# header\n") + c.row, error)) << c.row;
-        EXPECT_NE(error.find(c.message), std::string::npos) << c.row << " -> " << error;
-        EXPECT_EQ(error.rfind("2: ", 0) == 0 || error.rfind("3: ", 0) == 0, true) << error;
+        EXPECT_FALSE(ParseManifest(std::string("# header\n") + c.rows, error)) << c.rows;
+        EXPECT_EQ(error.rfind(std::to_string(c.line) + ": ", 0), 0u) << error;
+        EXPECT_NE(error.find(c.message), std::string::npos) << c.rows << " -> " << error;
     }
 }
 
