@@ -193,10 +193,11 @@ void Music(Buffer& b, const std::string& style, bool& ok) {
             }
         }
     } else if (style == "ambient") {
+        // Every partial makes whole cycles in the 16 s loop, so the drone joins without a click.
         Add(b, 0, len, [=](float t) {
             float swell = 0.7f + 0.3f * std::sin(2 * kPi * t / len * 2);
             return swell * (0.35f * std::sin(2 * kPi * 55 * t) + 0.2f * std::sin(2 * kPi * 82.5f * t) +
-                            0.08f * std::sin(2 * kPi * 110.6f * t));
+                            0.08f * std::sin(2 * kPi * 110.625f * t));
         });
         const float times[] = {1.0f, 3.5f, 4.2f, 7.8f, 10.5f, 11.1f, 14.0f};
         const int notes[] = {76, 75, 81, 72, 77, 76, 70};
