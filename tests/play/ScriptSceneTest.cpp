@@ -20,12 +20,18 @@
 
 namespace {
 
-lf::HeadlessEngine::Options EngineOptions() {
+// A save directory of this test's own, removed after the engine that wrote into it is gone.
+struct SaveDirectory {
+    SaveDirectory() { std::filesystem::create_directories(path); }
+    ~SaveDirectory() { std::filesystem::remove_all(path); }
+    const std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("lanternfly-play-" + std::to_string(getpid()));
+};
+
+lf::HeadlessEngine::Options EngineOptions(const SaveDirectory& save) {
     lf::HeadlessEngine::Options options;
     options.resourceRoots = {std::string(PLAY_FIXTURES) + "/story"};
-    auto writable = std::filesystem::temp_directory_path() / ("lanternfly-play-" + std::to_string(getpid()));
-    std::filesystem::create_directories(writable);
-    options.writablePath = writable.string();
+    options.writablePath = save.path.string();
     return options;
 }
 
@@ -42,7 +48,8 @@ protected:
         return scene != nullptr ? scene->GetName() : "";
     }
 
-    lf::HeadlessEngine engine_{EngineOptions()};
+    SaveDirectory save_;
+    lf::HeadlessEngine engine_{EngineOptions(save_)};
     CScriptScene* scene_ = nullptr;
     CScriptLayer* layer_ = nullptr;
 };
