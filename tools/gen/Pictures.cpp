@@ -82,14 +82,17 @@ void CeilingLights(Canvas& c, Rgba light, bool flicker) {
     }
 }
 
+// The place's name, at the upper left below the play scene's inventory button (the top edge belongs to the
+// buttons and the location box).
 void Placard(Canvas& c, Fonts& fonts, const std::string& title) {
     if (title.empty()) return;
     TTF_Font* font = fonts.at(34);
     int w = 0, h = 0;
     if (font) TTF_SizeUTF8(font, title.c_str(), &w, &h);
-    c.Rect(28, 28, w + 52, 62, Hex(0x000000, 0.55f), 8);
-    c.Rect(28, 28, 6, 62, kGold);
-    c.Text(fonts, title, 34, 52, 59, kWhite, Align::Left, 0, kInk);
+    const float top = 128;
+    c.Rect(24, top, w + 52, 62, Hex(0x000000, 0.55f), 8);
+    c.Rect(24, top, 6, 62, kGold);
+    c.Text(fonts, title, 34, 48, top + 31, kWhite, Align::Left, 0, kInk);
 }
 
 void Room(Canvas& c, const std::string& style, bool& ok) {
