@@ -94,6 +94,11 @@ void TouchDispatcher::deliver(const Pending& e) {
         return;
     }
 
+    if (e.kind == Kind::Began && touchDown_ && e.id == touchId_) {
+        // The same finger again: its end was lost (focus change, dropped event), so cancel the old touch
+        // rather than ignore every touch from now on.
+        deliver({Kind::Cancelled, touch_->getLocationInView(), e.id});
+    }
     if (e.kind == Kind::Began) {
         if (touchDown_) return;  // one touch at a time
         touchDown_ = true;

@@ -172,6 +172,14 @@ TEST_F(TouchDispatch, OneTouchAtATimeAndBackKeyToKeypadLayers) {
     engine.step(1);
     EXPECT_EQ(m.layer->events, (Strings{"began", "ended"}));
 
+    // A touch whose end was lost is cancelled when the same finger comes down again.
+    engine.touchBegin(100, 100);
+    engine.touchBegin(200, 200);
+    engine.touchEnd(200, 200);
+    engine.step(1);
+    EXPECT_EQ(m.layer->events, (Strings{"began", "ended", "began", "cancelled", "began", "ended"}));
+    m.layer->events.resize(2);
+
     RecordingLayer* keypad = RecordingLayer::create();
     keypad->setKeypadEnabled(true);
     scene->addChild(keypad);
