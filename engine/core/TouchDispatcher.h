@@ -1,9 +1,9 @@
 // Touch and key input. Platforms (and tests) queue events in window points with the origin at the top
 // left; the Director delivers the queue at the start of the next frame. One touch at a time: a touch
 // that begins while another is down is ignored (the same id beginning again cancels the old touch, whose
-// end was lost). A touch that begins on an item of a menu that can claim
-// it goes to that menu only (topmost menu first); every other touch goes to every touch-enabled layer
-// of the running scene (visible or not), in tree order. The back key goes to every keypad-enabled layer.
+// end was lost). A touch that begins on an item of a menu that can claim it goes to that menu only
+// (topmost menu first); every other touch goes to every touch-enabled layer of the running scene
+// (visible or not), in tree order. The back key goes to every keypad-enabled layer.
 #pragma once
 
 #include <vector>
