@@ -19,17 +19,6 @@
 CScriptScene* CScriptScene::s_pScriptScene = nullptr;
 CScriptLayer* CScriptScene::m_pScriptLayer = nullptr;
 
-namespace {
-std::function<void(const std::vector<std::string>&)>& EventObserver() {
-    static std::function<void(const std::vector<std::string>&)> observer;
-    return observer;
-}
-}  // namespace
-
-void CScriptScene::SetEventObserver(std::function<void(const std::vector<std::string>&)> observer) {
-    EventObserver() = std::move(observer);
-}
-
 CScriptScene::CScriptScene() : CSceneBase("ScriptScene", 1280, 720, false) {
     s_pScriptScene = this;
 }
@@ -62,14 +51,6 @@ bool CScriptScene::init() {
 
 void CScriptScene::OnUpdate(float dt) {
     CSceneBase::OnUpdate(dt);
-    // The scene's update runs right before its script layer's in every frame (it was scheduled first),
-    // so what the layer's driver will run this frame is known here: the front of the queue, when the
-    // continue flag is set, the layer is not paused and the event has words.
-    const auto& observer = EventObserver();
-    CScriptLayer* layer = m_pScriptLayer;
-    if (observer && layer != nullptr && layer->getParent() == this && layer->isActive() && g_bEvent &&
-        !g_listEventList.empty() && !g_listEventList.front().empty())
-        observer(g_listEventList.front());
 }
 
 void CScriptScene::loadScript(const std::string& sceneName) {

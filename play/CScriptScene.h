@@ -4,9 +4,7 @@
 #pragma once
 
 #include <cstddef>
-#include <functional>
 #include <string>
-#include <vector>
 
 #include "CSceneBase.h"
 
@@ -44,9 +42,6 @@ public:
     // Shows the item popup for `itemNumber`; `resume` lets the popup resume the script when it closes.
     void callItemGetting(int itemNumber, bool resume);
     CControlLayer* getControlLayer() const { return m_pControlLayer; }
-    // Told the words of every event the script layer runs, just before it runs (the player's trace);
-    // null to stop. Kept across play scenes.
-    static void SetEventObserver(std::function<void(const std::vector<std::string>&)> observer);
 
     // The most recently constructed play scene; null outside play.
     static CScriptScene* s_pScriptScene;

@@ -15,6 +15,7 @@
 #include "AppDelegate.h"
 #include "CMainMenuScene.h"
 #include "CSceneBase.h"
+#include "CScriptLayer.h"
 #include "CScriptScene.h"
 #include "DeviceConfig.h"
 #include "InputTimeline.h"
@@ -122,8 +123,7 @@ struct Recorders {
         SetLogListener([&trace](const std::string& line) { trace.log(line); });
         AudioEngine::getInstance()->setObserver([&trace](const AudioOp& op) { trace.audio(op); });
         DeviceConfig::SetStatusListener([&trace](int32_t status) { trace.host(status); });
-        CScriptScene::SetEventObserver(
-            [&trace](const std::vector<std::string>& words) { trace.event(words); });
+        SetScriptEventObserver([&trace](const ScriptEvent& event) { trace.event(event); });
         installed = true;
     }
     ~Recorders() {
@@ -131,7 +131,7 @@ struct Recorders {
         SetLogListener(nullptr);
         AudioEngine::getInstance()->setObserver(nullptr);
         DeviceConfig::SetStatusListener(nullptr);
-        CScriptScene::SetEventObserver(nullptr);
+        SetScriptEventObserver(nullptr);
     }
     bool installed = false;
 };

@@ -135,6 +135,23 @@ TEST_F(PlayerRun, StartSceneRecordsScenesLogsHostAndAudioInOrderAndDumpsTheScrip
     EXPECT_NE(done.find(R"("inventory":[]})"), std::string::npos) << done;
 }
 
+TEST_F(PlayerRun, EventsAreTracedWhereTheyRunAfterTheFramesMusicFadeStep) {
+    // The script layer steps a music fade before it runs the frame's event, so in the two frames the
+    // fade runs under each event's line comes right after that frame's volume change.
+    std::vector<std::string> args = headless(6);
+    args.insert(args.end(), {"--start-scene", "Fade"});
+    ASSERT_EQ(play(args), 0) << stderr_;
+    for (const char* frame : {"3", "4"}) {
+        const std::string at = std::string(R"({"frame":)") + frame + ",";
+        int volume = find(at + R"("type":"audio","op":"music-volume")");
+        int event = find(at + R"("type":"event","words":["변수")");
+        ASSERT_NE(volume, -1) << frame;
+        EXPECT_EQ(event, volume + 1) << frame;
+    }
+    EXPECT_NE(find(R"({"frame":3,"type":"event","words":["변수","a","1"]})"), -1);
+    EXPECT_NE(find(R"({"frame":4,"type":"event","words":["변수","b","1"]})"), -1);
+}
+
 TEST_F(PlayerRun, MainMenuCallbackStopsTheSoundThenLeavesPlay) {
     std::vector<std::string> args = headless(10);
     args.insert(args.end(), {"--start-scene", "Leave", "--dump-state", "9:" + file("end.json").string()});

@@ -150,12 +150,12 @@ TEST_F(ScriptSceneTest, EnteringPlayAgainPublishesTheNewSceneAndLayer) {
 
 TEST_F(ScriptSceneTest, EventObserverSeesEachEventInTheFrameItRuns) {
     std::vector<std::pair<uint64_t, std::string>> seen;
-    CScriptScene::SetEventObserver([&seen](const std::vector<std::string>& words) {
-        seen.emplace_back(lf::Director::getInstance()->getTotalFrames(), words[0] + " " + words[1]);
+    SetScriptEventObserver([&seen](const ScriptEvent& event) {
+        seen.emplace_back(lf::Director::getInstance()->getTotalFrames(), event[0] + " " + event[1]);
     });
     scene_->loadScript("Place");
     engine_.step(5);
-    CScriptScene::SetEventObserver(nullptr);
+    SetScriptEventObserver(nullptr);
     // Frames counted from 0: the first dispatches the call; the second's action step runs the callback,
     // which resumes at once, so its update runs the next event.
     const std::vector<std::pair<uint64_t, std::string>> want = {{0, "함수호출 callLocClinic"},
