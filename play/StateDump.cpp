@@ -58,8 +58,15 @@ void WriteNode(JsonWriter& json, const std::string& name, const Node& node) {
     json.key("visible").value(node.isVisible());
     json.key("z").value(node.getZOrder());
     ImageOf(json, progress != nullptr ? progress->getSprite() : sprite);
+    // A row piece draws its text as a picture, so its words come from the dialogue code that made it.
     json.key("text");
-    label != nullptr ? json.value(label->getString()) : json.null();
+    if (label != nullptr) {
+        json.value(label->getString());
+    } else if (progress != nullptr) {
+        json.value(CScriptLayer::GetLinePieceText(progress));
+    } else {
+        json.null();
+    }
     json.key("percentage");
     progress != nullptr ? json.value(progress->getPercentage()) : json.null();
     json.endObject();

@@ -152,6 +152,19 @@ TEST_F(PlayerRun, EventsAreTracedWhereTheyRunAfterTheFramesMusicFadeStep) {
     EXPECT_NE(find(R"({"frame":4,"type":"event","words":["변수","b","1"]})"), -1);
 }
 
+TEST_F(PlayerRun, DumpedRowPiecesAndTheirShadowsCarryTheirText) {
+    std::vector<std::string> args = headless(4);
+    args.insert(args.end(), {"--start-scene", "Talk", "--dump-state", "3:" + file("talk.json").string()});
+    ASSERT_EQ(play(args), 0) << stderr_;
+    std::string dump = ReadText(file("talk.json"));
+    for (const char* name : {"Line_0", "Line_shadow_0"}) {
+        std::size_t at = dump.find(std::string(R"({"name":")") + name + R"(","kind":"progress",)");
+        ASSERT_NE(at, std::string::npos) << name << "\n" << dump;
+        const std::string node = dump.substr(at, dump.find('}', at) - at);
+        EXPECT_NE(node.find(R"("text":"문이 잠겨 있다 ","percentage":)"), std::string::npos) << node;
+    }
+}
+
 TEST_F(PlayerRun, MainMenuCallbackStopsTheSoundThenLeavesPlay) {
     std::vector<std::string> args = headless(10);
     args.insert(args.end(), {"--start-scene", "Leave", "--dump-state", "9:" + file("end.json").string()});
