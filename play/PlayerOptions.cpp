@@ -4,6 +4,8 @@
 
 #include <charconv>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
 namespace lf::play {
 
@@ -45,6 +47,17 @@ bool ParseWindow(const std::string& text, int& width, int& height) {
     return x != std::string::npos && ParseNumber(text.substr(0, x), width) &&
            ParseNumber(text.substr(x + 1), height) && width > 0 && height > 0 && width <= 16384 &&
            height <= 16384;
+}
+
+// The engine finds files by joining a root with a name and hands back such joined paths; those are only
+// found again when the root does not depend on the working directory.
+bool AbsoluteDirectory(const std::string& text, std::string& out) {
+    if (text.empty()) return false;
+    std::error_code error;
+    std::filesystem::path path = std::filesystem::absolute(text, error);
+    if (error) return false;
+    out = path.string();
+    return true;
 }
 
 }  // namespace
@@ -95,11 +108,9 @@ std::optional<PlayerOptions> ParsePlayerOptions(const std::vector<std::string>& 
             return std::nullopt;
         };
         if (arg == "--resources") {
-            if (value.empty()) return bad("a directory");
-            options.resourceRoots.push_back(value);
+            if (!AbsoluteDirectory(value, options.resourceRoots.emplace_back())) return bad("a directory");
         } else if (arg == "--writable") {
-            if (value.empty()) return bad("a directory");
-            options.writablePath = value;
+            if (!AbsoluteDirectory(value, options.writablePath)) return bad("a directory");
         } else if (arg == "--window") {
             if (!ParseWindow(value, options.windowWidth, options.windowHeight)) return bad("WIDTHxHEIGHT");
         } else if (arg == "--frames") {

@@ -1,6 +1,7 @@
 // The player's command line, input timeline and JSON output, checked without running a game.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,7 @@ const PlayerDefaults kDefaults{{"/bundled", "/source/resources"}, "/home/u/.loca
 TEST(PlayerOptions, ReadsEveryOption) {
     std::string error;
     auto options = ParsePlayerOptions({"--resources", "a",
-                                       "--resources", "b",
+                                       "--resources", "/srv/b",
                                        "--writable",  "w",
                                        "--window",    "1920x1080",
                                        "--headless",  "--frames",
@@ -33,8 +34,10 @@ TEST(PlayerOptions, ReadsEveryOption) {
                                        "5:s.png"},
                                       kDefaults, error);
     ASSERT_TRUE(options) << error;
-    EXPECT_EQ(options->resourceRoots, (std::vector<std::string>{"a", "b"}));
-    EXPECT_EQ(options->writablePath, "w");
+    // Directories are taken from the working directory once, so later lookups do not depend on it.
+    const std::filesystem::path here = std::filesystem::current_path();
+    EXPECT_EQ(options->resourceRoots, (std::vector<std::string>{(here / "a").string(), "/srv/b"}));
+    EXPECT_EQ(options->writablePath, (here / "w").string());
     EXPECT_EQ(options->windowWidth, 1920);
     EXPECT_EQ(options->windowHeight, 1080);
     EXPECT_TRUE(options->headless);

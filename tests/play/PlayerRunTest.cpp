@@ -50,7 +50,8 @@ protected:
             std::ofstream(file("input.txt")) << input;
             args.insert(args.end(), {"--input", file("input.txt").string()});
         }
-        std::string command = PLAYER_EXECUTABLE;
+        std::string command = workingDirectory_.empty() ? "" : "cd '" + workingDirectory_.string() + "' && ";
+        command += PLAYER_EXECUTABLE;
         for (const std::string& arg : args) command += " '" + arg + "'";
         command += " 2>'" + file("stderr.txt").string() + "' >/dev/null";
         int status = std::system(command.c_str());
@@ -76,6 +77,7 @@ protected:
     }
 
     fs::path dir_;
+    fs::path workingDirectory_;  // the player's; empty: this program's
     std::string stderr_;
 };
 
@@ -163,6 +165,23 @@ TEST_F(PlayerRun, DumpedRowPiecesAndTheirShadowsCarryTheirText) {
         const std::string node = dump.substr(at, dump.find('}', at) - at);
         EXPECT_NE(node.find(R"("text":"문이 잠겨 있다 ","percentage":)"), std::string::npos) << node;
     }
+}
+
+TEST_F(PlayerRun, RelativeResourceAndSaveDirectoriesAreTakenFromTheWorkingDirectory) {
+    fs::copy(fs::path(PLAY_FIXTURES) / "catalogs", file("catalogs"));
+    fs::copy(kStory, file("story"));
+    workingDirectory_ = dir_;
+    ASSERT_EQ(play({"--headless", "--frames", "2", "--resources", "catalogs", "--resources", "story",
+                    "--writable", "save", "--trace", "trace.jsonl", "--start-scene", "Walk"}),
+              0)
+        << stderr_;
+    EXPECT_NE(find(R"({"frame":-1,"type":"log","text":"Xml Load Success : ItemInfo.xml"})"), -1);
+    // The first start copies the settings from the resources into the save directory, under the
+    // writable file name (a backslash, then the name).
+    EXPECT_EQ(find("Config.dat don't exist in Resources"), -1);
+    EXPECT_NE(find(R"("text":")" + file("save").string() + R"(/\\Config.dat Write Copy"})"), -1);
+    EXPECT_EQ(ReadText(file("save") / "\\Config.dat"), "\x01\x01\x01");
+    EXPECT_NE(find(R"({"frame":1,"type":"event","words":["CG","bg","room.png",)"), -1);
 }
 
 TEST_F(PlayerRun, MainMenuCallbackStopsTheSoundThenLeavesPlay) {

@@ -55,7 +55,10 @@ int main(int argc, char** argv) {
         if (arg == "--resources" || arg == "--graph") {
             if (i + 1 >= argc) return Fail(arg + " needs a value");
             if (arg == "--resources") {
-                roots.emplace_back(argv[++i]);
+                // Taken from the working directory once, as the player does.
+                std::error_code error;
+                roots.push_back(fs::absolute(argv[++i], error));
+                if (error) return Fail("--resources needs a directory");
             } else {
                 graphFile = argv[++i];
             }
