@@ -23,6 +23,14 @@ std::string withSlash(std::string dir) {
     return dir;
 }
 
+// Roots and absolute search paths are kept absolute, so a full path handed out by
+// fullPathForFilename resolves to the same file when it is passed back in.
+std::string absoluteDir(const std::string& dir) {
+    std::error_code ec;
+    const fs::path path = fs::absolute(dir, ec);
+    return withSlash(ec ? dir : path.lexically_normal().string());
+}
+
 }  // namespace
 
 FileUtils* FileUtils::getInstance() {
@@ -31,8 +39,9 @@ FileUtils* FileUtils::getInstance() {
 }
 
 void FileUtils::addResourceRoot(const std::string& dir) {
-    if (!dir.empty() && std::find(roots_.begin(), roots_.end(), withSlash(dir)) == roots_.end())
-        roots_.push_back(withSlash(dir));
+    if (dir.empty()) return;
+    const std::string root = absoluteDir(dir);
+    if (std::find(roots_.begin(), roots_.end(), root) == roots_.end()) roots_.push_back(root);
 }
 
 void FileUtils::setResourceRoots(const std::vector<std::string>& dirs) {
@@ -90,7 +99,7 @@ std::optional<std::string> FileUtils::getFileData(const std::string& name) const
 }
 
 void FileUtils::setWritablePath(const std::string& dir) {
-    writablePath_ = withSlash(dir);
+    writablePath_ = dir.empty() ? std::string() : absoluteDir(dir);
     if (writablePath_.empty()) return;
     std::error_code ec;
     fs::create_directories(writablePath_, ec);

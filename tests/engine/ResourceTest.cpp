@@ -50,6 +50,26 @@ TEST_F(Resources, FirstRootThatHasTheFileWinsThenSearchPathsInOrder) {
     fs::remove_all(base);
 }
 
+TEST_F(Resources, AFullPathFromARelativeRootFindsTheSameFileAgain) {
+    const fs::path base = fs::path(::testing::TempDir()) / "lf-engine-relative";
+    fs::remove_all(base);
+    WriteFile(base / "res/catalog.xml", "<ELM/>");
+    WriteFile(base / "other/res/catalog.xml", "wrong file");
+    const fs::path cwd = fs::current_path();
+    fs::current_path(base);
+    FileUtils* files = FileUtils::getInstance();
+    files->setResourceRoots({"res", "other"});
+    files->setWritablePath("save");
+    fs::current_path(cwd);  // what the roots mean was fixed when they were given
+
+    const std::string full = files->fullPathForFilename("catalog.xml");
+    EXPECT_EQ(full, (base / "res/catalog.xml").string());
+    EXPECT_EQ(files->getFileData(full), std::optional<std::string>("<ELM/>"));
+    EXPECT_EQ(files->getFileData("catalog.xml"), std::optional<std::string>("<ELM/>"));
+    EXPECT_EQ(files->getWritablePath(), (base / "save").string() + "/");
+    fs::remove_all(base);
+}
+
 TEST_F(Resources, TextureCacheLoadsOnceAndLogsOneLineForAMissingOrBrokenFile) {
     TextureCache* cache = TextureCache::getInstance();
     Texture2D* box = cache->addImage("box.png");
