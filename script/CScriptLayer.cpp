@@ -55,6 +55,11 @@ constexpr const char* kCursorName = "#00#";
 // margin a 2 s timer at 60 frames per second could fire one frame late.
 constexpr float kTimerMargin = 1e-4f;
 
+// The process-wide state belongs to the layer initialised last. A play scene entered from play is
+// initialised while the old one still runs until the frame's scene switch; only the newer layer may
+// drive the queue, or the old one would run (and lose) the new script's events.
+CScriptLayer* s_pStateOwner = nullptr;
+
 std::function<void(const ScriptEvent&)>& EventObserver() {
     static std::function<void(const ScriptEvent&)> observer;
     return observer;
@@ -68,10 +73,13 @@ void SetScriptEventObserver(std::function<void(const ScriptEvent&)> observer) {
 
 CScriptLayer::CScriptLayer() : CLayerBase(kLayerName) {}
 
-CScriptLayer::~CScriptLayer() = default;
+CScriptLayer::~CScriptLayer() {
+    if (s_pStateOwner == this) s_pStateOwner = nullptr;
+}
 
 bool CScriptLayer::init() {
     if (!CLayerBase::init()) return false;
+    s_pStateOwner = this;
     g_listEventList.clear();
     g_bEvent = false;
     g_bTouchEvent = false;
@@ -145,6 +153,7 @@ void CScriptLayer::HideCursor() {
 
 void CScriptLayer::OnUpdate(float dt) {
     CLayerBase::OnUpdate(dt);
+    if (s_pStateOwner != this) return;
 
     if (g_bEvent) {
         g_bEvent = false;

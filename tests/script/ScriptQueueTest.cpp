@@ -156,4 +156,22 @@ TEST_F(ScriptQueueTest, LoadScriptCallbackQueuesAndContinues) {
     EXPECT_EQ(layer_->GetVariable("x1"), 1);
 }
 
+// A new play scene is initialised while the old one still runs until the frame's scene switch: the
+// state belongs to the layer initialised last, so the old layer must not run the new script's events.
+TEST_F(ScriptQueueTest, OnlyTheLayerInitialisedLastRunsTheQueue) {
+    auto* next = new CSceneBase("NextScene", 1280, 720, false);
+    next->autorelease();
+    lf::Director::getInstance()->replaceScene(next);
+    next->init();
+    auto* nextLayer = new CScriptLayer();
+    ASSERT_TRUE(next->AddLayer(nextLayer, 0));
+    g_listEventList.push_back({"CG", "bg", "red.png", "0", "0", "0", "0", "1", "y"});
+    nextLayer->OnEvent();
+
+    Step(2);  // the old scene's last frame, then the new scene's first
+    ASSERT_EQ(lf::Director::getInstance()->getRunningScene(), next);
+    EXPECT_NE(nextLayer->GetNode("bg"), nullptr);
+    EXPECT_TRUE(g_listEventList.empty());
+}
+
 }  // namespace
