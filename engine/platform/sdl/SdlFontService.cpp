@@ -1,9 +1,13 @@
-// Text measuring and rendering through SDL_ttf, with open fonts cached by path and size.
+// Text measuring and rendering through SDL_ttf, with open fonts cached by path and size. A font file
+// is read into memory once and shared by its sizes, so FreeType does not go back to the file for
+// every glyph it renders.
 #include "SdlFontService.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "SdlImageCodec.h"
@@ -26,7 +30,15 @@ TTF_Font* SdlFontService::font(const std::string& path, int size) {
     auto key = std::make_pair(path, size);
     if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
     if (failed_.count(key)) return nullptr;
-    TTF_Font* f = TTF_OpenFont(path.c_str(), size);
+    auto file = files_.find(path);
+    if (file == files_.end()) {
+        std::ifstream in(path, std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        file = files_.emplace(path, std::move(bytes)).first;
+    }
+    SDL_RWops* rw =
+        file->second.empty() ? nullptr : SDL_RWFromConstMem(file->second.data(), int(file->second.size()));
+    TTF_Font* f = rw ? TTF_OpenFontRW(rw, /*freesrc=*/1, size) : nullptr;
     if (!f) {
         failed_.insert(key);
         return nullptr;

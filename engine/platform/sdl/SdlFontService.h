@@ -23,6 +23,8 @@ public:
 private:
     TTF_Font* font(const std::string& path, int size);
     bool ready_ = false;
+    // Font files by path; the open fonts read from these bytes until the destructor closes them.
+    std::map<std::string, std::string> files_;
     std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
     std::set<std::pair<std::string, int>> failed_;  // logged once
 };
