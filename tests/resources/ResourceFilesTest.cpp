@@ -121,13 +121,13 @@ TEST_F(ResourceFiles, EffectsAndVoicesAreQuietWavesOfTheirListedLength) {
     for (const auto& entry : Manifest()) {
         if (!entry.isSound() || entry.isMusic()) continue;
         SCOPED_TRACE(entry.file);
-        SDL_AudioSpec spec;
+        SDL_AudioSpec wav;
         Uint8* data = nullptr;
         Uint32 bytes = 0;
-        ASSERT_TRUE(SDL_LoadWAV((kResources / entry.file).c_str(), &spec, &data, &bytes)) << SDL_GetError();
-        ASSERT_EQ(spec.format, AUDIO_S16LSB);
+        ASSERT_TRUE(SDL_LoadWAV((kResources / entry.file).c_str(), &wav, &data, &bytes)) << SDL_GetError();
+        ASSERT_EQ(wav.format, AUDIO_S16LSB);
         size_t samples = bytes / 2;
-        EXPECT_NEAR(static_cast<double>(samples) / spec.channels / spec.freq, entry.seconds, 0.01);
+        EXPECT_NEAR(static_cast<double>(samples) / wav.channels / wav.freq, entry.seconds, 0.01);
         double peak = Peak(reinterpret_cast<const std::int16_t*>(data), samples);
         SDL_FreeWAV(data);
         EXPECT_LT(peak, kQuietPeak);
