@@ -1,10 +1,10 @@
 // Launch and life cycle of the game.
-#include "AppDelegate.h"
+#include "app/AppDelegate.h"
 
-#include "CStartScene.h"
-#include "SceneSwitch.h"
+#include "app/CStartScene.h"
 #include "engine/core/Audio.h"
 #include "engine/core/Director.h"
+#include "framework/SceneSwitch.h"
 
 AppDelegate::~AppDelegate() {
     lf::AudioEngine::getInstance()->end();

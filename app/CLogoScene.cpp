@@ -1,9 +1,9 @@
 // The logo scene and its splash layer.
-#include "CLogoScene.h"
+#include "app/CLogoScene.h"
 
-#include "CMainMenuScene.h"
-#include "SceneSwitch.h"
+#include "app/CMainMenuScene.h"
 #include "engine/core/Log.h"
+#include "framework/SceneSwitch.h"
 
 CLogoLayer::CLogoLayer(CLogoScene* scene) : CSplashLayer("Logo", "logo_background.jpg"), m_pScene(scene) {}
 

@@ -1,8 +1,8 @@
 // The second splash scene: shows the logo picture before handing over to the main menu scene.
 #pragma once
 
-#include "CSceneBase.h"
-#include "CSplashLayer.h"
+#include "app/CSplashLayer.h"
+#include "framework/CSceneBase.h"
 
 class CLogoScene;
 

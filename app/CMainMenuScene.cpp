@@ -1,14 +1,14 @@
 // The main menu scene: start-up of the managers and the save files on every entry, and the exit path's
 // release of the managers.
-#include "CMainMenuScene.h"
+#include "app/CMainMenuScene.h"
 
-#include "CConfigurationManager.h"
-#include "CDataManager.h"
-#include "CItemInfoManager.h"
-#include "CSceneInfoManager.h"
-#include "CSoundManager.h"
-#include "CVibrationManager.h"
-#include "DeviceConfig.h"
+#include "app/DeviceConfig.h"
+#include "data/CConfigurationManager.h"
+#include "data/CDataManager.h"
+#include "data/CItemInfoManager.h"
+#include "data/CSceneInfoManager.h"
+#include "data/CSoundManager.h"
+#include "data/CVibrationManager.h"
 #include "engine/core/Log.h"
 
 namespace {

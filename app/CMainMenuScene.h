@@ -3,7 +3,7 @@
 // re-reads the settings and loads the item and scene catalogs; leaving the game frees the managers.
 #pragma once
 
-#include "CSceneBase.h"
+#include "framework/CSceneBase.h"
 
 class CConfigurationManager;
 class CDataManager;

@@ -1,5 +1,5 @@
 // The timed splash picture of the start and logo layers.
-#include "CSplashLayer.h"
+#include "app/CSplashLayer.h"
 
 #include "engine/core/Actions.h"
 

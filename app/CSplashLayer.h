@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "CLayerBase.h"
 #include "engine/core/Sprite.h"
+#include "framework/CLayerBase.h"
 
 class CSplashLayer : public CLayerBase {
 public:

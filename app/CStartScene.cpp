@@ -1,10 +1,10 @@
 // The start scene and its splash layer.
-#include "CStartScene.h"
+#include "app/CStartScene.h"
 
-#include "CLogoScene.h"
-#include "SceneSwitch.h"
+#include "app/CLogoScene.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
+#include "framework/SceneSwitch.h"
 
 CStartLayer::CStartLayer(CStartScene* scene)
     : CSplashLayer("Start", "start_background.jpg"), m_pScene(scene) {}

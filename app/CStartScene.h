@@ -2,8 +2,8 @@
 // paths and shows the start picture before handing over to the logo scene.
 #pragma once
 
-#include "CSceneBase.h"
-#include "CSplashLayer.h"
+#include "app/CSplashLayer.h"
+#include "framework/CSceneBase.h"
 
 class CStartScene;
 

@@ -1,5 +1,5 @@
 // The bridge's two values and its handle.
-#include "DeviceConfig.h"
+#include "app/DeviceConfig.h"
 
 #include <utility>
 

@@ -1,6 +1,6 @@
 // The entry points the host's com.moonquarry.Lanternfly.GameThread calls, from any of its threads, to
 // poll the game's request and to hand it an answer. Plain C symbols in the JNI calling convention.
-#include "DeviceConfig.h"
+#include "app/DeviceConfig.h"
 
 #if __has_include(<jni.h>)
 #include <jni.h>

@@ -1,10 +1,10 @@
 // The settings life cycle: "Config.dat" to the managers at creation and on every main menu entry,
 // the managers back to "Config.dat" when the options screen closes.
-#include "CConfigurationManager.h"
+#include "data/CConfigurationManager.h"
 
-#include "CDataManager.h"
-#include "CSoundManager.h"
-#include "CVibrationManager.h"
+#include "data/CDataManager.h"
+#include "data/CSoundManager.h"
+#include "data/CVibrationManager.h"
 
 CConfigurationManager* CConfigurationManager::s_pInstance = nullptr;
 

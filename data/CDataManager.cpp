@@ -1,6 +1,6 @@
 // The save files: their byte formats, their tolerant readers, and the slot write and restore
 // sequences. Every write goes through CFileEasy::WriteWhole (atomic replace, skipped when unchanged).
-#include "CDataManager.h"
+#include "data/CDataManager.h"
 
 #include <tinyxml.h>
 
@@ -9,14 +9,14 @@
 #include <ctime>
 #include <optional>
 
-#include "CFileEasy.h"
-#include "CInventoryManager.h"
-#include "CScriptLayer.h"
-#include "ScriptAccess.h"
-#include "StringUtil.h"
-#include "XmlUtil.h"
+#include "data/CFileEasy.h"
+#include "data/CInventoryManager.h"
+#include "data/ScriptAccess.h"
+#include "data/StringUtil.h"
+#include "data/XmlUtil.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
+#include "script/CScriptLayer.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "CItemInfoManager.h"
-#include "CSceneInfoManager.h"
-#include "ConfigFlag.h"
+#include "data/CItemInfoManager.h"
+#include "data/CSceneInfoManager.h"
+#include "data/ConfigFlag.h"
 
 class TiXmlElement;
 

@@ -1,6 +1,6 @@
 // The writable-file helper: stdio access by name relative to the writable directory, with writes
 // that replace the old file atomically (temporary file in the same directory, synced, renamed).
-#include "CFileEasy.h"
+#include "data/CFileEasy.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,15 +1,15 @@
 // The inventory and its mirror in the script variables: adding, removing, combining, and restoring
 // from a slot's variable file.
-#include "CInventoryManager.h"
+#include "data/CInventoryManager.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
-#include "CDataManager.h"
-#include "CScriptLayer.h"
-#include "ScriptAccess.h"
-#include "StringUtil.h"
+#include "data/CDataManager.h"
+#include "data/ScriptAccess.h"
+#include "data/StringUtil.h"
+#include "script/CScriptLayer.h"
 
 using lf_data::RunningScriptLayer;
 

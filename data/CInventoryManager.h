@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "CItemInfoManager.h"
+#include "data/CItemInfoManager.h"
 
 class CInventoryManager {
 public:

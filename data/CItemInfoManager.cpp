@@ -1,10 +1,10 @@
 // The item catalog reader.
-#include "CItemInfoManager.h"
+#include "data/CItemInfoManager.h"
 
 #include <algorithm>
 #include <cstdlib>
 
-#include "XmlUtil.h"
+#include "data/XmlUtil.h"
 
 using namespace lf_data;
 

@@ -1,9 +1,9 @@
 // The scene catalog reader and its lookups.
-#include "CSceneInfoManager.h"
+#include "data/CSceneInfoManager.h"
 
 #include <algorithm>
 
-#include "XmlUtil.h"
+#include "data/XmlUtil.h"
 
 using namespace lf_data;
 

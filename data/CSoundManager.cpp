@@ -1,11 +1,11 @@
 // The sound manager: a thin layer over the engine's audio facility that also keeps the script
 // layer's music and effect switches in step with the player's settings.
-#include "CSoundManager.h"
+#include "data/CSoundManager.h"
 
-#include "CScriptLayer.h"
-#include "ScriptAccess.h"
+#include "data/ScriptAccess.h"
 #include "engine/core/Audio.h"
 #include "engine/core/Log.h"
+#include "script/CScriptLayer.h"
 
 using lf::AudioEngine;
 using lf_data::RunningScriptLayer;

@@ -1,7 +1,7 @@
 // The vibration manager: the player's vibration switch in front of the host bridge.
-#include "CVibrationManager.h"
+#include "data/CVibrationManager.h"
 
-#include "DeviceConfig.h"
+#include "app/DeviceConfig.h"
 
 CVibrationManager* CVibrationManager::s_pInstance = nullptr;
 

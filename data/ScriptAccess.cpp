@@ -1,7 +1,7 @@
 // The one place the data managers look up the running script: the play scene's published layer.
-#include "ScriptAccess.h"
+#include "data/ScriptAccess.h"
 
-#include "CScriptScene.h"
+#include "play/CScriptScene.h"
 
 namespace lf_data {
 

@@ -1,5 +1,5 @@
 // The string splitter: empty pieces (delimiters in a row, at the start or the end) produce nothing.
-#include "StringUtil.h"
+#include "data/StringUtil.h"
 
 StringUtil::Parts StringUtil::strSplit(const std::string& text, const std::string& delimiter) {
     Parts parts;

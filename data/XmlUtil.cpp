@@ -1,5 +1,5 @@
 // TinyXML helpers shared by the save-slot file and the catalogs.
-#include "XmlUtil.h"
+#include "data/XmlUtil.h"
 
 #include <cstdlib>
 

@@ -1,10 +1,10 @@
 // Named nodes, touch translation, clipped drawing, volume fades and the effect registry of the base layer.
-#include "CLayerBase.h"
+#include "framework/CLayerBase.h"
 
 #include <algorithm>
 
-#include "ClipScope.h"
 #include "engine/core/Audio.h"
+#include "framework/ClipScope.h"
 
 CLayerBase::CLayerBase(const std::string& name) : m_strName(name) {}
 

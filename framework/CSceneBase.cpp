@@ -1,11 +1,11 @@
 // Design-area fitting, the layer registry and clipped drawing of the base scene.
-#include "CSceneBase.h"
+#include "framework/CSceneBase.h"
 
 #include <algorithm>
 
-#include "CLayerBase.h"
-#include "ClipScope.h"
 #include "engine/core/Director.h"
+#include "framework/CLayerBase.h"
+#include "framework/ClipScope.h"
 
 DesignFit FitDesignArea(float windowWidth, float windowHeight, int designWidth, int designHeight,
                         bool stretch) {

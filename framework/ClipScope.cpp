@@ -1,5 +1,5 @@
 // Nestable scissor clipping; drawing runs on the main thread only, so one innermost pointer suffices.
-#include "ClipScope.h"
+#include "framework/ClipScope.h"
 
 namespace {
 ClipScope* g_pInnermostClip = nullptr;

@@ -1,5 +1,5 @@
 // The location box of the play scene's heads-up layer.
-#include "CControlLayer.h"
+#include "play/CControlLayer.h"
 
 #include "engine/core/Actions.h"
 #include "engine/core/Label.h"

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "CLayerBase.h"
+#include "framework/CLayerBase.h"
 
 namespace lf {
 class LabelTTF;

@@ -1,20 +1,20 @@
 // The play scene: its eight-step init, the callbacks it registers with the script layer, and the
 // statics through which screens, puzzles and managers reach the running script.
-#include "CScriptScene.h"
+#include "play/CScriptScene.h"
 
 #include <array>
 #include <string_view>
 #include <utility>
 
-#include "CConfigurationManager.h"
-#include "CControlLayer.h"
-#include "CMainMenuScene.h"
-#include "CScriptLayer.h"
-#include "CSoundManager.h"
-#include "CVibrationManager.h"
-#include "SceneSwitch.h"
-#include "ScriptSceneCallbacks.h"
+#include "app/CMainMenuScene.h"
+#include "data/CConfigurationManager.h"
+#include "data/CSoundManager.h"
+#include "data/CVibrationManager.h"
 #include "engine/core/Log.h"
+#include "framework/SceneSwitch.h"
+#include "play/CControlLayer.h"
+#include "play/ScriptSceneCallbacks.h"
+#include "script/CScriptLayer.h"
 
 CScriptScene* CScriptScene::s_pScriptScene = nullptr;
 CScriptLayer* CScriptScene::m_pScriptLayer = nullptr;

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <string>
 
-#include "CSceneBase.h"
+#include "framework/CSceneBase.h"
 
 class CBox;
 class CControlLayer;

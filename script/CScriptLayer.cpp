@@ -1,6 +1,6 @@
 // The interpreter's process-wide state, its creation, the per-frame driver, the command dispatcher with
 // the continuation every command ends with, and the operations the rest of the game calls.
-#include "CScriptLayer.h"
+#include "script/CScriptLayer.h"
 
 #include <memory>
 

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "CLayerBase.h"
-#include "ScriptCommands.h"
 #include "engine/core/Geometry.h"
+#include "framework/CLayerBase.h"
+#include "script/ScriptCommands.h"
 
 namespace lf {
 class Node;

@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <string>
 
-#include "CScriptLayer.h"
 #include "engine/core/Actions.h"
 #include "engine/core/Menu.h"
 #include "engine/core/Sprite.h"
+#include "script/CScriptLayer.h"
 
 namespace {
 

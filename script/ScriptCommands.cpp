@@ -1,6 +1,6 @@
 // The command table of the script language and the readers of event arguments.
 // Words are UTF-8 literals; their order is the order in which the dispatcher tests them.
-#include "ScriptCommands.h"
+#include "script/ScriptCommands.h"
 
 #include <cerrno>
 #include <cfloat>

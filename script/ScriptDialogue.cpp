@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "CScriptLayer.h"
 #include "engine/core/Actions.h"
 #include "engine/core/Label.h"
 #include "engine/core/Platform.h"
 #include "engine/core/ProgressTimer.h"
 #include "engine/core/Sprite.h"
 #include "engine/core/Texture2D.h"
+#include "script/CScriptLayer.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Frame animations defined by scripts, shaking the layer or one picture, and scaling a picture.
-#include "CScriptLayer.h"
 #include "engine/core/Actions.h"
 #include "engine/core/Sprite.h"
+#include "script/CScriptLayer.h"
 
 float CScriptLayer::OnAnimationCreate(const ScriptEvent& event) {
     const std::string& name = ScriptArgText(event, 1);

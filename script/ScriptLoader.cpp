@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "CScriptLayer.h"
 #include "engine/core/FileUtils.h"
+#include "script/CScriptLayer.h"
 
 namespace {
 

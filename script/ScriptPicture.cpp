@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "CScriptLayer.h"
 #include "engine/core/Actions.h"
 #include "engine/core/ProgressTimer.h"
 #include "engine/core/Sprite.h"
 #include "engine/core/TextureCache.h"
+#include "script/CScriptLayer.h"
 
 namespace {
 

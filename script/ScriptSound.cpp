@@ -1,8 +1,8 @@
 // The sound commands of the script language: background music with its fade-in, effects (looping ones
 // remembered by file so they can be stopped or restarted) and voice lines, each gated by its switch.
 // Music fades go through the layer's own music volume fade, so a fade-out ends by stopping the music.
-#include "CScriptLayer.h"
 #include "engine/core/Audio.h"
+#include "script/CScriptLayer.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <climits>
 #include <cstdint>
 
-#include "CScriptLayer.h"
 #include "engine/core/Actions.h"
 #include "engine/core/Label.h"
 #include "engine/core/Log.h"
+#include "script/CScriptLayer.h"
 
 namespace {
 

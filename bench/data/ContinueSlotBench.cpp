@@ -7,12 +7,12 @@
 #include <filesystem>
 #include <string>
 
-#include "CDataManager.h"
-#include "CSceneBase.h"
-#include "CScriptLayer.h"
-#include "CScriptScene.h"
+#include "data/CDataManager.h"
 #include "engine/core/Director.h"
 #include "engine/platform/headless/HeadlessEngine.h"
+#include "framework/CSceneBase.h"
+#include "play/CScriptScene.h"
+#include "script/CScriptLayer.h"
 
 namespace {
 

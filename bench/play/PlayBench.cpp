@@ -7,11 +7,11 @@
 #include <fstream>
 #include <string>
 
-#include "CScriptLayer.h"
-#include "CScriptScene.h"
-#include "SceneSwitch.h"
 #include "engine/core/Log.h"
 #include "engine/platform/headless/HeadlessEngine.h"
+#include "framework/SceneSwitch.h"
+#include "play/CScriptScene.h"
+#include "script/CScriptLayer.h"
 #include "tools/lint/ScriptLint.h"
 
 namespace {

@@ -13,11 +13,11 @@
 #include <new>
 #include <string>
 
-#include "CSceneBase.h"
-#include "CScriptLayer.h"
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
 #include "engine/platform/headless/HeadlessEngine.h"
+#include "framework/CSceneBase.h"
+#include "script/CScriptLayer.h"
 
 // --- Heap accounting.
 namespace {

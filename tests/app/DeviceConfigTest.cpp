@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "DeviceConfig.h"
+#include "app/DeviceConfig.h"
 
 namespace {
 

@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "AppDelegate.h"
-#include "CLayerBase.h"
-#include "CSceneBase.h"
+#include "app/AppDelegate.h"
 #include "engine/core/Audio.h"
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
 #include "engine/platform/headless/HeadlessEngine.h"
+#include "framework/CLayerBase.h"
+#include "framework/CSceneBase.h"
 
 namespace {
 

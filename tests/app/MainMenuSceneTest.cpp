@@ -9,17 +9,17 @@
 #include <iterator>
 #include <string>
 
-#include "CConfigurationManager.h"
-#include "CDataManager.h"
-#include "CInventoryManager.h"
-#include "CItemInfoManager.h"
-#include "CMainMenuScene.h"
-#include "CSceneInfoManager.h"
-#include "CSoundManager.h"
-#include "CVibrationManager.h"
-#include "SceneSwitch.h"
+#include "app/CMainMenuScene.h"
+#include "data/CConfigurationManager.h"
+#include "data/CDataManager.h"
+#include "data/CInventoryManager.h"
+#include "data/CItemInfoManager.h"
+#include "data/CSceneInfoManager.h"
+#include "data/CSoundManager.h"
+#include "data/CVibrationManager.h"
 #include "engine/core/Log.h"
 #include "engine/platform/headless/HeadlessEngine.h"
+#include "framework/SceneSwitch.h"
 
 namespace fs = std::filesystem;
 

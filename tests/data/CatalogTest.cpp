@@ -1,8 +1,8 @@
 // The item and scene catalogs: which elements are read (runs of "MixItem" and "Necessary", "Division"
 // reading every later sibling, every element after the first record), lookups taking the first match,
 // and loading again appending without changing lookups.
-#include "DataTestSupport.h"
 #include "engine/core/Log.h"
+#include "tests/data/DataTestSupport.h"
 
 using CatalogTest = DataTest;
 

@@ -7,8 +7,8 @@
 
 #include <random>
 
-#include "DataTestSupport.h"
 #include "engine/core/Log.h"
+#include "tests/data/DataTestSupport.h"
 
 #include "engine/core/FileUtils.h"
 

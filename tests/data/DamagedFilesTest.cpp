@@ -3,8 +3,8 @@
 // default) and logs one line.
 #include <functional>
 
-#include "DataTestSupport.h"
 #include "engine/core/Log.h"
+#include "tests/data/DataTestSupport.h"
 
 using DamagedFilesTest = DataTest;
 using Variables = std::map<std::string, std::int32_t>;

@@ -13,18 +13,18 @@
 #include <memory>
 #include <string>
 
-#include "CConfigurationManager.h"
-#include "CDataManager.h"
-#include "CInventoryManager.h"
-#include "CItemInfoManager.h"
-#include "CSceneBase.h"
-#include "CSceneInfoManager.h"
-#include "CScriptLayer.h"
-#include "CScriptScene.h"
-#include "CSoundManager.h"
-#include "CVibrationManager.h"
+#include "data/CConfigurationManager.h"
+#include "data/CDataManager.h"
+#include "data/CInventoryManager.h"
+#include "data/CItemInfoManager.h"
+#include "data/CSceneInfoManager.h"
+#include "data/CSoundManager.h"
+#include "data/CVibrationManager.h"
 #include "engine/core/Director.h"
 #include "engine/platform/headless/HeadlessEngine.h"
+#include "framework/CSceneBase.h"
+#include "play/CScriptScene.h"
+#include "script/CScriptLayer.h"
 
 namespace fs = std::filesystem;
 

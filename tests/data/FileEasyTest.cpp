@@ -2,9 +2,9 @@
 // skipping a write that changes nothing, and the first-start copy of resources (checkWritableFile).
 #include <sys/stat.h>
 
-#include "CFileEasy.h"
-#include "DataTestSupport.h"
+#include "data/CFileEasy.h"
 #include "engine/core/Log.h"
+#include "tests/data/DataTestSupport.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The inventory and its mirror in the script variables: adding twice, removing, restoring from a
 // variable file (value 2 is not possession, three-digit items in name order), combining and splitting.
-#include "DataTestSupport.h"
+#include "tests/data/DataTestSupport.h"
 
 class InventoryTest : public DataTest {
 protected:

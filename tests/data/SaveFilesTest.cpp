@@ -4,8 +4,8 @@
 
 #include <ctime>
 
-#include "DataTestSupport.h"
 #include "engine/core/Log.h"
+#include "tests/data/DataTestSupport.h"
 
 using SaveFilesTest = DataTest;
 

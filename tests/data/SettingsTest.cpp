@@ -1,9 +1,9 @@
 // The settings life cycle on the recording audio backend: "Config.dat" applied to the sound and
 // vibration managers, effects muted by volume (still played), music muted by volume, the switches
 // mirrored into the script layer, and saved back.
-#include "DataTestSupport.h"
-#include "DeviceConfig.h"
+#include "app/DeviceConfig.h"
 #include "engine/core/Log.h"
+#include "tests/data/DataTestSupport.h"
 
 using SettingsTest = DataTest;
 

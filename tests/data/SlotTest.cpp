@@ -2,8 +2,8 @@
 // that follow starting a play scene, in their order.
 #include <sys/stat.h>
 
-#include "DataTestSupport.h"
 #include "engine/core/Log.h"
+#include "tests/data/DataTestSupport.h"
 
 class SlotTest : public DataTest {
 protected:

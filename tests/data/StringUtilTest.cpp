@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "StringUtil.h"
+#include "data/StringUtil.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Timing of actions on the fixed-step clock: frame k (counting from 1) ends at k/60 s.
 #include <cmath>
 
-#include "EngineTestSupport.h"
+#include "tests/engine/EngineTestSupport.h"
 
 namespace lf::test {
 namespace {

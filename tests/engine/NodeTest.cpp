@@ -1,7 +1,7 @@
 // The node tree: bounding boxes, conversions, child order, enter/exit order, scene switching.
 #include <cmath>
 
-#include "EngineTestSupport.h"
+#include "tests/engine/EngineTestSupport.h"
 
 namespace lf::test {
 namespace {

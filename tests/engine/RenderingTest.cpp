@@ -3,7 +3,7 @@
 #include <cmath>
 #include <optional>
 
-#include "EngineTestSupport.h"
+#include "tests/engine/EngineTestSupport.h"
 
 namespace lf::test {
 namespace {

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "EngineTestSupport.h"
+#include "tests/engine/EngineTestSupport.h"
 
 namespace lf::test {
 namespace {

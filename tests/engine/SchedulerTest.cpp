@@ -1,5 +1,5 @@
 // Per-frame updates and timers, the frame loop's life cycle, and the autorelease pool.
-#include "EngineTestSupport.h"
+#include "tests/engine/EngineTestSupport.h"
 
 namespace lf::test {
 namespace {

@@ -1,5 +1,5 @@
 // Touch dispatch: which touches a menu claims and swallows, and which reach the layers.
-#include "EngineTestSupport.h"
+#include "tests/engine/EngineTestSupport.h"
 
 namespace lf::test {
 namespace {

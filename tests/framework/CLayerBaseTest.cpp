@@ -4,12 +4,12 @@
 
 #include <algorithm>
 
-#include "CSceneBase.h"
-#include "FrameworkTestSupport.h"
-#include "SceneSwitch.h"
 #include "engine/core/Audio.h"
 #include "engine/core/Sprite.h"
 #include "engine/platform/headless/HeadlessEngine.h"
+#include "framework/CSceneBase.h"
+#include "framework/SceneSwitch.h"
+#include "tests/framework/FrameworkTestSupport.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 // scene's clock.
 #include <gtest/gtest.h>
 
-#include "CSceneBase.h"
-#include "FrameworkTestSupport.h"
-#include "SceneSwitch.h"
 #include "engine/core/Director.h"
 #include "engine/platform/headless/HeadlessEngine.h"
+#include "framework/CSceneBase.h"
+#include "framework/SceneSwitch.h"
+#include "tests/framework/FrameworkTestSupport.h"
 
 namespace {
 

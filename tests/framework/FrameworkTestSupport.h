@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "CLayerBase.h"
-#include "CSceneBase.h"
 #include "engine/platform/headless/HeadlessEngine.h"
+#include "framework/CLayerBase.h"
+#include "framework/CSceneBase.h"
 
 inline lf::HeadlessEngine::Options WindowOf(float width, float height) {
     lf::HeadlessEngine::Options options;

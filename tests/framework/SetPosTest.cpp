@@ -1,8 +1,8 @@
 // Top-left placement in the 1280 x 720 design area.
 #include <gtest/gtest.h>
 
-#include "SetPos.h"
 #include "engine/platform/headless/HeadlessEngine.h"
+#include "framework/SetPos.h"
 
 namespace {
 

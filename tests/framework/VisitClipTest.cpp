@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "CSceneBase.h"
-#include "FrameworkTestSupport.h"
-#include "SceneSwitch.h"
 #include "engine/core/Director.h"
 #include "engine/platform/headless/HeadlessEngine.h"
+#include "framework/CSceneBase.h"
+#include "framework/SceneSwitch.h"
+#include "tests/framework/FrameworkTestSupport.h"
 
 namespace {
 

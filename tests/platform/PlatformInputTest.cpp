@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "PlatformTestSupport.h"
+#include "tests/platform/PlatformTestSupport.h"
 
 namespace lf::test {
 namespace {

@@ -1,5 +1,5 @@
 // Helpers of the platform tests (see PlatformTestSupport.h).
-#include "PlatformTestSupport.h"
+#include "tests/platform/PlatformTestSupport.h"
 
 #include <SDL.h>
 #include <SDL_image.h>

@@ -8,7 +8,7 @@
 #include <functional>
 #include <numbers>
 
-#include "PlatformTestSupport.h"
+#include "tests/platform/PlatformTestSupport.h"
 
 namespace lf::test {
 namespace {

@@ -6,17 +6,17 @@
 #include <filesystem>
 #include <string>
 
-#include "CControlLayer.h"
-#include "CScriptLayer.h"
-#include "CScriptScene.h"
-#include "CVibrationManager.h"
-#include "DeviceConfig.h"
-#include "SceneSwitch.h"
-#include "ScriptSceneCallbacks.h"
+#include "app/DeviceConfig.h"
+#include "data/CVibrationManager.h"
 #include "engine/core/Director.h"
 #include "engine/core/Label.h"
 #include "engine/core/Sprite.h"
 #include "engine/platform/headless/HeadlessEngine.h"
+#include "framework/SceneSwitch.h"
+#include "play/CControlLayer.h"
+#include "play/CScriptScene.h"
+#include "play/ScriptSceneCallbacks.h"
+#include "script/CScriptLayer.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The manifest reader: what a well-formed row yields, and that each kind of typo fails with its line.
 #include <gtest/gtest.h>
 
-#include "Manifest.h"
+#include "tools/gen/Manifest.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <map>
 #include <memory>
 
-#include "Manifest.h"
+#include "tools/gen/Manifest.h"
 
 namespace {
 

@@ -12,13 +12,13 @@
 #include <set>
 #include <sstream>
 
-#include "CDataManager.h"
-#include "CItemInfoManager.h"
-#include "CSceneInfoManager.h"
-#include "ConfigFlag.h"
-#include "Manifest.h"
+#include "data/CDataManager.h"
+#include "data/CItemInfoManager.h"
+#include "data/CSceneInfoManager.h"
+#include "data/ConfigFlag.h"
 #include "engine/core/FileUtils.h"
 #include "script/ScriptCommands.h"
+#include "tools/gen/Manifest.h"
 
 namespace {
 

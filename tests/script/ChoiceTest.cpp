@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "ScriptHarness.h"
 #include "engine/core/Menu.h"
+#include "tests/script/ScriptHarness.h"
 
 namespace {
 

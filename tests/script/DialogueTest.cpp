@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "ScriptHarness.h"
 #include "engine/core/Label.h"
 #include "engine/core/ProgressTimer.h"
+#include "tests/script/ScriptHarness.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <set>
 
-#include "ScriptCommands.h"
+#include "script/ScriptCommands.h"
 
 namespace {
 

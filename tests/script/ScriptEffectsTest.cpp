@@ -1,6 +1,6 @@
 // Frame animations, shaking the layer or a picture, and their delays on the 60 frames per second clock.
-#include "ScriptHarness.h"
 #include "engine/core/Sprite.h"
+#include "tests/script/ScriptHarness.h"
 
 namespace {
 

@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "CSceneBase.h"
-#include "CScriptLayer.h"
 #include "engine/core/Actions.h"
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
 #include "engine/platform/headless/HeadlessEngine.h"
+#include "framework/CSceneBase.h"
+#include "script/CScriptLayer.h"
 
 class ScriptHarness : public ::testing::Test {
 protected:

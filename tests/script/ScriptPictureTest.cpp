@@ -1,9 +1,9 @@
 // Picture commands, the texture cache, choice buttons' tag-10 items and the cursor of the touch wait.
-#include "ScriptHarness.h"
 #include "engine/core/Menu.h"
 #include "engine/core/ProgressTimer.h"
 #include "engine/core/Sprite.h"
 #include "engine/core/TextureCache.h"
+#include "tests/script/ScriptHarness.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The script file loader, the event queue and its per-frame driver, and the script timer.
-#include "ScriptHarness.h"
+#include "tests/script/ScriptHarness.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // When the next event runs after each kind of command: at once, after the command's seconds, on a
 // touch, or when a callback resumes; and continuous run. All on the 60 frames per second clock.
-#include "ScriptHarness.h"
 #include "engine/core/Actions.h"
 #include "engine/core/Sprite.h"
+#include "tests/script/ScriptHarness.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // branch and the operations the save code uses.
 #include <climits>
 
-#include "ScriptHarness.h"
 #include "engine/core/Label.h"
+#include "tests/script/ScriptHarness.h"
 
 namespace {
 

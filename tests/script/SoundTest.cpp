@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "ScriptHarness.h"
+#include "tests/script/ScriptHarness.h"
 
 namespace {
 

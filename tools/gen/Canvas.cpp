@@ -1,6 +1,6 @@
 // Painting for the content generator. Everything is drawn in floating point and converted to 8-bit RGBA
 // only when saved, so layered translucent shapes do not band.
-#include "Canvas.h"
+#include "tools/gen/Canvas.h"
 
 #include <algorithm>
 #include <cmath>

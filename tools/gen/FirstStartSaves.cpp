@@ -7,7 +7,7 @@
 #include <iostream>
 #include <string>
 
-#include "CDataManager.h"
+#include "data/CDataManager.h"
 #include "engine/core/FileUtils.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // Reading the content manifest: tab-separated rows, '#' comment lines, every field checked so a typo in
 // the table fails the build with the line that holds it.
-#include "Manifest.h"
+#include "tools/gen/Manifest.h"
 
 #include <charconv>
 #include <fstream>

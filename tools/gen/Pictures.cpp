@@ -1,7 +1,7 @@
 // The pictures of the sample content. Rooms are one-point perspective boxes with furniture per style, dimmed
 // and titled with the place; buttons are framed captions; boxes are translucent panels; the rest are small
 // props. Everything is drawn from the manifest row, so the table alone says what exists.
-#include "Pictures.h"
+#include "tools/gen/Pictures.h"
 
 #include <array>
 #include <cmath>

@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "Canvas.h"
-#include "Manifest.h"
+#include "tools/gen/Canvas.h"
+#include "tools/gen/Manifest.h"
 
 namespace lf::gen {
 

@@ -1,7 +1,7 @@
 // Sound recipes. Effects are built from decaying tones, sweeps and filtered noise; voices from a pulse
 // train through two moving vowel resonances; music from notes mixed into a ring buffer, so that tails
 // wrap around the end and the loop joins without a click.
-#include "Sounds.h"
+#include "tools/gen/Sounds.h"
 
 #include <algorithm>
 #include <cmath>

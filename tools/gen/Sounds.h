@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "Manifest.h"
+#include "tools/gen/Manifest.h"
 
 namespace lf::gen {
 

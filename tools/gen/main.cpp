@@ -10,10 +10,10 @@
 #include <iostream>
 #include <string>
 
-#include "Canvas.h"
-#include "Manifest.h"
-#include "Pictures.h"
-#include "Sounds.h"
+#include "tools/gen/Canvas.h"
+#include "tools/gen/Manifest.h"
+#include "tools/gen/Pictures.h"
+#include "tools/gen/Sounds.h"
 
 namespace {
 

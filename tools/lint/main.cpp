@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "ScriptLint.h"
+#include "tools/lint/ScriptLint.h"
 
 namespace {
 

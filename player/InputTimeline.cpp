@@ -1,6 +1,6 @@
 // Parsing of the input timeline. Every field is read strictly so that a mistyped line is reported with
 // its number instead of being played as something else.
-#include "InputTimeline.h"
+#include "player/InputTimeline.h"
 
 #include <algorithm>
 #include <charconv>

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "PlayerOptions.h"
+#include "player/PlayerOptions.h"
 
 namespace lf::play {
 

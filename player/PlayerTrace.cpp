@@ -1,8 +1,8 @@
 // Writing of the player's trace lines.
-#include "PlayerTrace.h"
+#include "player/PlayerTrace.h"
 
-#include "JsonWriter.h"
 #include "engine/core/Audio.h"
+#include "player/JsonWriter.h"
 
 namespace lf::play {
 

@@ -1,6 +1,6 @@
 // Parsing of the player's command line. Numbers are read strictly: "12x" is an error, not 12, so a
 // typo in a test's command line is reported instead of silently playing something else.
-#include "PlayerOptions.h"
+#include "player/PlayerOptions.h"
 
 #include <charconv>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 // The player's run: start-up, the frame loop with the input timeline, and the recorders. The loop is
 // the same headless and in a window; only what advances a frame differs (the fixed-step clock, or the
 // platform's paced loop).
-#include "Player.h"
+#include "player/Player.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -12,16 +12,9 @@
 #include <memory>
 #include <sstream>
 
-#include "AppDelegate.h"
-#include "CMainMenuScene.h"
-#include "CSceneBase.h"
-#include "CScriptLayer.h"
-#include "CScriptScene.h"
-#include "DeviceConfig.h"
-#include "InputTimeline.h"
-#include "PlayerTrace.h"
-#include "SceneSwitch.h"
-#include "StateDump.h"
+#include "app/AppDelegate.h"
+#include "app/CMainMenuScene.h"
+#include "app/DeviceConfig.h"
 #include "engine/core/Application.h"
 #include "engine/core/Audio.h"
 #include "engine/core/Director.h"
@@ -30,6 +23,13 @@
 #include "engine/core/TouchDispatcher.h"
 #include "engine/platform/headless/HeadlessEngine.h"
 #include "engine/platform/sdl/SdlPlatform.h"
+#include "framework/CSceneBase.h"
+#include "framework/SceneSwitch.h"
+#include "play/CScriptScene.h"
+#include "player/InputTimeline.h"
+#include "player/PlayerTrace.h"
+#include "player/StateDump.h"
+#include "script/CScriptLayer.h"
 
 namespace lf::play {
 namespace {

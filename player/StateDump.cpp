@@ -1,12 +1,7 @@
 // Building the state dump from the running scene and the process-wide script state.
-#include "StateDump.h"
+#include "player/StateDump.h"
 
-#include "CInventoryManager.h"
-#include "CLayerBase.h"
-#include "CSceneBase.h"
-#include "CScriptLayer.h"
-#include "CScriptScene.h"
-#include "JsonWriter.h"
+#include "data/CInventoryManager.h"
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Label.h"
@@ -14,6 +9,11 @@
 #include "engine/core/Menu.h"
 #include "engine/core/ProgressTimer.h"
 #include "engine/core/Sprite.h"
+#include "framework/CLayerBase.h"
+#include "framework/CSceneBase.h"
+#include "play/CScriptScene.h"
+#include "player/JsonWriter.h"
+#include "script/CScriptLayer.h"
 
 namespace lf::play {
 namespace {

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "InputTimeline.h"
-#include "JsonWriter.h"
-#include "PlayerOptions.h"
+#include "player/InputTimeline.h"
+#include "player/JsonWriter.h"
+#include "player/PlayerOptions.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "JsonWriter.h"
+#include "player/JsonWriter.h"
 
 namespace lf {
 struct AudioOp;

@@ -1,5 +1,5 @@
 // The compact JSON writer of the trace and the state dumps.
-#include "JsonWriter.h"
+#include "player/JsonWriter.h"
 
 #include <charconv>
 #include <cmath>
