@@ -16,6 +16,7 @@
 #include "data/XmlUtil.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
+#include "engine/core/WallClock.h"
 #include "script/CScriptLayer.h"
 
 namespace {
@@ -234,7 +235,7 @@ int CDataManager::loadConfiguration() {
 }
 
 bool CDataManager::saveLastDate() {
-    return WriteIntFile("DayData.dat", static_cast<std::int32_t>(std::time(nullptr)));
+    return WriteIntFile("DayData.dat", static_cast<std::int32_t>(lf::wallTime()));
 }
 
 long CDataManager::loadLastDate() {
@@ -305,7 +306,7 @@ std::string CDataManager::sceneNameOfBookmark(const std::string& bookmark) {
 
 void CDataManager::setSlotScene(int slot, const std::string& sceneName) {
     SceneData& data = m_arrSceneData[slot];
-    data.time = static_cast<std::int32_t>(std::time(nullptr));
+    data.time = static_cast<std::int32_t>(lf::wallTime());
     data.saved = true;
     data.scene = CSceneInfoManager::getInstance()->getSceneInfo(sceneName);
     // The name survives even when the catalog does not know the scene.
