@@ -1,0 +1,15 @@
+#include "framework/AuthorMode.h"
+
+namespace lf {
+namespace {
+bool g_authorMode = false;
+}
+
+bool isAuthorMode() {
+    return g_authorMode;
+}
+void setAuthorMode(bool on) {
+    g_authorMode = on;
+}
+
+}  // namespace lf
