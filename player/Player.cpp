@@ -163,6 +163,9 @@ public:
                 case InputAction::Kind::Back:
                     touches->backKey();
                     break;
+                case InputAction::Kind::Key:
+                    touches->keyPressed(action.key);
+                    break;
                 case InputAction::Kind::HostData:
                     DeviceConfig::SetDataFromJava(action.value);
                     break;

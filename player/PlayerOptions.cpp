@@ -20,7 +20,7 @@ const char* const kPlayerUsage =
     "  --frames N            end after N frames (required with --headless)\n"
     "  --start-scene NAME    start play at the script NAME (after the main menu's start-up work)\n"
     "  --input FILE          timeline of inputs, one per line: F touch-begin|touch-move|touch-end|tap X Y,\n"
-    "                        F back, F host-data V, F background, F foreground\n"
+    "                        F back, F key NAME, F host-data V, F background, F foreground\n"
     "  --trace FILE          JSON Lines record of events, log lines, host status, audio and scenes\n"
     "  --dump-state F:FILE   write the state at the end of frame F as JSON (repeatable)\n"
     "  --screenshot F:FILE   write frame F as PNG (repeatable)\n"
