@@ -31,7 +31,9 @@ TEST(PlayerOptions, ReadsEveryOption) {
                                        "t.jsonl",     "--dump-state",
                                        "10:d.json",   "--dump-state",
                                        "20:e.json",   "--screenshot",
-                                       "5:s.png"},
+                                       "5:s.png",     "--seed",
+                                       "-42",         "--now",
+                                       "1700000000"},
                                       kDefaults, error);
     ASSERT_TRUE(options) << error;
     // Directories are taken from the working directory once, so later lookups do not depend on it.
@@ -50,6 +52,8 @@ TEST(PlayerOptions, ReadsEveryOption) {
     EXPECT_EQ(options->dumps[1].file, "e.json");
     ASSERT_EQ(options->screenshots.size(), 1u);
     EXPECT_EQ(options->screenshots[0].frame, 5);
+    EXPECT_EQ(options->seed, -42);
+    EXPECT_EQ(options->now, 1700000000);
 }
 
 TEST(PlayerOptions, DefaultsApplyWhenNotGiven) {
@@ -62,6 +66,8 @@ TEST(PlayerOptions, DefaultsApplyWhenNotGiven) {
     EXPECT_EQ(options->windowHeight, 720);
     EXPECT_FALSE(options->headless);
     EXPECT_FALSE(options->frames);
+    EXPECT_FALSE(options->seed);
+    EXPECT_FALSE(options->now);
 }
 
 TEST(PlayerOptions, RejectsBadArgumentsWithOneLine) {
@@ -78,6 +84,8 @@ TEST(PlayerOptions, RejectsBadArgumentsWithOneLine) {
         {{"--dump-state", "file.json"}, "expected FRAME:FILE"},
         {{"--screenshot", "3:"}, "expected FRAME:FILE"},
         {{"--trace"}, "--trace needs a value"},
+        {{"--seed", "1.5"}, "--seed 1.5: expected an integer"},
+        {{"--now", "today"}, "--now today: expected Unix seconds"},
         {{"--bogus"}, "unknown argument --bogus"},
         {{"story.xml"}, "unknown argument story.xml"},
     };
