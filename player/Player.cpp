@@ -30,6 +30,7 @@
 #include "player/InputTimeline.h"
 #include "player/PlayerTrace.h"
 #include "player/StateDump.h"
+#include "player/TreeDump.h"
 #include "script/CScriptLayer.h"
 
 namespace lf::play {
@@ -142,6 +143,7 @@ public:
     Loop(const PlayerOptions& options, std::vector<InputAction> timeline, PlayerTrace& trace)
         : options_(options), timeline_(std::move(timeline)), trace_(trace) {
         for (const FrameFile& dump : options.dumps) dumps_.emplace(dump.frame, dump.file);
+        for (const FrameFile& tree : options.trees) trees_.emplace(tree.frame, tree.file);
         for (const FrameFile& shot : options.screenshots) screenshots_.emplace(shot.frame, shot.file);
     }
 
@@ -191,12 +193,19 @@ public:
     // What the end of `frame` writes. False when a file cannot be written.
     bool endFrame(int64_t frame, FrameSource& source, std::string& error) {
         noteScene();
-        for (auto [it, end] = dumps_.equal_range(frame); it != end; ++it) {
-            std::ofstream out(it->second, std::ios::binary | std::ios::trunc);
-            out << DumpState(frame);
-            if (!out.flush()) {
-                error = "cannot write the state dump " + it->second;
-                return false;
+        const struct {
+            const std::multimap<int64_t, std::string>& files;
+            std::string (*dump)(int64_t frame);
+            const char* what;
+        } kDumps[] = {{dumps_, DumpState, "state dump"}, {trees_, DumpTree, "tree dump"}};
+        for (const auto& kind : kDumps) {
+            for (auto [it, end] = kind.files.equal_range(frame); it != end; ++it) {
+                std::ofstream out(it->second, std::ios::binary | std::ios::trunc);
+                out << kind.dump(frame);
+                if (!out.flush()) {
+                    error = std::string("cannot write the ") + kind.what + " " + it->second;
+                    return false;
+                }
             }
         }
         for (auto [it, end] = screenshots_.equal_range(frame); it != end; ++it) {
@@ -229,7 +238,7 @@ public:
         }
         if (!error.empty()) return Fail(error);
         // The game ended (or the run was cut short) before some requested frames.
-        for (const auto* files : {&dumps_, &screenshots_}) {
+        for (const auto* files : {&dumps_, &trees_, &screenshots_}) {
             for (auto it = files->upper_bound(frame); it != files->end(); ++it)
                 std::cerr << "lanternfly: frame " << it->first << " was not reached; " << it->second
                           << " not written\n";
@@ -243,6 +252,7 @@ private:
     std::size_t next_ = 0;
     PlayerTrace& trace_;
     std::multimap<int64_t, std::string> dumps_;
+    std::multimap<int64_t, std::string> trees_;
     std::multimap<int64_t, std::string> screenshots_;
     Scene* scene_ = nullptr;  // the running scene last reported (compared, never used)
 };

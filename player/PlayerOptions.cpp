@@ -24,6 +24,7 @@ const char* const kPlayerUsage =
     "  --trace FILE          JSON Lines record of events, log lines, host status, audio and scenes\n"
     "  --dump-state F:FILE   write the state at the end of frame F as JSON (repeatable)\n"
     "  --screenshot F:FILE   write frame F as PNG (repeatable)\n"
+    "  --dump-tree F:FILE    write the running scene's node tree at the end of frame F as JSON (repeatable)\n"
     "  --seed N              seed of the game's random numbers (default: the time; headless: 1)\n"
     "  --now T               the wall time at frame 0 in Unix seconds, advancing with the game clock\n"
     "Exit code: 0 normal end, 2 bad arguments or input file.\n";
@@ -105,6 +106,8 @@ const ValueOption kValueOptions[] = {
      [](const std::string& v, PlayerOptions& o) { return ParseFrameFile(v, o.dumps.emplace_back()); }},
     {"--screenshot", "FRAME:FILE",
      [](const std::string& v, PlayerOptions& o) { return ParseFrameFile(v, o.screenshots.emplace_back()); }},
+    {"--dump-tree", "FRAME:FILE",
+     [](const std::string& v, PlayerOptions& o) { return ParseFrameFile(v, o.trees.emplace_back()); }},
     {"--seed", "an integer",
      [](const std::string& v, PlayerOptions& o) { return ParseNumber(v, o.seed.emplace()); }},
     {"--now", "Unix seconds",
