@@ -32,6 +32,7 @@
 #include "player/StateDump.h"
 #include "player/TreeDump.h"
 #include "script/CScriptLayer.h"
+#include "tools/lint/ScriptLint.h"
 
 namespace lf::play {
 namespace {
@@ -116,6 +117,20 @@ bool ReadWholeFile(const std::string& path, std::string& text) {
 int Fail(const std::string& message) {
     std::cerr << "lanternfly: " << message << "\n";
     return 2;
+}
+
+// Play started at a script the story does not have would run an empty scene on a black screen. The
+// table loaded here is the one the play scene keeps when it loads the same file.
+bool CheckStartScene(const std::string& name, std::string& error) {
+    if (name.empty()) return true;
+    CScriptLayer::LoadScriptFile(CScriptScene::kScriptFile);
+    if (g_mapScript.count(name) != 0) return true;
+    error = "--start-scene " + name + ": no SCRIPT of that name in " + CScriptScene::kScriptFile;
+    std::vector<std::string_view> names;
+    for (const auto& entry : g_mapScript) names.push_back(entry.first);
+    if (std::string_view nearest = lint::NearestWord(name, names); !nearest.empty())
+        error += " (nearest: " + std::string(nearest) + ")";
+    return false;
 }
 
 // The observers that feed the trace; removed again however the run ends.
@@ -281,6 +296,9 @@ int RunPlayer(const PlayerOptions& options) {
     PlayerTrace trace;
     std::string error;
     if (!options.traceFile.empty() && !trace.open(options.traceFile, error)) return Fail(error);
+
+    FileUtils::getInstance()->setResourceRoots(options.resourceRoots);
+    if (!CheckStartScene(options.startScene, error)) return Fail(error);
 
     Recorders recorders(trace);
     const Size window(static_cast<float>(options.windowWidth), static_cast<float>(options.windowHeight));

@@ -20,8 +20,8 @@ const PlayerDefaults kDefaults{{"/bundled", "/source/resources"}, "/home/u/.loca
 
 TEST(PlayerOptions, ReadsEveryOption) {
     std::string error;
-    auto options = ParsePlayerOptions({"--resources", "a",
-                                       "--resources", "/srv/b",
+    auto options = ParsePlayerOptions({"--resources", ".",
+                                       "--resources", "/",
                                        "--writable",  "w",
                                        "--window",    "1920x1080",
                                        "--headless",  "--frames",
@@ -38,7 +38,8 @@ TEST(PlayerOptions, ReadsEveryOption) {
     ASSERT_TRUE(options) << error;
     // Directories are taken from the working directory once, so later lookups do not depend on it.
     const std::filesystem::path here = std::filesystem::current_path();
-    EXPECT_EQ(options->resourceRoots, (std::vector<std::string>{(here / "a").string(), "/srv/b"}));
+    EXPECT_EQ(options->resourceRoots, (std::vector<std::string>{(here / ".").string(), "/"}));
+    // A save directory may not exist yet: the first save makes it.
     EXPECT_EQ(options->writablePath, (here / "w").string());
     EXPECT_EQ(options->windowWidth, 1920);
     EXPECT_EQ(options->windowHeight, 1080);
@@ -86,6 +87,9 @@ TEST(PlayerOptions, RejectsBadArgumentsWithOneLine) {
         {{"--trace"}, "--trace needs a value"},
         {{"--seed", "1.5"}, "--seed 1.5: expected an integer"},
         {{"--now", "today"}, "--now today: expected Unix seconds"},
+        {{"--resources", "/nonexistent"}, "--resources /nonexistent: no such directory"},
+        {{"--resources", "/dev/null"}, "--resources /dev/null: not a directory"},
+        {{"--writable", "/dev/null"}, "--writable /dev/null: not a directory"},
         {{"--bogus"}, "unknown argument --bogus"},
         {{"story.xml"}, "unknown argument story.xml"},
     };

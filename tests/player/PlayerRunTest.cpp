@@ -317,6 +317,15 @@ TEST_F(PlayerRun, BadArgumentsAndInputFilesExitWithTwoAndOneLine) {
         {{"--headless", "--frames", "5", "--trace", "/nonexistent/dir/t.jsonl"},
          "",
          "cannot write the trace file /nonexistent/dir/t.jsonl"},
+        {{"--headless", "--frames", "5", "--resources", "/nonexistent"},
+         "",
+         "--resources /nonexistent: no such directory"},
+        {{"--headless", "--frames", "5", "--writable", "/dev/null"},
+         "",
+         "--writable /dev/null: not a directory"},
+        {{"--headless", "--frames", "5", "--resources", kStory.string(), "--start-scene", "Wakl"},
+         "",
+         "--start-scene Wakl: no SCRIPT of that name in ko.xml (nearest: Walk)"},
     };
     for (const auto& c : cases) {
         std::vector<std::string> args = c.args;
