@@ -132,9 +132,26 @@ void SdlPlatform::setBackground(bool background) {
 }
 
 void SdlPlatform::setFullscreen(bool fullscreen) {
-    if (window_ == nullptr || options_.headless) return;
+    if (window_ == nullptr || options_.headless || fullscreen == isFullscreen()) return;
+    // SDL takes the window to be the display's size once it asks for fullscreen, but only a window
+    // manager carries that out: without one the window kept its size and the picture, laid out for the
+    // display, was cropped. So the window is also moved and sized to the display itself, and given its
+    // own place back afterwards, which a window manager does anyway.
+    if (fullscreen) {
+        SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+        SDL_GetWindowSize(window_, &windowed_.width, &windowed_.height);
+        SDL_Rect display;
+        if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &display) == 0) {
+            SDL_SetWindowPosition(window_, display.x, display.y);
+            SDL_SetWindowSize(window_, display.w, display.h);
+        }
+    }
     if (SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
         Log("Platform: cannot switch fullscreen (%s)", SDL_GetError());
+    if (!fullscreen && windowed_.width > 0) {
+        SDL_SetWindowSize(window_, windowed_.width, windowed_.height);
+        SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+    }
 }
 
 bool SdlPlatform::isFullscreen() const {
