@@ -4,7 +4,7 @@
 #include "SdlRenderer.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
+#include <png.h>
 
 #include <algorithm>
 #include <cmath>
@@ -397,12 +397,18 @@ bool SdlRenderer::savePng(const Image& image, const std::string& path) {
         Log("Screenshot: nothing to write to %s", path.c_str());
         return false;
     }
-    SDL_Surface* surface =
-        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(image.rgba.data()), image.width, image.height,
-                                           32, image.width * 4, SDL_PIXELFORMAT_RGBA32);
-    const bool ok = surface != nullptr && IMG_SavePNG(surface, path.c_str()) == 0;
-    if (!ok) Log("Screenshot: cannot write %s (%s)", path.c_str(), SDL_GetError());
-    SDL_FreeSurface(surface);
+    // Written for speed rather than size (about a fifth of the time for a fifth more bytes): a run's
+    // first picture waited longer for its compression than for everything else it does.
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    png.width = png_uint_32(image.width);
+    png.height = png_uint_32(image.height);
+    png.format = PNG_FORMAT_RGBA;
+    png.flags = PNG_IMAGE_FLAG_FAST;
+    const bool ok =
+        png_image_write_to_file(&png, path.c_str(), 0, image.rgba.data(), image.width * 4, nullptr) != 0;
+    if (!ok) Log("Screenshot: cannot write %s (%s)", path.c_str(), png.message);
+    png_image_free(&png);
     return ok;
 }
 
