@@ -17,7 +17,6 @@
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
 #include "engine/core/WallClock.h"
-#include "script/CScriptLayer.h"
 
 namespace {
 
@@ -314,18 +313,18 @@ void CDataManager::setSlotScene(int slot, const std::string& sceneName) {
 }
 
 bool CDataManager::saveSlot(int slot) {
-    CScriptLayer* layer = lf_data::RunningScriptLayer();
-    if (!layer || slot < 0 || slot >= kSlotCount) return false;
-    setSlotScene(slot, sceneNameOfBookmark(layer->GetBookMark()));
+    lf_data::ScriptSeam* script = lf_data::RunningScript();
+    if (!script || slot < 0 || slot >= kSlotCount) return false;
+    setSlotScene(slot, sceneNameOfBookmark(script->GetBookMark()));
     const bool summary = saveScene();
     return CInventoryManager::getInstance()->saveItemsAtFile(slot) && summary;
 }
 
 bool CDataManager::updateContinueSlot() {
-    CScriptLayer* layer = lf_data::RunningScriptLayer();
-    if (!layer) return false;
+    lf_data::ScriptSeam* script = lf_data::RunningScript();
+    if (!script) return false;
     bool ok = CInventoryManager::getInstance()->saveItemsAtFile(kContinueSlot);
-    const std::string sceneName = sceneNameOfBookmark(layer->GetBookMark());
+    const std::string sceneName = sceneNameOfBookmark(script->GetBookMark());
     if (!sceneName.empty() && sceneName != m_arrSceneData[kContinueSlot].scene.name) {
         setSlotScene(kContinueSlot, sceneName);
         ok = saveScene() && ok;
@@ -337,10 +336,10 @@ void CDataManager::restoreSlot(int slot, const std::string& sceneName) {
     lf::Log("Load Name : %s", sceneName.c_str());
     CInventoryManager* inventory = CInventoryManager::getInstance();
     inventory->loadItemsAtFile(slot);
-    if (CScriptLayer* layer = lf_data::RunningScriptLayer()) {
+    if (lf_data::ScriptSeam* script = lf_data::RunningScript()) {
         for (const NecessaryData& entry :
              CSceneInfoManager::getInstance()->getSceneInfo(sceneName).necessary) {
-            layer->SetVariable(entry.key, entry.value);
+            script->SetVariable(entry.key, entry.value);
         }
     }
     inventory->saveItemsAtFile(kContinueSlot);

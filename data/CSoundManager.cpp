@@ -5,10 +5,9 @@
 #include "data/ScriptAccess.h"
 #include "engine/core/Audio.h"
 #include "engine/core/Log.h"
-#include "script/CScriptLayer.h"
 
 using lf::AudioEngine;
-using lf_data::RunningScriptLayer;
+using lf_data::RunningScript;
 
 CSoundManager* CSoundManager::s_pInstance = nullptr;
 
@@ -47,7 +46,7 @@ void CSoundManager::enableEffect(bool on) {
     lf::Log("SoundManager enableEffect %d", on);
     m_bEffect = on;
     AudioEngine::getInstance()->setEffectsVolume(on ? 1.0f : 0.0f);
-    if (CScriptLayer* layer = RunningScriptLayer()) layer->SetEffectOnOff(on);
+    if (lf_data::ScriptSeam* script = RunningScript()) script->SetEffectOnOff(on);
 }
 
 void CSoundManager::stopEffectSound() {
@@ -63,11 +62,11 @@ void CSoundManager::stopBGM() {
 }
 
 void CSoundManager::pauseBGM() {
-    if (CScriptLayer* layer = RunningScriptLayer()) layer->SetSoundOnOff(false);
+    if (lf_data::ScriptSeam* script = RunningScript()) script->SetSoundOnOff(false);
 }
 
 void CSoundManager::resumeBGM() {
-    if (CScriptLayer* layer = RunningScriptLayer()) layer->SetSoundOnOff(true);
+    if (lf_data::ScriptSeam* script = RunningScript()) script->SetSoundOnOff(true);
 }
 
 void CSoundManager::pauseEffectSound() {
@@ -80,8 +79,8 @@ void CSoundManager::resumeEffectSound() {
 
 void CSoundManager::playOnBGM() {
     AudioEngine::getInstance()->setBackgroundMusicVolume(1.0f);
-    if (CScriptLayer* layer = RunningScriptLayer()) {
-        layer->SetSoundOnOff(true);
+    if (lf_data::ScriptSeam* script = RunningScript()) {
+        script->SetSoundOnOff(true);
     } else {
         lf::Log("NULL");
     }
@@ -89,8 +88,8 @@ void CSoundManager::playOnBGM() {
 
 void CSoundManager::playOffBGM() {
     AudioEngine::getInstance()->setBackgroundMusicVolume(0.0f);
-    if (CScriptLayer* layer = RunningScriptLayer()) {
-        layer->SetSoundOnOff(false);
+    if (lf_data::ScriptSeam* script = RunningScript()) {
+        script->SetSoundOnOff(false);
     } else {
         lf::Log("NULL");
     }
@@ -98,6 +97,5 @@ void CSoundManager::playOffBGM() {
 
 std::string CSoundManager::getPlayBackgroundMusicFile() const {
     // The file is process-wide script state, so it is known even between two play scenes.
-    if (CScriptLayer* layer = RunningScriptLayer()) return layer->GetPlayBackgroundMusicFile();
-    return g_strBackGoundMusicFile;
+    return lf_data::BackgroundMusicFile();
 }
