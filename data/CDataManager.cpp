@@ -47,7 +47,8 @@ std::optional<std::int32_t> ReadIntFile(const char* name) {
     const auto bytes = CFileEasy::ReadWhole(name, 4);
     if (!bytes) return std::nullopt;
     if (bytes->size() < 4) {
-        lf::Log("%s is damaged: %zu of 4 bytes, read as the default", name, bytes->size());
+        lf::Log(lf::LogLevel::Warning, "%s is damaged: %zu of 4 bytes, read as the default", name,
+                bytes->size());
         return std::nullopt;
     }
     return GetInt32(*bytes, 0);
@@ -111,18 +112,18 @@ bool CDataManager::saveScene() {
     TiXmlPrinter printer;
     doc.Accept(&printer);
     if (!CFileEasy::WriteWhole(kSceneFile, printer.Str())) {
-        lf::Log("Not Save FullPath : %s", CFileEasy::WritablePath(kSceneFile).c_str());
+        lf::Log(lf::LogLevel::Error, "Not Save FullPath : %s", CFileEasy::WritablePath(kSceneFile).c_str());
         return false;
     }
     return true;
 }
 
 bool CDataManager::loadScene() {
-    lf::Log("Load FullPath : %s", CFileEasy::WritablePath(kSceneFile).c_str());
+    lf::Log(lf::LogLevel::Debug, "Load FullPath : %s", CFileEasy::WritablePath(kSceneFile).c_str());
     TiXmlDocument doc;
     const auto bytes = CFileEasy::ReadWhole(kSceneFile);
     if (!bytes || !lf_data::ParseXml(doc, *bytes)) {
-        lf::Log("Not Exist SceneFile");
+        lf::Log(lf::LogLevel::Info, "Not Exist SceneFile");
         return false;
     }
     TiXmlElement* root = doc.RootElement();
@@ -186,7 +187,8 @@ std::map<std::string, std::int32_t> CDataManager::loadValriable(int slot) {
         }
     }
     if (damage) {
-        lf::Log("%s is damaged (%s): kept %u of %u records", name.c_str(), damage, read, count);
+        lf::Log(lf::LogLevel::Warning, "%s is damaged (%s): kept %u of %u records", name.c_str(), damage,
+                read, count);
     }
     return variables;
 }
@@ -195,7 +197,8 @@ bool CDataManager::saveInventory(const std::vector<ItemData>& items, int slot) {
     std::string bytes;
     for (const ItemData& item : items) PutInt32(bytes, item.index);
     const bool ok = CFileEasy::WriteWhole(SlotFile("ItemData_%d.dat", slot), bytes);
-    if (!items.empty()) lf::Log(ok ? "Save Success" : "Save False");
+    if (!items.empty())
+        lf::Log(ok ? lf::LogLevel::Info : lf::LogLevel::Error, ok ? "Save Success" : "Save False");
     return ok;
 }
 
@@ -205,7 +208,8 @@ std::vector<ItemData> CDataManager::loadInventory(int slot) {
     const auto bytes = CFileEasy::ReadWhole(name);
     if (!bytes) return items;
     if (bytes->size() % 4 != 0) {
-        lf::Log("%s is damaged: %zu trailing bytes ignored", name.c_str(), bytes->size() % 4);
+        lf::Log(lf::LogLevel::Warning, "%s is damaged: %zu trailing bytes ignored", name.c_str(),
+                bytes->size() % 4);
     }
     for (std::size_t at = 0; at + 4 <= bytes->size(); at += 4) items.push_back({GetInt32(*bytes, at)});
     return items;
@@ -215,7 +219,7 @@ bool CDataManager::saveConfiguration(ConfigFlag flags) {
     const std::string bytes{static_cast<char>(flags.music), static_cast<char>(flags.effect),
                             static_cast<char>(flags.vibration)};
     const bool ok = CFileEasy::WriteWhole("Config.dat", bytes);
-    lf::Log("saveConfiguration %d, %d, %d", flags.music, flags.effect, flags.vibration);
+    lf::Log(lf::LogLevel::Debug, "saveConfiguration %d, %d, %d", flags.music, flags.effect, flags.vibration);
     return ok;
 }
 
@@ -223,13 +227,14 @@ int CDataManager::loadConfiguration() {
     ConfigFlag flags;  // all on
     if (const auto bytes = CFileEasy::ReadWhole("Config.dat", 3)) {
         if (bytes->size() < 3) {
-            lf::Log("Config.dat is damaged: %zu of 3 bytes, all settings on", bytes->size());
+            lf::Log(lf::LogLevel::Warning, "Config.dat is damaged: %zu of 3 bytes, all settings on",
+                    bytes->size());
         } else {
             flags = {static_cast<std::uint8_t>((*bytes)[0]), static_cast<std::uint8_t>((*bytes)[1]),
                      static_cast<std::uint8_t>((*bytes)[2])};
         }
     }
-    lf::Log("loadConfiguration %d, %d, %d", flags.music, flags.effect, flags.vibration);
+    lf::Log(lf::LogLevel::Debug, "loadConfiguration %d, %d, %d", flags.music, flags.effect, flags.vibration);
     return flags.pack();
 }
 
@@ -238,7 +243,7 @@ bool CDataManager::saveLastDate() {
 }
 
 long CDataManager::loadLastDate() {
-    lf::Log("Call loadLastDate()");
+    lf::Log(lf::LogLevel::Debug, "Call loadLastDate()");
     return ReadIntFile("DayData.dat").value_or(-1);
 }
 
@@ -278,23 +283,23 @@ void CDataManager::checkWritableFile(const std::string& name) {
     auto* utils = lf::FileUtils::getInstance();
     const std::string path = CFileEasy::WritablePath(name);
     if (path.empty()) {
-        lf::Log("Not Use FileUtil");
+        lf::Log(lf::LogLevel::Error, "Not Use FileUtil");
         return;
     }
     if (CFileEasy existing(name.c_str(), "r"); existing.IsOK()) {
-        lf::Log("%s Write Exist", path.c_str());
+        lf::Log(lf::LogLevel::Debug, "%s Write Exist", path.c_str());
         return;
     }
     const std::string resource = utils->fullPathForFilename(name);
     const auto content = utils->getFileData(resource);
     if (!content || content->empty()) {
-        lf::Log("%s don't exist in Resources", resource.c_str());
+        lf::Log(lf::LogLevel::Warning, "%s don't exist in Resources", resource.c_str());
         return;
     }
     if (CFileEasy::WriteWhole(name, *content, "w")) {
-        lf::Log("%s Write Copy", path.c_str());
+        lf::Log(lf::LogLevel::Info, "%s Write Copy", path.c_str());
     } else {
-        lf::Log("%s Write Error", path.c_str());
+        lf::Log(lf::LogLevel::Error, "%s Write Error", path.c_str());
     }
 }
 
@@ -333,7 +338,7 @@ bool CDataManager::updateContinueSlot() {
 }
 
 void CDataManager::restoreSlot(int slot, const std::string& sceneName) {
-    lf::Log("Load Name : %s", sceneName.c_str());
+    lf::Log(lf::LogLevel::Debug, "Load Name : %s", sceneName.c_str());
     CInventoryManager* inventory = CInventoryManager::getInstance();
     inventory->loadItemsAtFile(slot);
     if (lf_data::ScriptSeam* script = lf_data::RunningScript()) {

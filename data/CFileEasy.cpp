@@ -122,7 +122,8 @@ bool CFileEasy::Close() {
         if (std::fclose(m_pFile) != 0) m_bWriteFailed = true;
         m_pFile = nullptr;
         if (m_bWriteFailed || std::rename(m_strTemp.c_str(), m_strTarget.c_str()) != 0) {
-            lf::Log("Not Replace File : %s (%s)", m_strTarget.c_str(), std::strerror(errno));
+            lf::Log(lf::LogLevel::Error, "Not Replace File : %s (%s)", m_strTarget.c_str(),
+                    std::strerror(errno));
             std::remove(m_strTemp.c_str());
             ok = false;
         } else {

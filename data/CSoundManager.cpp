@@ -38,12 +38,12 @@ void CSoundManager::playBGM(const char* file, bool loop) {
 }
 
 void CSoundManager::enableBGM(bool on) {
-    lf::Log("SoundManager enableBGM %d", on);
+    lf::Log(lf::LogLevel::Debug, "SoundManager enableBGM %d", on);
     m_bBGM = on;
 }
 
 void CSoundManager::enableEffect(bool on) {
-    lf::Log("SoundManager enableEffect %d", on);
+    lf::Log(lf::LogLevel::Debug, "SoundManager enableEffect %d", on);
     m_bEffect = on;
     AudioEngine::getInstance()->setEffectsVolume(on ? 1.0f : 0.0f);
     if (lf_data::ScriptSeam* script = RunningScript()) script->SetEffectOnOff(on);
@@ -82,7 +82,7 @@ void CSoundManager::playOnBGM() {
     if (lf_data::ScriptSeam* script = RunningScript()) {
         script->SetSoundOnOff(true);
     } else {
-        lf::Log("NULL");
+        lf::Log(lf::LogLevel::Debug, "NULL");
     }
 }
 
@@ -91,7 +91,7 @@ void CSoundManager::playOffBGM() {
     if (lf_data::ScriptSeam* script = RunningScript()) {
         script->SetSoundOnOff(false);
     } else {
-        lf::Log("NULL");
+        lf::Log(lf::LogLevel::Debug, "NULL");
     }
 }
 

@@ -84,7 +84,7 @@ void CScriptScene::OnUpdate(float dt) {
 }
 
 void CScriptScene::loadScript(const std::string& sceneName) {
-    lf::Log("CScriptScene call loadScene() SceneName : %s", sceneName.c_str());
+    lf::Log(lf::LogLevel::Debug, "CScriptScene call loadScene() SceneName : %s", sceneName.c_str());
     m_pScriptLayer->LoadScript(sceneName);
     m_pScriptLayer->OnEvent();
 }
@@ -97,7 +97,7 @@ bool CScriptScene::isShowingItem() {
 void CScriptScene::callItemGetting(int itemNumber, bool resume) {
     // Until the item popup lands there is nothing to show; a caller that asked for the script to resume
     // when the popup closes gets it resumed at once, so the story never hangs here.
-    lf::Log("callItemGetting : no item popup in this build (item %d)", itemNumber);
+    lf::Log(lf::LogLevel::Warning, "callItemGetting : no item popup in this build (item %d)", itemNumber);
     if (resume) m_pScriptLayer->OnEvent();
 }
 

@@ -120,7 +120,7 @@ int Fail(const std::string& message) {
 struct Recorders {
     explicit Recorders(PlayerTrace& trace) {
         if (!trace.isOpen()) return;
-        SetLogListener([&trace](const std::string& line) { trace.log(line); });
+        SetLogListener([&trace](LogLevel level, const std::string& line) { trace.log(level, line); });
         AudioEngine::getInstance()->setObserver([&trace](const AudioOp& op) { trace.audio(op); });
         DeviceConfig::SetStatusListener([&trace](int32_t status) { trace.host(status); });
         SetScriptEventObserver([&trace](const ScriptEvent& event) { trace.event(event); });

@@ -101,7 +101,7 @@ float CScriptLayer::OnArithmetic(const ScriptEvent& event, bool) {
         entry->second = Wrap(a * b);
     } else if (op == "나누기") {
         if (operand == 0) {
-            lf::Log("Divide By Zero : %s", name.c_str());
+            lf::Log(lf::LogLevel::Warning, "Divide By Zero : %s", name.c_str());
         } else if (value == INT32_MIN && operand == -1) {
             entry->second = INT32_MIN;  // the one quotient that does not fit wraps to itself
         } else {
@@ -161,7 +161,7 @@ float CScriptLayer::OnCallFunction(const ScriptEvent& event, bool) {
     auto it = g_mapCallFunC.find(name);
     if (it == g_mapCallFunC.end()) {
         // Going on keeps a script from hanging on a callback nobody registered.
-        lf::Log("CallFunC Not Found : %s", name.c_str());
+        lf::Log(lf::LogLevel::Warning, "CallFunC Not Found : %s", name.c_str());
         return 0.0f;
     }
     // On the next action update, not inside the dispatcher.

@@ -103,7 +103,7 @@ void FileUtils::setWritablePath(const std::string& dir) {
     if (writablePath_.empty()) return;
     std::error_code ec;
     fs::create_directories(writablePath_, ec);
-    if (ec) Log("FileUtils: cannot create the writable directory %s", writablePath_.c_str());
+    if (ec) Log(LogLevel::Error, "FileUtils: cannot create the writable directory %s", writablePath_.c_str());
 }
 
 void FileUtils::reset() {

@@ -88,7 +88,8 @@ TEST_F(PlayerRun, StartSceneRecordsScenesLogsHostAndAudioInOrderAndDumpsTheScrip
     ASSERT_EQ(play(args, "# the player taps the screen once the script waits\n30 tap 640 360\n"), 0)
         << stderr_;
 
-    int load = find(R"({"frame":-1,"type":"log","text":"CScriptScene call loadScene() SceneName : Walk"})");
+    int load = find(
+        R"({"frame":-1,"type":"log","level":"debug","text":"CScriptScene call loadScene() SceneName : Walk"})");
     int menu = find(R"({"frame":-1,"type":"scene","name":"MainMenu"})");
     int play = find(R"({"frame":0,"type":"scene","name":"ScriptScene"})");
     int cg =
@@ -175,7 +176,8 @@ TEST_F(PlayerRun, RelativeResourceAndSaveDirectoriesAreTakenFromTheWorkingDirect
                     "--writable", "save", "--trace", "trace.jsonl", "--start-scene", "Walk"}),
               0)
         << stderr_;
-    EXPECT_NE(find(R"({"frame":-1,"type":"log","text":"Xml Load Success : ItemInfo.xml"})"), -1);
+    EXPECT_NE(find(R"({"frame":-1,"type":"log","level":"debug","text":"Xml Load Success : ItemInfo.xml"})"),
+              -1);
     // The first start copies the settings from the resources into the save directory, under the
     // writable file name (a backslash, then the name).
     EXPECT_EQ(find("Config.dat don't exist in Resources"), -1);

@@ -17,7 +17,7 @@ namespace lf {
 
 SdlFontService::SdlFontService() {
     ready_ = TTF_Init() == 0;
-    if (!ready_) Log("SdlFontService: TTF_Init failed: %s", TTF_GetError());
+    if (!ready_) Log(LogLevel::Error, "SdlFontService: TTF_Init failed: %s", TTF_GetError());
 }
 
 SdlFontService::~SdlFontService() {
