@@ -6,6 +6,7 @@
 
 #include "data/SaveSerializer.h"
 #include "tests/data/DataTestSupport.h"
+#include "tests/support/TableRow.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ TEST(SaveSerializer, ReadingStopsAtTheFirstFieldThatDoesNotFit) {
     };
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         const Case& c = cases[i];
-        SCOPED_TRACE(testing::Message() << "case " << i << ": " << c.what);
+        SCOPED_TRACE(RowLabel(i, c.what));
         Record r{"old", 5, 9};
         SaveSerializer in = SaveSerializer::Loading(c.bytes);
         SyncRecord(in, r);

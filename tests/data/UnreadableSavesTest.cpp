@@ -8,6 +8,7 @@
 
 #include "engine/core/Log.h"
 #include "tests/data/DataTestSupport.h"
+#include "tests/support/TableRow.h"
 
 namespace {
 
@@ -77,7 +78,7 @@ TEST_F(UnreadableSavesTest, ASaveFileFarLargerThanTheGameWritesReadsAsDamagedWit
     CDataManager* data = CDataManager::getInstance();
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         const Case& c = cases[i];
-        SCOPED_TRACE(testing::Message() << "case " << i << ": " << c.file);
+        SCOPED_TRACE(RowLabel(i, c.file));
         PutStored(c.file, c.head);
         fs::resize_file(Stored(c.file), kGigabyte);
         lf::LogCapture log;

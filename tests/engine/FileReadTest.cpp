@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "engine/core/FileRead.h"
+#include "tests/support/TableRow.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ TEST_F(FileReadTest, ReadsRegularFilesAndNamesWhyOthersAreNotRead) {
     };
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         const Case& c = cases[i];
-        SCOPED_TRACE(testing::Message() << "case " << i << ": " << c.what);
+        SCOPED_TRACE(RowLabel(i, c.what));
         FileStatus status = FileStatus::Unreadable;
         EXPECT_EQ(lf::ReadWholeFile(c.path, {.limit = c.limit}, &status), c.bytes);
         EXPECT_EQ(status, c.status);
