@@ -43,7 +43,6 @@ public:
     bool applicationDidFinishLaunching() override {
         if (startScene_.empty()) return AppDelegate::applicationDidFinishLaunching();
         Director* director = Director::getInstance();
-        director->setDisplayStats(false);
         director->setAnimationInterval(1.0 / 60);
         SwitchScene<CMainMenuScene>();
         SwitchScene<CScriptScene>()->loadScript(startScene_);

@@ -6,16 +6,17 @@
 
 #include "engine/core/Actions.h"
 
-// --- Process-wide script state (initial values are those init() sets).
+// --- Process-wide script state. Its starting values are written once, in ResetScriptState below: the
+// process starts from them, and every init() returns to them.
 std::map<std::string, Script> g_mapScript;
 std::list<ScriptEvent> g_listEventList;
-bool g_bEvent = false;
-bool g_bTouchEvent = false;
-bool g_bTouchMenu = false;
-bool g_bNotDelay = false;
-float g_fScriptTimer = -1.0f;
+bool g_bEvent;
+bool g_bTouchEvent;
+bool g_bTouchMenu;
+bool g_bNotDelay;
+float g_fScriptTimer;
 std::string g_strScriptName;
-std::string g_strBookMark = "None";
+std::string g_strBookMark;
 std::map<std::string, std::int32_t> g_mapVariable;
 std::map<std::string, std::int32_t> g_mapGlobalVariable;
 std::map<std::string, CallFunCInfo> g_mapCallFunC;
@@ -27,59 +28,30 @@ std::string g_strSaveTouchName;
 std::map<std::string, std::vector<std::string>> g_mapAnimation;
 std::map<std::string, float> g_mapAnimationFrameTime;
 std::map<std::string, std::uint32_t> g_mapEffect;
-bool g_bSound = true;
-bool g_bEffect = true;
-bool g_bVoicePlay = true;
-std::uint32_t g_iVoiceIndex = 0;
+bool g_bSound;
+bool g_bEffect;
+bool g_bVoicePlay;
+std::uint32_t g_iVoiceIndex;
 std::string g_strBackGoundMusicFile;
-std::int32_t g_iLinesWidthSize = 460;
-std::int32_t g_iLinesCount = 0;
-std::int32_t g_iLCount = 0;
-lf::Color3B g_ccc3LinesColor{255, 255, 255};
-float g_fLinesSpeed = 1.0f;
-float g_fLinesAnchorPoint = 0.0f;
-std::int32_t g_iLinesHeightSpace = 20;
-lf::Vec2 g_pointLinesPosition{10, 310};
-std::int32_t g_iLinesSize = 20;
-std::string g_strLinesFont = "nanum.ttf";
-lf::Color3B g_ccc3LInesShadowColor{0, 0, 0};
-lf::Vec2 g_pointLinesShadowPosition{2, -2};
-std::int32_t g_iLinesHeight = 300;
-std::uint8_t g_byWindowOpacity = 0;
+std::int32_t g_iLinesWidthSize;
+std::int32_t g_iLinesCount;
+std::int32_t g_iLCount;
+lf::Color3B g_ccc3LinesColor;
+float g_fLinesSpeed;
+float g_fLinesAnchorPoint;
+std::int32_t g_iLinesHeightSpace;
+lf::Vec2 g_pointLinesPosition;
+std::int32_t g_iLinesSize;
+std::string g_strLinesFont;
+lf::Color3B g_ccc3LInesShadowColor;
+lf::Vec2 g_pointLinesShadowPosition;
+std::int32_t g_iLinesHeight;
+std::uint8_t g_byWindowOpacity;
 
 namespace {
 
-constexpr const char* kLayerName = "ScriptLayer";
-constexpr const char* kCursorName = "#00#";
-// Counting a timer down by frame intervals in float leaves rounding of up to ~1e-5 s; without this
-// margin a 2 s timer at 60 frames per second could fire one frame late.
-constexpr float kTimerMargin = 1e-4f;
-
-// The process-wide state belongs to the layer initialised last. A play scene entered from play is
-// initialised while the old one still runs until the frame's scene switch; only the newer layer may
-// drive the queue, or the old one would run (and lose) the new script's events.
-CScriptLayer* s_pStateOwner = nullptr;
-
-std::function<void(const ScriptEvent&)>& EventObserver() {
-    static std::function<void(const ScriptEvent&)> observer;
-    return observer;
-}
-
-}  // namespace
-
-void SetScriptEventObserver(std::function<void(const ScriptEvent&)> observer) {
-    EventObserver() = std::move(observer);
-}
-
-CScriptLayer::CScriptLayer() : CLayerBase(kLayerName) {}
-
-CScriptLayer::~CScriptLayer() {
-    if (s_pStateOwner == this) s_pStateOwner = nullptr;
-}
-
-bool CScriptLayer::init() {
-    if (!CLayerBase::init()) return false;
-    s_pStateOwner = this;
+// Everything but the script table and the file substitutions, which outlive a play scene.
+void ResetScriptState() {
     g_listEventList.clear();
     g_bEvent = false;
     g_bTouchEvent = false;
@@ -117,6 +89,47 @@ bool CScriptLayer::init() {
     g_pointLinesShadowPosition = lf::Vec2{2, -2};
     g_iLinesHeight = 300;
     g_byWindowOpacity = 0;
+}
+
+// The process's starting values, set after the definitions above (same file: in order).
+[[maybe_unused]] const bool s_stateReset = (ResetScriptState(), true);
+
+}  // namespace
+
+namespace {
+
+constexpr const char* kLayerName = "ScriptLayer";
+constexpr const char* kCursorName = "#00#";
+// Counting a timer down by frame intervals in float leaves rounding of up to ~1e-5 s; without this
+// margin a 2 s timer at 60 frames per second could fire one frame late.
+constexpr float kTimerMargin = 1e-4f;
+
+// The process-wide state belongs to the layer initialised last. A play scene entered from play is
+// initialised while the old one still runs until the frame's scene switch; only the newer layer may
+// drive the queue, or the old one would run (and lose) the new script's events.
+CScriptLayer* s_pStateOwner = nullptr;
+
+std::function<void(const ScriptEvent&)>& EventObserver() {
+    static std::function<void(const ScriptEvent&)> observer;
+    return observer;
+}
+
+}  // namespace
+
+void SetScriptEventObserver(std::function<void(const ScriptEvent&)> observer) {
+    EventObserver() = std::move(observer);
+}
+
+CScriptLayer::CScriptLayer() : CLayerBase(kLayerName) {}
+
+CScriptLayer::~CScriptLayer() {
+    if (s_pStateOwner == this) s_pStateOwner = nullptr;
+}
+
+bool CScriptLayer::init() {
+    if (!CLayerBase::init()) return false;
+    s_pStateOwner = this;
+    ResetScriptState();
     setTouchEnabled(true);
     return true;
 }
