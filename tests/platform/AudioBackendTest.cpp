@@ -14,6 +14,7 @@
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
 #include "engine/platform/sdl/SdlAudioBackend.h"
+#include "tests/support/TableRow.h"
 
 namespace lf::test {
 namespace {
@@ -92,8 +93,10 @@ TEST_F(AudioTest, MusicLoopsOrEndsAtItsVolume) {
         float volume;
         double peakAfterEnd;  // the track lasts 0.25 s; what is heard from 0.5 s to 0.9 s
     };
-    for (const Case c : {Case{true, 0.5f, 0.5 * kFullPeak}, Case{false, 1.0f, 0}}) {
-        SCOPED_TRACE(c.loop ? "looping" : "once");
+    const Case cases[] = {Case{true, 0.5f, 0.5 * kFullPeak}, Case{false, 1.0f, 0}};
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(RowLabel(i, c.loop ? "looping" : "once", "volume", c.volume));
         auto audio = recordingBackend();
         ASSERT_TRUE(audio->hasDevice());
         audio->setMusicVolume(c.volume);

@@ -8,6 +8,7 @@
 #include "player/InputTimeline.h"
 #include "player/JsonWriter.h"
 #include "player/PlayerOptions.h"
+#include "tests/support/TableRow.h"
 
 namespace {
 
@@ -81,9 +82,11 @@ TEST(PlayerOptions, RejectsBadArgumentsWithOneLine) {
         {{"--bogus"}, "unknown argument --bogus"},
         {{"story.xml"}, "unknown argument story.xml"},
     };
-    for (const Case& c : cases) {
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(RowLabel(i, c.args));
         std::string error;
-        EXPECT_FALSE(ParsePlayerOptions(c.args, kDefaults, error)) << c.args[0];
+        EXPECT_FALSE(ParsePlayerOptions(c.args, kDefaults, error));
         EXPECT_NE(error.find(c.error), std::string::npos) << error;
         EXPECT_EQ(error.find('\n'), std::string::npos) << error;
     }
@@ -139,9 +142,11 @@ TEST(InputTimeline, MalformedLinesNameTheirLine) {
         {"\n\n5 touch-end 1 y\n", "3: \"1 y\" is not a point X Y"},
         {"5 host-data 99999999999\n", "1: \"99999999999\" is not a 32-bit integer"},
     };
-    for (const auto& [text, message] : cases) {
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const auto& [text, message] = cases[i];
+        SCOPED_TRACE(RowLabel(i, text));
         std::string error;
-        EXPECT_FALSE(ParseInputTimeline(text, error)) << text;
+        EXPECT_FALSE(ParseInputTimeline(text, error));
         EXPECT_EQ(error, message);
     }
 }
