@@ -28,21 +28,15 @@
 #include "screens/CDialogLayer.h"
 #include "screens/CSaveLoadLayer.h"
 #include "script/CScriptLayer.h"
+#include "tests/support/LocalTime.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// The pinned wall time of the save: 2026-06-15 21:07:00 local time.
+// The pinned wall time of the save.
 std::time_t SavedAt() {
-    std::tm local{};
-    local.tm_year = 2026 - 1900;
-    local.tm_mon = 5;
-    local.tm_mday = 15;
-    local.tm_hour = 21;
-    local.tm_min = 7;
-    local.tm_isdst = -1;
-    return std::mktime(&local);
+    return LocalTime(2026, 6, 15, 21, 7);
 }
 
 // What a loaded game is: the script the load started, the variables and the inventory, as text.
