@@ -184,3 +184,23 @@ TEST_F(SaveLoadTest, TheLoadScreenRefusesAnEmptySlot) {
         EXPECT_NE(effect.file, "fxs_saveList_touchedSlot.wav");
     fs::remove_all(save_);
 }
+
+TEST_F(SaveLoadTest, SaveModeAsksForTheEmptyFirstRowAndNoClearsTheSelection) {
+    CSaveLoadLayer* screen = OpenLoadScreen();
+    ASSERT_NE(screen, nullptr);
+    screen->show(CSaveLoadLayer::kModeSave);
+    engine_->tap(640, RowY(0));
+    engine_->step();
+    ASSERT_NE(screen->GetDialog(), nullptr);
+    EXPECT_EQ(screen->GetDialog()->GetMessageLabel()->getString(), "[01]저장하시겠습니까?");
+    EXPECT_EQ(screen->GetSelectedSlot(), 0);
+    EXPECT_EQ(screen->GetTitleLabel(0)->getColor(), (lf::Color3B{255, 255, 255}));
+    EXPECT_EQ(screen->GetTitleLabel(1)->getColor(), (lf::Color3B{123, 123, 123}));
+    engine_->step(6);
+    engine_->tap(770, 720 - 250);
+    engine_->step(7);
+    EXPECT_EQ(screen->GetSelectedSlot(), -1);
+    EXPECT_EQ(screen->GetTitleLabel(0)->getColor(), (lf::Color3B{123, 123, 123}));
+    EXPECT_TRUE(screen->isTouchEnabled());
+    fs::remove_all(save_);
+}
