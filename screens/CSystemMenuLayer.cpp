@@ -12,10 +12,7 @@
 #include "play/CControlLayer.h"
 #include "play/CScriptScene.h"
 #include "screens/COptionLayer.h"
-#if __has_include("screens/CSaveLoadLayer.h")
 #include "screens/CSaveLoadLayer.h"
-#define LANTERNFLY_HAS_SAVE_LOAD 1
-#endif
 
 namespace {
 
@@ -137,15 +134,11 @@ void CSystemMenuLayer::AddSubScreen(CLayerBase* screen) {
 
 void CSystemMenuLayer::showSaveLoad(int mode) {
     m_pSoundManager->playEffectSound("fxs_playView_touchedMenuOpenBtn.wav", false);
-#ifdef LANTERNFLY_HAS_SAVE_LOAD
     if (m_pSaveLoadLayer == nullptr) {
         m_pSaveLoadLayer = new CSaveLoadLayer(this);
         AddSubScreen(m_pSaveLoadLayer);
     }
     m_pSaveLoadLayer->show(mode);
-#else
-    lf::Log("SaveLoad : no save and load screen in this build (mode %d)", mode);
-#endif
 }
 
 void CSystemMenuLayer::onClickSave(lf::Ref*) {

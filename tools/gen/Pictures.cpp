@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 
+#include "tools/gen/PicturesPlayScreens.h"
 #include "tools/gen/PicturesScreens.h"
 
 namespace lf::gen {
@@ -608,6 +609,11 @@ const std::map<std::string, Painter>& Painters() {
         {"screen", ScreenPicture},
         {"control", ControlPicture},
         {"focus", FocusPicture},
+        {"backdrop", ScreenBackdrop},
+        {"bar", TopBar},
+        {"slot", SlotRow},
+        {"number", SlotNumber},
+        {"nothumb", EmptyThumbnail},
     };
     return painters;
 }
