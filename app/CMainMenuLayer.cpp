@@ -370,12 +370,7 @@ void CMainMenuLayer::goToDirectCommentWebpage(lf::Ref* /*dialog*/) {
 
 void CMainMenuLayer::Ask(const std::string& message, DialogCallback yes, const std::string& noCaption,
                          int z) {
-    if (m_pDialog == nullptr) {
-        m_pDialog = new CDialogLayer(this);
-        m_pDialog->autorelease();
-        addChild(m_pDialog, z);
-        m_pDialog->init();
-    }
+    if (m_pDialog == nullptr) m_pDialog = AddDialog<CDialogLayer>(this, z);
     m_pDialog->show(message, yes, nullptr, "예", noCaption);
 }
 
@@ -403,12 +398,7 @@ void CMainMenuLayer::checkComment(lf::Ref* /*dialog*/) {
 }
 
 void CMainMenuLayer::showComment() {
-    if (m_pCommentDialog == nullptr) {
-        m_pCommentDialog = new CCommentDialogLayer(this);
-        m_pCommentDialog->autorelease();
-        addChild(m_pCommentDialog, 701);
-        m_pCommentDialog->init();
-    }
+    if (m_pCommentDialog == nullptr) m_pCommentDialog = AddDialog<CCommentDialogLayer>(this, 701);
     m_pCommentDialog->show("댓글을 남기시겠습니까?", DialogSelector(&CMainMenuLayer::onClickComment),
                            DialogSelector(&CMainMenuLayer::executeExit), "예", "종료");
 }

@@ -31,6 +31,7 @@
 #include "screens/CDialogLayer.h"
 #include "screens/COptionLayer.h"
 #include "script/CScriptLayer.h"
+#include "tests/support/LocalTime.h"
 
 namespace fs = std::filesystem;
 
@@ -38,13 +39,7 @@ namespace {
 
 // Noon on a mid-year day, local time, so "yesterday" and "an hour ago" never cross a year.
 std::time_t Noon() {
-    std::tm local{};
-    local.tm_year = 2026 - 1900;
-    local.tm_mon = 5;
-    local.tm_mday = 15;
-    local.tm_hour = 12;
-    local.tm_isdst = -1;
-    return std::mktime(&local);
+    return LocalTime(2026, 6, 15, 12, 0);
 }
 
 struct Post {

@@ -28,21 +28,15 @@
 #include "screens/CDialogLayer.h"
 #include "screens/CSaveLoadLayer.h"
 #include "script/CScriptLayer.h"
+#include "tests/support/LocalTime.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// The pinned wall time of the save: 2026-06-15 21:07:00 local time.
+// The pinned wall time of the save.
 std::time_t SavedAt() {
-    std::tm local{};
-    local.tm_year = 2026 - 1900;
-    local.tm_mon = 5;
-    local.tm_mday = 15;
-    local.tm_hour = 21;
-    local.tm_min = 7;
-    local.tm_isdst = -1;
-    return std::mktime(&local);
+    return LocalTime(2026, 6, 15, 21, 7);
 }
 
 // What a loaded game is: the script the load started, the variables and the inventory, as text.
@@ -188,5 +182,25 @@ TEST_F(SaveLoadTest, TheLoadScreenRefusesAnEmptySlot) {
     }
     for (const auto& [id, effect] : engine_->audio().effects())
         EXPECT_NE(effect.file, "fxs_saveList_touchedSlot.wav");
+    fs::remove_all(save_);
+}
+
+TEST_F(SaveLoadTest, SaveModeAsksForTheEmptyFirstRowAndNoClearsTheSelection) {
+    CSaveLoadLayer* screen = OpenLoadScreen();
+    ASSERT_NE(screen, nullptr);
+    screen->show(CSaveLoadLayer::kModeSave);
+    engine_->tap(640, RowY(0));
+    engine_->step();
+    ASSERT_NE(screen->GetDialog(), nullptr);
+    EXPECT_EQ(screen->GetDialog()->GetMessageLabel()->getString(), "[01]저장하시겠습니까?");
+    EXPECT_EQ(screen->GetSelectedSlot(), 0);
+    EXPECT_EQ(screen->GetTitleLabel(0)->getColor(), (lf::Color3B{255, 255, 255}));
+    EXPECT_EQ(screen->GetTitleLabel(1)->getColor(), (lf::Color3B{123, 123, 123}));
+    engine_->step(6);
+    engine_->tap(770, 720 - 250);
+    engine_->step(7);
+    EXPECT_EQ(screen->GetSelectedSlot(), -1);
+    EXPECT_EQ(screen->GetTitleLabel(0)->getColor(), (lf::Color3B{123, 123, 123}));
+    EXPECT_TRUE(screen->isTouchEnabled());
     fs::remove_all(save_);
 }
