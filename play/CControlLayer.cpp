@@ -192,10 +192,7 @@ void CControlLayer::keyBackClicked() {
     if (m_pScene != nullptr && m_pScene->isShowingItem()) return;
     // Over a sub-screen the question would hand touch back to play (and resume the script) behind it.
     if (m_bSubScreenOpen) return;
-    if (m_pBackKeyDialog == nullptr) {
-        m_pBackKeyDialog = new CDialogLayer(this);
-        AddScreenLayer(this, m_pBackKeyDialog, 600);
-    }
+    if (m_pBackKeyDialog == nullptr) m_pBackKeyDialog = AddDialog<CDialogLayer>(this, 600);
     CSoundManager::getInstance()->playEffectSound("fxs_inven_touchedFnBtn.wav", false);
     m_pBackKeyDialog->show("메인화면으로 이동하시겠습니까?", DialogSelector(&CControlLayer::goToMainMenu),
                            nullptr, "예", "아니요");
