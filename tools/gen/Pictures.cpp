@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 
+#include "tools/gen/PicturesPlayScreens.h"
 #include "tools/gen/PicturesScreens.h"
 
 namespace lf::gen {
@@ -605,6 +606,9 @@ const std::map<std::string, Painter>& Painters() {
         {"figure", [](Canvas& c, const ManifestEntry&, Fonts&, bool&) { Figure(c); }},
         {"lantern", [](Canvas& c, const ManifestEntry& e, Fonts&, bool& ok) { Lantern(c, e, ok); }},
         {"close", [](Canvas& c, const ManifestEntry&, Fonts&, bool&) { Close(c); }},
+        {"screen", ScreenPicture},
+        {"control", ControlPicture},
+        {"focus", FocusPicture},
         {"backdrop", ScreenBackdrop},
         {"bar", TopBar},
         {"slot", SlotRow},
