@@ -45,7 +45,8 @@ lf::Node* Row(float height) {
 
 // A running scene with the list's owner; the list is built as its owners build it.
 struct ListHarness {
-    explicit ListHarness(lf::Size window = {1280, 720}) : engine(ScreenOptions(window, {SCREENS_FIXTURES})) {
+    explicit ListHarness(lf::Size window = {1280, 720})
+        : engine(ScreenOptions(window, {LANTERNFLY_RESOURCE_DIR})) {
         owner = new OwnerLayer();
         scene->AddLayer(owner, 1);
     }

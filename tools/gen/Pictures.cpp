@@ -8,6 +8,8 @@
 #include <functional>
 #include <map>
 
+#include "tools/gen/PicturesHistory.h"
+
 namespace lf::gen {
 
 namespace {
@@ -603,6 +605,8 @@ const std::map<std::string, Painter>& Painters() {
         {"figure", [](Canvas& c, const ManifestEntry&, Fonts&, bool&) { Figure(c); }},
         {"lantern", [](Canvas& c, const ManifestEntry& e, Fonts&, bool& ok) { Lantern(c, e, ok); }},
         {"close", [](Canvas& c, const ManifestEntry&, Fonts&, bool&) { Close(c); }},
+        {"scrollbar", ScrollBarPicture},
+        {"listrow", ListRowPicture},
     };
     return painters;
 }
