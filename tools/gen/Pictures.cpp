@@ -9,6 +9,7 @@
 #include <map>
 
 #include "tools/gen/PicturesHistory.h"
+#include "tools/gen/PicturesScreens.h"
 
 namespace lf::gen {
 
@@ -607,6 +608,9 @@ const std::map<std::string, Painter>& Painters() {
         {"close", [](Canvas& c, const ManifestEntry&, Fonts&, bool&) { Close(c); }},
         {"scrollbar", ScrollBarPicture},
         {"listrow", ListRowPicture},
+        {"screen", ScreenPicture},
+        {"control", ControlPicture},
+        {"focus", FocusPicture},
     };
     return painters;
 }
