@@ -51,10 +51,10 @@ CHistory::~CHistory() = default;
 
 bool CHistory::init() {
     if (!CLayerBase::init()) return false;
-    // Nested in its owner: the same fit of the design area onto the window.
-    if (m_pOwner != nullptr) {
-        SetRate(m_pOwner->GetRateX(), m_pOwner->GetRateY());
-        SetBasePosition(m_pOwner->GetBasePosition());
+    // Dims the menu behind, which takes no touch while this screen shows.
+    if (lf::Sprite* shadow = lf::Sprite::create("common_img_shadow.png")) {
+        SetPos(shadow, 0, 0);
+        addChild(shadow, 0);
     }
     m_pMenu = lf::Menu::create();
     m_pMenu->setPosition(0, 0);

@@ -27,8 +27,8 @@ public:
     explicit CHistory(CLayerBase* owner);
     ~CHistory() override;
 
-    // Builds the close button, the list (given the owner's rate and base position) and one row per
-    // catalog scene.
+    // Builds the close button, the list and one row per catalog scene. The list takes this screen's rate
+    // and base position, so the creator sets them first (as for every screen nested in another).
     bool init() override;
     // Takes the owner's touches and shows the screen.
     void show();
