@@ -6,8 +6,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <memory>
-#include <span>
 #include <string>
 
 #include "data/CSceneInfoManager.h"
@@ -17,37 +15,11 @@
 #include "framework/SceneSwitch.h"
 #include "screens/CHistory.h"
 #include "screens/CScrollLayer.h"
+#include "tests/screens/ScreensTestSupport.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// Takes every call and draws nothing; counts the submissions of the last frame.
-class NullRenderer : public lf::Renderer {
-public:
-    int submissions = 0;
-    void setColorMask(const lf::ColorMask&) override {}
-    void enableScissor(const lf::Rect&) override {}
-    void disableScissor() override {}
-    void clear(const lf::Color4F&) override {}
-    std::unique_ptr<lf::TextureHandle> createTexture(const lf::Image&) override {
-        return std::make_unique<lf::TextureHandle>();
-    }
-    std::unique_ptr<lf::TextureHandle> createRenderTarget(int, int) override {
-        return std::make_unique<lf::TextureHandle>();
-    }
-    void beginFrame() override { submissions = 0; }
-    void endFrame() override {}
-
-protected:
-    void submitTriangles(const lf::TextureHandle*, std::span<const lf::Vertex> v, std::span<const uint16_t>,
-                         const lf::BlendFunc&) override {
-        benchmark::DoNotOptimize(v.data());
-        ++submissions;
-    }
-    void submitLines(std::span<const lf::Vertex>, float, const lf::BlendFunc&) override {}
-    void bindRenderTarget(lf::TextureHandle*, int, int) override {}
-};
 
 class BenchScene : public CSceneBase {
 public:
@@ -72,7 +44,7 @@ void BM_HistoryDragFrame(benchmark::State& state) {
     const int scenes = static_cast<int>(state.range(0));
     const fs::path dir = Catalog(scenes);
     lf::SetLogListener(nullptr);
-    NullRenderer renderer;
+    CountingRenderer renderer;  // draws nothing: the tree walk and the submissions are what is timed
     {
         lf::HeadlessEngine::Options options;
         options.resourceRoots = {dir.string(), LANTERNFLY_RESOURCE_DIR};

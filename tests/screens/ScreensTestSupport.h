@@ -29,29 +29,25 @@ inline lf::Vec2 WindowPoint(const CSceneBase& scene, const lf::HeadlessEngine& e
 struct DesignTouch {
     lf::HeadlessEngine& engine;
     const CSceneBase& scene;
-    void begin(lf::Vec2 p) {
+    void begin(lf::Vec2 p) { at(&lf::HeadlessEngine::touchBegin, p); }
+    void move(lf::Vec2 p) { at(&lf::HeadlessEngine::touchMove, p); }
+    void end(lf::Vec2 p) { at(&lf::HeadlessEngine::touchEnd, p); }
+    void cancel(lf::Vec2 p) { at(&lf::HeadlessEngine::touchCancel, p); }
+
+private:
+    void at(void (lf::HeadlessEngine::*phase)(float, float), lf::Vec2 p) {
         const lf::Vec2 w = WindowPoint(scene, engine, p);
-        engine.touchBegin(w.x, w.y);
-    }
-    void move(lf::Vec2 p) {
-        const lf::Vec2 w = WindowPoint(scene, engine, p);
-        engine.touchMove(w.x, w.y);
-    }
-    void end(lf::Vec2 p) {
-        const lf::Vec2 w = WindowPoint(scene, engine, p);
-        engine.touchEnd(w.x, w.y);
-    }
-    void cancel(lf::Vec2 p) {
-        const lf::Vec2 w = WindowPoint(scene, engine, p);
-        engine.touchCancel(w.x, w.y);
+        (engine.*phase)(w.x, w.y);
     }
 };
 
-// Draws nothing; counts the untextured quads (colour layers) and all submissions of a frame.
+// Draws nothing; counts the untextured quads (colour layers) and all submissions of a frame. The
+// benchmarks use it too.
 class CountingRenderer : public lf::Renderer {
 public:
     int plainQuads = 0;
     int submissions = 0;
+    const lf::Vertex* lastVertices = nullptr;  // keeps the submission from being optimised away
 
     void setColorMask(const lf::ColorMask&) override {}
     void enableScissor(const lf::Rect&) override {}
