@@ -14,10 +14,7 @@
 #include "play/CScriptScene.h"
 #include "screens/CHistory.h"
 #include "screens/COptionLayer.h"
-#if __has_include("screens/CSaveLoadLayer.h")
 #include "screens/CSaveLoadLayer.h"
-#define LANTERNFLY_HAS_SAVE_LOAD 1
-#endif
 
 namespace {
 
@@ -145,15 +142,11 @@ void CSystemMenuLayer::AddSubScreen(CLayerBase* screen, int z) {
 
 void CSystemMenuLayer::showSaveLoad(int mode) {
     m_pSoundManager->playEffectSound("fxs_playView_touchedMenuOpenBtn.wav", false);
-#ifdef LANTERNFLY_HAS_SAVE_LOAD
     if (m_pSaveLoadLayer == nullptr) {
         m_pSaveLoadLayer = new CSaveLoadLayer(this);
         AddSubScreen(m_pSaveLoadLayer);
     }
     m_pSaveLoadLayer->show(mode);
-#else
-    lf::Log("SaveLoad : no save and load screen in this build (mode %d)", mode);
-#endif
 }
 
 void CSystemMenuLayer::onClickSave(lf::Ref*) {

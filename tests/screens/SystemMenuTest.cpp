@@ -5,7 +5,9 @@
 #include "data/CConfigurationManager.h"
 #include "data/CVibrationManager.h"
 #include "engine/core/Sprite.h"
+#include "screens/CDialogLayer.h"
 #include "screens/COptionLayer.h"
+#include "screens/CSaveLoadLayer.h"
 #include "screens/CSystemMenuLayer.h"
 #include "tests/play/PlayTestSupport.h"
 
@@ -89,6 +91,23 @@ TEST_F(SystemMenuTest, EffectsGoOnAtOnceAndOffAfterTheSwitchsChange) {
     EXPECT_FALSE(sound->isEnableSound());
     TapOn(options->GetEffectSwitch());
     EXPECT_TRUE(sound->isEnableSound());
+}
+
+TEST_F(SystemMenuTest, SaveButtonOpensTheSaveScreenThatWritesTheChosenSlot) {
+    Play("Act", 0.6);
+    TapOn(control_->GetSystemMenuButton());
+    TapOn(Menu()->GetSaveButton());
+    CSaveLoadLayer* screen = Menu()->GetSaveLoadLayer();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->GetMode(), 1);
+    TapOn(screen->GetSlotBackground(0));
+    engine_->advance(0.2);
+    TapOn(screen->GetDialog()->GetYesItem());
+    engine_->advance(0.2);
+    CDataManager::getInstance()->loadScene();
+    EXPECT_TRUE(CDataManager::getInstance()->m_arrSceneData[0].saved);
+    EXPECT_EQ(CDataManager::getInstance()->m_arrSceneData[0].scene.name, "Hall");
+    EXPECT_NE(lf_test::FileBytes(Stored("ValueData_0.dat")).find("item_06"), std::string::npos);
 }
 
 TEST_F(SystemMenuTest, MainMenuButtonStopsTheMusicAndLeavesPlay) {

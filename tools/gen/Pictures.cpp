@@ -9,6 +9,7 @@
 #include <map>
 
 #include "tools/gen/PicturesHistory.h"
+#include "tools/gen/PicturesPlayScreens.h"
 #include "tools/gen/PicturesScreens.h"
 
 namespace lf::gen {
@@ -611,6 +612,11 @@ const std::map<std::string, Painter>& Painters() {
         {"screen", ScreenPicture},
         {"control", ControlPicture},
         {"focus", FocusPicture},
+        {"backdrop", ScreenBackdrop},
+        {"bar", TopBar},
+        {"slot", SlotRow},
+        {"number", SlotNumber},
+        {"nothumb", EmptyThumbnail},
     };
     return painters;
 }

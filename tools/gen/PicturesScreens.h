@@ -1,5 +1,5 @@
-// Painters of the play scene's screens: the inventory, the description overlay, the item popup, the
-// system menu and the settings screen.
+// The pictures of the save and load screen: its backdrop, the top bar, the slot rows with their numbers
+// and the empty thumbnail.
 #pragma once
 
 #include "tools/gen/Canvas.h"
@@ -7,11 +7,11 @@
 
 namespace lf::gen {
 
-// Backgrounds, panels and boxes of the screens (kind "screen").
-void ScreenPicture(Canvas& c, const ManifestEntry& e, Fonts& fonts, bool& ok);
-// Screen buttons with a normal, pressed and disabled look, and the on/off switches (kind "control").
-void ControlPicture(Canvas& c, const ManifestEntry& e, Fonts& fonts, bool& ok);
-// The frames that mark the selected item and the item waiting for a partner (kind "focus").
-void FocusPicture(Canvas& c, const ManifestEntry& e, Fonts& fonts, bool& ok);
+// Each sets `ok` false for a style it does not know.
+void ScreenBackdrop(Canvas& c, const ManifestEntry& e, Fonts& fonts, bool& ok);
+void TopBar(Canvas& c, const ManifestEntry& e, Fonts& fonts, bool& ok);
+void SlotRow(Canvas& c, const ManifestEntry& e, Fonts& fonts, bool& ok);
+void SlotNumber(Canvas& c, const ManifestEntry& e, Fonts& fonts, bool& ok);
+void EmptyThumbnail(Canvas& c, const ManifestEntry& e, Fonts& fonts, bool& ok);
 
 }  // namespace lf::gen
