@@ -125,16 +125,14 @@ void CScrollLayer::AddScrollButton(lf::Node* node, const lf::Color4B& colour, st
     node->setPosition(0, -m_fContentHeight);
     content->addChild(node, kEntryZ, m_iNextEntryTag++);
     m_listEntries.push_back(std::move(entry));
+    m_listEntryNodes.push_back(node);
     m_fContentHeight += EntryHeight(node);
     reinitScroll();
 }
 
-bool CScrollLayer::IsOnEntry(const ScrollNodeTag& entry, const lf::Vec2& point) const {
-    lf::Node* content = GetContentNode();
-    lf::Node* node = content->getChildByTag(entry.tag);
-    if (node == nullptr) return false;
+bool CScrollLayer::IsOnEntry(const lf::Node* node, const lf::Vec2& point) const {
     const float local = point.y - m_rectScroll.origin.y;
-    const float top = EntryTop(node) + content->getPositionY();
+    const float top = EntryTop(node) + GetContentNode()->getPositionY();
     return top - EntryHeight(node) < local && local < top;
 }
 
@@ -166,22 +164,23 @@ void CScrollLayer::OnTouchesBegan(const lf::Vec2& point) {
     m_bPressed = true;
     m_bGliding = false;
     lf::Node* content = GetContentNode();
-    for (const auto& entry : m_listEntries) {
-        if (entry->kind != SCROLL_NODE_BUTTON || !IsOnEntry(*entry, point)) continue;
-        lf::Node* node = content->getChildByTag(entry->tag);
-        const auto& button = static_cast<const ScrollButtonNode&>(*entry);
+    for (std::size_t i = 0; i < m_listEntries.size(); ++i) {
+        ScrollNodeTag& entry = *m_listEntries[i];
+        lf::Node* node = m_listEntryNodes[i];
+        if (entry.kind != SCROLL_NODE_BUTTON || !IsOnEntry(node, point)) continue;
+        const auto& button = static_cast<const ScrollButtonNode&>(entry);
         const lf::Size& size = node->getContentSize();
         lf::LayerColor* highlight = lf::LayerColor::create(button.colour, size.width, size.height);
         highlight->setPosition(0, EntryTop(node) - size.height);
         content->addChild(highlight, kHighlightZ, kHighlightTag);
-        m_pSelected = entry.get();
+        m_pSelected = &entry;
     }
 }
 
 void CScrollLayer::OnTouchesMoved(const lf::Vec2& point) {
     if (!m_rectScroll.containsPoint(m_pointTouchStart)) return;
     if (m_bPressed && std::abs(point.y - m_pointTouchStart.y) > kTapTravel) {
-        // From here on the touch is a drag: the highlight goes wherever the finger now is, and the list
+        // From here on the touch is a drag: the highlight goes, wherever the finger is now, and the list
         // follows the finger from where it was pressed.
         RemoveHighlight();
         m_pSelected = nullptr;

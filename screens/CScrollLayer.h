@@ -70,8 +70,8 @@ public:
     const std::vector<std::unique_ptr<ScrollNodeTag>>& GetEntries() const { return m_listEntries; }
 
 private:
-    // True when `point` lies on the entry, which spans the whole width of the window.
-    bool IsOnEntry(const ScrollNodeTag& entry, const lf::Vec2& point) const;
+    // True when `point` lies on the entry's node, which spans the whole width of the window.
+    bool IsOnEntry(const lf::Node* node, const lf::Vec2& point) const;
     // Moves the content node by `dy`, held between the two ends; true when it hit one.
     bool ScrollBy(float dy);
     void RemoveHighlight();
@@ -81,6 +81,7 @@ private:
     lf::Rect m_rectScroll;
     std::int32_t m_iNextEntryTag = 1;
     std::vector<std::unique_ptr<ScrollNodeTag>> m_listEntries;  // from top to bottom
+    std::vector<lf::Node*> m_listEntryNodes;  // borrowed: each entry's node, a child of the content node
     float m_fContentHeight = 0;
     lf::Vec2 m_pointTouchStart;
     lf::Vec2 m_pointLast;
