@@ -16,6 +16,8 @@
 enum ScrollNodeFlag : std::uint8_t { SCROLL_NODE_BUTTON = 2 };
 
 struct ScrollNodeTag {
+    // The list owns its records through this base.
+    virtual ~ScrollNodeTag() = default;
     ScrollNodeFlag kind = SCROLL_NODE_BUTTON;
     std::int32_t value = 0;  // given by the owner when the entry is added
     std::int32_t tag = 0;    // the tag of the entry's node inside the content node
