@@ -57,10 +57,9 @@ public:
     CSaveLoadLayer* GetSaveLoadLayer() const { return m_pSaveLoadLayer; }
     CHistory* GetHistory() const { return m_pHistory; }
     const std::string& GetResumeMusic() const { return m_strResumeMusic; }
+    CScriptScene* GetScene() const { return m_pScene; }
 
 private:
-    // Adds a screen of this menu as its child at `z`, fitted to the design area like this menu.
-    void AddSubScreen(CLayerBase* screen, int z = 20);
     // The save and load screen, created on first use, shown in `mode`.
     void showSaveLoad(int mode);
 
