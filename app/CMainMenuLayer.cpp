@@ -19,7 +19,9 @@
 #include "play/CScriptScene.h"
 #include "screens/CCommentDialogLayer.h"
 #include "screens/CDialogLayer.h"
+#include "screens/COptionLayer.h"
 #include "screens/CSaveLoadLayer.h"
+#include "screens/ScreenParts.h"
 
 namespace {
 
@@ -337,8 +339,11 @@ void CMainMenuLayer::onClickLoad() {
 }
 
 void CMainMenuLayer::onClickConfiguration() {
-    // The options screen is not part of this build; the button answers with its sound only.
-    lf::Log("onClickConfiguration : no options screen in this build");
+    if (m_pOption == nullptr) {
+        m_pOption = new COptionLayer(this);
+        AddScreenLayer(this, m_pOption, 20);
+    }
+    m_pOption->showOption();
 }
 
 void CMainMenuLayer::onClickKakao() {

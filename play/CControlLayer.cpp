@@ -56,7 +56,6 @@ bool CControlLayer::init() {
     m_pMenu->setPosition(0, 0);
     m_pMenu->addChild(m_pInventoryButton, 10);
     m_pMenu->addChild(m_pSystemMenuButton, 10);
-    m_pMenu->setTouchEnabled(false);  // the first tick decides
     addChild(m_pMenu, 7);
 
     // Both start fully transparent; showLocation fades them in.

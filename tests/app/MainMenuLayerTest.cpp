@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -27,6 +29,7 @@
 #include "play/CScriptScene.h"
 #include "screens/CCommentDialogLayer.h"
 #include "screens/CDialogLayer.h"
+#include "screens/COptionLayer.h"
 #include "script/CScriptLayer.h"
 
 namespace fs = std::filesystem;
@@ -292,6 +295,30 @@ TEST_F(MainMenuLayerTest, TheBackKeyTwiceOpensAndClosesTheExitQuestion) {
     EXPECT_TRUE(layer_->isTouchEnabled());
     EXPECT_TRUE(layer_->GetMenu()->isTouchEnabled());
     EXPECT_FALSE(lf::Director::getInstance()->isEnded());
+}
+
+TEST_F(MainMenuLayerTest, SettingsOpenTheOptionsScreenOverTheMenuAndLeavingWritesConfig) {
+    Enter();
+    ToMenu();
+    engine_->tap(1143, 485);  // the settings button, slid in
+    Step(2);
+    COptionLayer* options = layer_->GetOptionLayer();
+    ASSERT_NE(options, nullptr);
+    EXPECT_TRUE(options->isVisible());
+    EXPECT_FALSE(layer_->GetMenu()->isTouchEnabled()) << "the menu under the options screen takes no touch";
+    Step(40);  // the switches set on opening complete
+    const lf::Size& size = options->GetEffectSwitch()->getContentSize();
+    engine_->tapGL(
+        options->GetEffectSwitch()->convertToWorldSpace(lf::Vec2(size.width / 2, size.height / 2)));
+    Step(40);
+    const lf::Size& back = options->GetBackButton()->getContentSize();
+    engine_->tapGL(options->GetBackButton()->convertToWorldSpace(lf::Vec2(back.width / 2, back.height / 2)));
+    Step(2);
+    EXPECT_FALSE(options->isVisible());
+    EXPECT_TRUE(layer_->GetMenu()->isTouchEnabled());
+    std::ifstream config(save_ / "\\Config.dat", std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(config), std::istreambuf_iterator<char>()};
+    EXPECT_EQ(bytes, std::string("\1\0\1", 3)) << "effects off";
 }
 
 TEST_F(MainMenuLayerTest, TheDailyCheckAsksOncePerDayOfTheYear) {
