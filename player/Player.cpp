@@ -13,6 +13,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/CMainMenuScene.h"
+#include "app/DesktopHost.h"
 #include "app/DeviceConfig.h"
 #include "engine/core/Application.h"
 #include "engine/core/Audio.h"
@@ -47,7 +48,7 @@ public:
         if (startScene_.empty()) return AppDelegate::applicationDidFinishLaunching();
         Director* director = Director::getInstance();
         director->setAnimationInterval(1.0 / 60);
-        SwitchScene<CMainMenuScene>();
+        SwitchScene<CMainMenuScene>(false);
         SwitchScene<CScriptScene>()->loadScript(startScene_);
         return true;
     }
@@ -240,6 +241,7 @@ public:
             deliverInput(frame);
             source.run([&] {
                 if (!endFrame(frame, source, error)) return false;
+                if (!options_.headless) desktopHost_.poll();
                 if (Director::getInstance()->isEnded() || frame + 1 == frames) return false;
                 trace_.setFrame(++frame);
                 deliverInput(frame);
@@ -264,7 +266,8 @@ private:
     std::multimap<int64_t, std::string> dumps_;
     std::multimap<int64_t, std::string> trees_;
     std::multimap<int64_t, std::string> screenshots_;
-    Scene* scene_ = nullptr;  // the running scene last reported (compared, never used)
+    Scene* scene_ = nullptr;   // the running scene last reported (compared, never used)
+    DesktopHost desktopHost_;  // answers the host's part in a window
 };
 
 }  // namespace

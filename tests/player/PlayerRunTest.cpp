@@ -116,7 +116,7 @@ TEST_F(PlayerRun, StartSceneRecordsScenesLogsHostAndAudioInOrderAndDumpsTheScrip
     std::string waiting = ReadText(file("d20.json"));
     EXPECT_EQ(
         waiting.rfind(
-            R"({"frame":20,"scene":"ScriptScene","layers":[{"name":"ScriptLayer","visible":true,"touch":true},{"name":"ItemUse","visible":true,"touch":false}],"script":{)",
+            R"({"frame":20,"scene":"ScriptScene","layers":[{"name":"ScriptLayer","visible":true,"touch":true},{"name":"ItemUse","visible":true,"touch":true}],"script":{)",
             0),
         0u)
         << waiting;
