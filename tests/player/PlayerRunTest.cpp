@@ -304,6 +304,28 @@ TEST_F(PlayerRun, TreeDumpShowsClassesNamesPicturesAndBoxesInWindowPointsOfAScal
               std::string::npos);
 }
 
+TEST_F(PlayerRun, SeedFixesTheTitlesRandomScratchesAndAHeadlessRunWithoutOneUsesOne) {
+    // The bundled title draws its scratches at random places; the tree dump shows where.
+    auto title = [&](std::vector<std::string> seed) {
+        std::vector<std::string> args = {"--headless",
+                                         "--frames",
+                                         "301",
+                                         "--writable",
+                                         file("save").string(),
+                                         "--dump-tree",
+                                         "300:" + file("tree.json").string()};
+        args.insert(args.end(), seed.begin(), seed.end());
+        EXPECT_EQ(play(args), 0) << stderr_;
+        fs::remove_all(file("save"));
+        return ReadText(file("tree.json"));
+    };
+    const std::string seven = title({"--seed", "7"});
+    ASSERT_NE(seven.find(R"("class":"CMainMenuLayer")"), std::string::npos) << seven;
+    EXPECT_EQ(title({"--seed", "7"}), seven);
+    EXPECT_NE(title({"--seed", "8"}), seven);
+    EXPECT_EQ(title({}), title({"--seed", "1"}));
+}
+
 TEST_F(PlayerRun, BadArgumentsAndInputFilesExitWithTwoAndOneLine) {
     const struct {
         std::vector<std::string> args;
