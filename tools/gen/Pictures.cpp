@@ -8,6 +8,8 @@
 #include <functional>
 #include <map>
 
+#include "tools/gen/PicturesPuzzles1.h"
+
 namespace lf::gen {
 
 namespace {
@@ -603,6 +605,11 @@ const std::map<std::string, Painter>& Painters() {
         {"figure", [](Canvas& c, const ManifestEntry&, Fonts&, bool&) { Figure(c); }},
         {"lantern", [](Canvas& c, const ManifestEntry& e, Fonts&, bool& ok) { Lantern(c, e, ok); }},
         {"close", [](Canvas& c, const ManifestEntry&, Fonts&, bool&) { Close(c); }},
+        {"shadow", PuzzleShadow},
+        {"dial", DialPicture},
+        {"keypad", KeypadPicture},
+        {"lights", LightsPicture},
+        {"wire", WirePicture},
     };
     return painters;
 }
