@@ -12,6 +12,7 @@
 #include "data/CVibrationManager.h"
 #include "engine/core/Log.h"
 #include "framework/SceneSwitch.h"
+#include "minigames/CSafeDialLayer.h"
 #include "play/CControlLayer.h"
 #include "play/ScriptSceneCallbacks.h"
 #include "script/CScriptLayer.h"
@@ -90,6 +91,19 @@ void CScriptScene::callLocation() {
     m_pScriptLayer->OnEvent();
 }
 
+template <class Puzzle>
+void CScriptScene::launchMiniGame(Puzzle*& puzzle) {
+    if (puzzle == nullptr) {
+        puzzle = new Puzzle(m_pControlLayer);
+        AddLayer(puzzle, 100);
+    }
+    puzzle->show();
+}
+
+void CScriptScene::callSafeDial() {
+    launchMiniGame(m_pSafeDial);
+}
+
 namespace {
 
 using Method = void (CScriptScene::*)();
@@ -108,6 +122,7 @@ constexpr NamedMethod kMethods[] = {
     {"callMainMenu", &CScriptScene::callMainMenu},       {"callVibration1", &CScriptScene::callVibration<1>},
     {"callVibration2", &CScriptScene::callVibration<2>}, {"callVibration3", &CScriptScene::callVibration<3>},
     {"callVibration4", &CScriptScene::callVibration<4>}, {"callVibration5", &CScriptScene::callVibration<5>},
+    {"callSafeDial", &CScriptScene::callSafeDial},
 };
 
 // Names only: comparing member pointers is not a constant expression under every compiler option.

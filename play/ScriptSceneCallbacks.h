@@ -21,7 +21,7 @@ inline constexpr std::array<ScriptSceneCallback, 20> kScriptSceneCallbacks = {{
     {"callDrugMix", false},     {"callKick", false},
     {"callLockPick", false},    {"callSafeButton1", false},
     {"callSafeButton2", false}, {"callSafeButton3", false},
-    {"callSafeDial", false},    {"callSpot_the_Difference", false},
+    {"callSafeDial", true},     {"callSpot_the_Difference", false},
     {"callWheelFit", false},    {"callWireConnect", false},
     {"callItemGetting", false}, {"callGameOver", false},
     {"callMainMenu", true},     {"callVibration1", true},
