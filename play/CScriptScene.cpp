@@ -12,6 +12,8 @@
 #include "data/CVibrationManager.h"
 #include "engine/core/Log.h"
 #include "framework/SceneSwitch.h"
+#include "minigames/CSafeButton1Layer.h"
+#include "minigames/CSafeButton3Layer.h"
 #include "minigames/CSafeDialLayer.h"
 #include "play/CControlLayer.h"
 #include "play/ScriptSceneCallbacks.h"
@@ -104,6 +106,14 @@ void CScriptScene::callSafeDial() {
     launchMiniGame(m_pSafeDial);
 }
 
+void CScriptScene::callSafeButton1() {
+    launchMiniGame(m_pSafeButton1);
+}
+
+void CScriptScene::callSafeButton3() {
+    launchMiniGame(m_pSafeButton3);
+}
+
 namespace {
 
 using Method = void (CScriptScene::*)();
@@ -122,7 +132,8 @@ constexpr NamedMethod kMethods[] = {
     {"callMainMenu", &CScriptScene::callMainMenu},       {"callVibration1", &CScriptScene::callVibration<1>},
     {"callVibration2", &CScriptScene::callVibration<2>}, {"callVibration3", &CScriptScene::callVibration<3>},
     {"callVibration4", &CScriptScene::callVibration<4>}, {"callVibration5", &CScriptScene::callVibration<5>},
-    {"callSafeDial", &CScriptScene::callSafeDial},
+    {"callSafeDial", &CScriptScene::callSafeDial},       {"callSafeButton1", &CScriptScene::callSafeButton1},
+    {"callSafeButton3", &CScriptScene::callSafeButton3},
 };
 
 // Names only: comparing member pointers is not a constant expression under every compiler option.

@@ -55,6 +55,8 @@ public:
     template <std::size_t I>
     void callLocation();  // the I-th location text
     void callSafeDial();
+    void callSafeButton1();
+    void callSafeButton3();
 
 private:
     void registerCallbacks();
