@@ -13,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "framework/SceneSwitch.h"
 #include "minigames/CSafeButton1Layer.h"
+#include "minigames/CSafeButton2Layer.h"
 #include "minigames/CSafeButton3Layer.h"
 #include "minigames/CSafeDialLayer.h"
 #include "play/CControlLayer.h"
@@ -114,6 +115,10 @@ void CScriptScene::callSafeButton3() {
     launchMiniGame(m_pSafeButton3);
 }
 
+void CScriptScene::callSafeButton2() {
+    launchMiniGame(m_pSafeButton2);
+}
+
 namespace {
 
 using Method = void (CScriptScene::*)();
@@ -133,7 +138,7 @@ constexpr NamedMethod kMethods[] = {
     {"callVibration2", &CScriptScene::callVibration<2>}, {"callVibration3", &CScriptScene::callVibration<3>},
     {"callVibration4", &CScriptScene::callVibration<4>}, {"callVibration5", &CScriptScene::callVibration<5>},
     {"callSafeDial", &CScriptScene::callSafeDial},       {"callSafeButton1", &CScriptScene::callSafeButton1},
-    {"callSafeButton3", &CScriptScene::callSafeButton3},
+    {"callSafeButton3", &CScriptScene::callSafeButton3}, {"callSafeButton2", &CScriptScene::callSafeButton2},
 };
 
 // Names only: comparing member pointers is not a constant expression under every compiler option.

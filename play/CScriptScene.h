@@ -57,6 +57,7 @@ public:
     void callSafeDial();
     void callSafeButton1();
     void callSafeButton3();
+    void callSafeButton2();
 
 private:
     void registerCallbacks();

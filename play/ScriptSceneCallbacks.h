@@ -20,7 +20,7 @@ inline constexpr std::array<ScriptSceneCallback, 20> kScriptSceneCallbacks = {{
     {"callBox", false},         {"callDarkRoom", false},
     {"callDrugMix", false},     {"callKick", false},
     {"callLockPick", false},    {"callSafeButton1", true},
-    {"callSafeButton2", false}, {"callSafeButton3", true},
+    {"callSafeButton2", true},  {"callSafeButton3", true},
     {"callSafeDial", true},     {"callSpot_the_Difference", false},
     {"callWheelFit", false},    {"callWireConnect", false},
     {"callItemGetting", false}, {"callGameOver", false},
