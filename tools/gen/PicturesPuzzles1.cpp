@@ -152,8 +152,9 @@ void KeypadPicture(Canvas& c, const ManifestEntry& e, Fonts& fonts, bool& ok) {
         SteelPlate(c, 24);
         c.Text(fonts, Text(e), 26, W(c) / 2, H(c) - 34, kSteelLight, Align::Centre, 0);
     } else if (e.style == "panel") {
-        c.Rect(1, 1, W(c) - 2, H(c) - 2, Hex(0x0c0e10), 12);
+        // Only a frame: the lamp and the display windows drawn under and over it show through.
         c.Frame(1, 1, W(c) - 2, H(c) - 2, 3, kSteelLight, 12);
+        c.Line(94, 10, 94, H(c) - 10, 2, kSteelLight);
     } else if (e.style == "key" || e.style == "key-pressed") {
         Key(c, fonts, Text(e), e.style == "key-pressed", Hex(0x4a525c));
     } else if (e.style == "key-inert") {
