@@ -16,6 +16,7 @@
 #include "minigames/CSafeButton2Layer.h"
 #include "minigames/CSafeButton3Layer.h"
 #include "minigames/CSafeDialLayer.h"
+#include "minigames/CWireConnectLayer.h"
 #include "play/CControlLayer.h"
 #include "play/ScriptSceneCallbacks.h"
 #include "script/CScriptLayer.h"
@@ -119,6 +120,10 @@ void CScriptScene::callSafeButton2() {
     launchMiniGame(m_pSafeButton2);
 }
 
+void CScriptScene::callWireConnect() {
+    launchMiniGame(m_pWireConnect);
+}
+
 namespace {
 
 using Method = void (CScriptScene::*)();
@@ -139,6 +144,7 @@ constexpr NamedMethod kMethods[] = {
     {"callVibration4", &CScriptScene::callVibration<4>}, {"callVibration5", &CScriptScene::callVibration<5>},
     {"callSafeDial", &CScriptScene::callSafeDial},       {"callSafeButton1", &CScriptScene::callSafeButton1},
     {"callSafeButton3", &CScriptScene::callSafeButton3}, {"callSafeButton2", &CScriptScene::callSafeButton2},
+    {"callWireConnect", &CScriptScene::callWireConnect},
 };
 
 // Names only: comparing member pointers is not a constant expression under every compiler option.

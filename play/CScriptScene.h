@@ -58,6 +58,7 @@ public:
     void callSafeButton1();
     void callSafeButton3();
     void callSafeButton2();
+    void callWireConnect();
 
 private:
     void registerCallbacks();

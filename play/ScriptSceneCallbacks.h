@@ -22,7 +22,7 @@ inline constexpr std::array<ScriptSceneCallback, 20> kScriptSceneCallbacks = {{
     {"callLockPick", false},    {"callSafeButton1", true},
     {"callSafeButton2", true},  {"callSafeButton3", true},
     {"callSafeDial", true},     {"callSpot_the_Difference", false},
-    {"callWheelFit", false},    {"callWireConnect", false},
+    {"callWheelFit", false},    {"callWireConnect", true},
     {"callItemGetting", false}, {"callGameOver", false},
     {"callMainMenu", true},     {"callVibration1", true},
     {"callVibration2", true},   {"callVibration3", true},
