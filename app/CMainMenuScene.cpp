@@ -2,6 +2,7 @@
 // release of the managers.
 #include "app/CMainMenuScene.h"
 
+#include "app/CMainMenuLayer.h"
 #include "app/DeviceConfig.h"
 #include "data/CConfigurationManager.h"
 #include "data/CDataManager.h"
@@ -45,6 +46,10 @@ bool CMainMenuScene::init() {
     // Loaded on every entry; the catalogs append and every lookup takes the first match.
     m_pItemInfoManager->loadXMLFile("ItemInfo.xml");
     m_pSceneInfoManager->loadXMLFile("SceneInfo.xml");
+
+    m_pMainMenuLayer = new CMainMenuLayer(this);
+    AddLayer(m_pMainMenuLayer, 2);
+    m_pMainMenuLayer->setVisible(true);
     return true;
 }
 

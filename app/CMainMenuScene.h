@@ -8,6 +8,7 @@
 class CConfigurationManager;
 class CDataManager;
 class CItemInfoManager;
+class CMainMenuLayer;
 class CSceneInfoManager;
 class CSoundManager;
 class CVibrationManager;
@@ -21,7 +22,10 @@ public:
     // Frees the singletons when the player leaves the game (the inventory is not among them).
     static void applicationExit();
 
+    CMainMenuLayer* GetMainMenuLayer() const { return m_pMainMenuLayer; }
+
 private:
+    CMainMenuLayer* m_pMainMenuLayer = nullptr;  // child
     // The singletons, borrowed: they own themselves until applicationExit().
     DeviceConfig* m_pDeviceConfig = nullptr;
     CDataManager* m_pDataManager = nullptr;

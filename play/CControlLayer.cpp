@@ -14,6 +14,9 @@
 #include "framework/SceneSwitch.h"
 #include "framework/SetPos.h"
 #include "play/CScriptScene.h"
+#include "screens/CDialogLayer.h"
+#include "screens/CInventoryLayer.h"
+#include "screens/CSystemMenuLayer.h"
 #include "script/CScriptLayer.h"
 
 namespace {
@@ -31,6 +34,18 @@ bool Hits(const lf::Node* node, const lf::Vec2& point) {
     return node != nullptr && node->isVisible() && node->boundingBox().containsPoint(point);
 }
 
+// Adds a screen of the control layer as its child at `z`, fitted to the design area like the scene.
+template <class Screen>
+Screen* AddScreen(CControlLayer* owner, int z) {
+    auto* screen = new Screen(owner);
+    screen->autorelease();
+    screen->SetRate(owner->GetRateX(), owner->GetRateY());
+    if (const lf::Node* base = owner->GetBaseNode()) screen->SetBasePosition(base->getPosition());
+    owner->addChild(screen, z);
+    screen->init();
+    return screen;
+}
+
 }  // namespace
 
 CControlLayer::CControlLayer(CScriptScene* scene) : CLayerBase("ItemUse"), m_pScene(scene) {
@@ -39,6 +54,8 @@ CControlLayer::CControlLayer(CScriptScene* scene) : CLayerBase("ItemUse"), m_pSc
 
 bool CControlLayer::init() {
     if (!CLayerBase::init()) return false;
+    m_pInventoryLayer = AddScreen<CInventoryLayer>(this, 11);
+    m_pSystemMenuLayer = AddScreen<CSystemMenuLayer>(this, 12);
 
     m_pInventoryButton = PlayButton("common_btn_inventory_out.png", "common_btn_inventory_in.png", 10, 10,
                                     [this](lf::Ref* sender) { onClickInventory(sender); });
@@ -108,16 +125,22 @@ void CControlLayer::setTouchEnabled(bool on) {
 void CControlLayer::onClickInventory(lf::Ref*) {
     if (!isButtonWaitEventState()) return;
     m_bSubScreenOpen = true;
+    m_pInventoryLayer->showInventory();
 }
 
 void CControlLayer::onClickSystemMenu(lf::Ref*) {
     if (!isButtonWaitEventState()) return;
     m_bSubScreenOpen = true;
+    m_pSystemMenuLayer->showSystemMenu();
 }
 
-void CControlLayer::hideInventory(bool) {}
+void CControlLayer::hideInventory(bool save) {
+    m_pInventoryLayer->hideInventory(save);
+}
 
-void CControlLayer::hideSystemMenu() {}
+void CControlLayer::hideSystemMenu() {
+    m_pSystemMenuLayer->hideSystemMenu();
+}
 
 void CControlLayer::showItem(const std::string& picture) {
     lf::Log("show %s", picture.c_str());
@@ -179,6 +202,19 @@ void CControlLayer::OnTouchesBegan(const lf::Vec2& point) {
 
 void CControlLayer::keyBackClicked() {
     if (m_pScene != nullptr && m_pScene->isShowingItem()) return;
+    // Over a sub-screen the question would hand touch back to play (and resume the script) behind it.
+    if (m_bSubScreenOpen) return;
+    if (m_pBackKeyDialog == nullptr) {
+        m_pBackKeyDialog = new CDialogLayer(this);
+        m_pBackKeyDialog->autorelease();
+        m_pBackKeyDialog->SetRate(GetRateX(), GetRateY());
+        m_pBackKeyDialog->SetBasePosition(GetBasePosition());
+        addChild(m_pBackKeyDialog, 600);
+        m_pBackKeyDialog->init();
+    }
+    CSoundManager::getInstance()->playEffectSound("fxs_inven_touchedFnBtn.wav", false);
+    m_pBackKeyDialog->show("메인화면으로 이동하시겠습니까?", DialogSelector(&CControlLayer::goToMainMenu),
+                           nullptr, "예", "아니요");
 }
 
 void CControlLayer::goToMainMenu(lf::Ref*) {

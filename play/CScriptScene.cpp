@@ -19,6 +19,7 @@
 #include "minigames/CWireConnectLayer.h"
 #include "play/CControlLayer.h"
 #include "play/ScriptSceneCallbacks.h"
+#include "screens/CItemGettingLayer.h"
 #include "script/CScriptLayer.h"
 
 CScriptScene* CScriptScene::s_pScriptScene = nullptr;
@@ -65,15 +66,19 @@ void CScriptScene::loadScript(const std::string& sceneName) {
 }
 
 bool CScriptScene::isShowingItem() {
-    // The item popup is not part of this build, so it never exists and never shows.
-    return m_pItemGetting != nullptr;
+    return m_pItemGetting != nullptr && m_pItemGetting->isShowing();
 }
 
 void CScriptScene::callItemGetting(int itemNumber, bool resume) {
-    // Until the item popup lands there is nothing to show; a caller that asked for the script to resume
-    // when the popup closes gets it resumed at once, so the story never hangs here.
-    lf::Log("callItemGetting : no item popup in this build (item %d)", itemNumber);
-    if (resume) m_pScriptLayer->OnEvent();
+    if (m_pItemGetting == nullptr) {
+        m_pItemGetting = new CItemGettingLayer(m_pControlLayer);
+        AddLayer(m_pItemGetting, 101);
+    }
+    m_pItemGetting->show(itemNumber, resume);
+}
+
+void CScriptScene::callItemGetting() {
+    callItemGetting(m_pScriptLayer->GetVariable("gettingItem"), true);
 }
 
 void CScriptScene::callMainMenu() {
@@ -139,11 +144,17 @@ struct NamedMethod {
     Method method;
 };
 constexpr NamedMethod kMethods[] = {
-    {"callMainMenu", &CScriptScene::callMainMenu},       {"callVibration1", &CScriptScene::callVibration<1>},
-    {"callVibration2", &CScriptScene::callVibration<2>}, {"callVibration3", &CScriptScene::callVibration<3>},
-    {"callVibration4", &CScriptScene::callVibration<4>}, {"callVibration5", &CScriptScene::callVibration<5>},
-    {"callSafeDial", &CScriptScene::callSafeDial},       {"callSafeButton1", &CScriptScene::callSafeButton1},
-    {"callSafeButton3", &CScriptScene::callSafeButton3}, {"callSafeButton2", &CScriptScene::callSafeButton2},
+    {"callItemGetting", static_cast<Method>(&CScriptScene::callItemGetting)},
+    {"callMainMenu", &CScriptScene::callMainMenu},
+    {"callVibration1", &CScriptScene::callVibration<1>},
+    {"callVibration2", &CScriptScene::callVibration<2>},
+    {"callVibration3", &CScriptScene::callVibration<3>},
+    {"callVibration4", &CScriptScene::callVibration<4>},
+    {"callVibration5", &CScriptScene::callVibration<5>},
+    {"callSafeDial", &CScriptScene::callSafeDial},
+    {"callSafeButton1", &CScriptScene::callSafeButton1},
+    {"callSafeButton3", &CScriptScene::callSafeButton3},
+    {"callSafeButton2", &CScriptScene::callSafeButton2},
     {"callWireConnect", &CScriptScene::callWireConnect},
 };
 

@@ -166,13 +166,4 @@ TEST_F(ScriptSceneTest, EventObserverSeesEachEventInTheFrameItRuns) {
     EXPECT_EQ(seen, want);
 }
 
-TEST_F(ScriptSceneTest, ItemPopupIsAbsentSoCallItemGettingResumesOnlyWhenAsked) {
-    g_bEvent = false;
-    scene_->callItemGetting(55, false);
-    EXPECT_FALSE(g_bEvent);
-    scene_->callItemGetting(55, true);
-    EXPECT_TRUE(g_bEvent);
-    EXPECT_FALSE(scene_->isShowingItem());
-}
-
 }  // namespace

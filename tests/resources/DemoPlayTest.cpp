@@ -54,6 +54,7 @@ TEST(DemoPlay, RunsFromGameFirstToTheMainMenuWithEveryFileAndCallbackThere) {
     int timerSet = -1, timerScript = -1;  // frames: the stairs' timer is set; its script starts
     std::set<std::string> hostStatus;
     int playScene = -1, backToMenu = -1;
+    bool menuCalled = false;
     for (int i = 0; i < static_cast<int>(lines.size()); ++i) {
         const std::string& line = lines[i];
         if (line.find(R"("type":"log")") != std::string::npos) {
@@ -70,8 +71,11 @@ TEST(DemoPlay, RunsFromGameFirstToTheMainMenuWithEveryFileAndCallbackThere) {
             if (line.find(R"(["DCG","hold_lamp"])") != std::string::npos && timerSet >= 0 && timerScript < 0)
                 timerScript = std::stoi(match[1]);
         }
-        if (line.find(R"("type":"host")") != std::string::npos) {
-            hostStatus.insert(line.substr(line.find(R"("status":)") + 9, 3));
+        // The story's own host codes; the main menu it returns to posts its own from its callback on.
+        if (line.find(R"(["함수호출","callMainMenu"])") != std::string::npos) menuCalled = true;
+        if (line.find(R"("type":"host")") != std::string::npos && playScene >= 0 && !menuCalled) {
+            const std::size_t start = line.find(R"("status":)") + 9;
+            hostStatus.insert(line.substr(start, line.find('}', start) - start));
         }
         if (line.find(R"("type":"scene","name":"ScriptScene")") != std::string::npos && playScene < 0)
             playScene = i;

@@ -8,7 +8,9 @@
 #include <functional>
 #include <map>
 
+#include "tools/gen/PicturesPlayScreens.h"
 #include "tools/gen/PicturesPuzzles1.h"
+#include "tools/gen/PicturesScreens.h"
 
 namespace lf::gen {
 
@@ -605,7 +607,14 @@ const std::map<std::string, Painter>& Painters() {
         {"figure", [](Canvas& c, const ManifestEntry&, Fonts&, bool&) { Figure(c); }},
         {"lantern", [](Canvas& c, const ManifestEntry& e, Fonts&, bool& ok) { Lantern(c, e, ok); }},
         {"close", [](Canvas& c, const ManifestEntry&, Fonts&, bool&) { Close(c); }},
-        {"shadow", PuzzleShadow},
+        {"screen", ScreenPicture},
+        {"control", ControlPicture},
+        {"focus", FocusPicture},
+        {"backdrop", ScreenBackdrop},
+        {"bar", TopBar},
+        {"slot", SlotRow},
+        {"number", SlotNumber},
+        {"nothumb", EmptyThumbnail},
         {"dial", DialPicture},
         {"keypad", KeypadPicture},
         {"lights", LightsPicture},

@@ -86,16 +86,6 @@ void Lamp(Canvas& c, Fonts& fonts, const std::string& word, Rgba colour, bool li
 
 }  // namespace
 
-void PuzzleShadow(Canvas& c, const ManifestEntry& e, Fonts&, bool& ok) {
-    if (e.style != "dark") {
-        ok = false;
-        return;
-    }
-    // Darker at the top and bottom, so the puzzle in the middle stands out.
-    c.VerticalGradient(0, H(c) / 2, Hex(0x000000, 0.72f), Hex(0x000000, 0.55f));
-    c.VerticalGradient(H(c) / 2, H(c), Hex(0x000000, 0.55f), Hex(0x000000, 0.72f));
-}
-
 // The dial: "bg" the fixed ring with the pointer at the top, "main" the turning disc, "frame" the
 // panel of the three slots, "slot-before"/"slot-after" a slot waiting or entered, "wait" and
 // "number" the slot's number picture.
