@@ -43,7 +43,7 @@ bool CScriptScene::init() {
     auto* scriptLayer = new CScriptLayer();
     m_pScriptLayer = scriptLayer;
     AddLayer(scriptLayer, 0);
-    scriptLayer->LoadScriptFile("ko.xml");
+    CScriptLayer::LoadScriptFile(kScriptFile);
     scriptLayer->SetVoicePlay(true);
     m_pControlLayer = new CControlLayer(this);
     AddLayer(m_pControlLayer, 8);

@@ -85,7 +85,8 @@ public:
     void OnUpdate(float dt) override;
 
     // --- Script file and queue.
-    void LoadScriptFile(const std::string& file);
+    // Touches only the script table, so it can run before any play scene exists.
+    static void LoadScriptFile(const std::string& file);
     void LoadScript(const std::string& name);
     // Call-with-data form of LoadScript: `data` is a new std::string naming the script, freed here.
     void OnLoadScript(lf::Node* node, void* data);

@@ -12,5 +12,6 @@ $SUDO apt-get install -y --no-install-recommends \
     libtinyxml-dev fonts-nanum \
     vorbis-tools \
     libegl1 libegl-mesa0 libgl1 libgles2 libgl1-mesa-dri \
+    xvfb xauth \
     default-jdk-headless \
     python3

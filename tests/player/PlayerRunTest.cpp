@@ -248,6 +248,58 @@ TEST_F(PlayerRun, WindowedRunIsPacedByThePlatformAndEndsAfterItsFrames) {
     EXPECT_NE(dump.find(R"("name":"bg","kind":"sprite")"), std::string::npos) << dump;
 }
 
+TEST_F(PlayerRun, TreeDumpShowsClassesNamesPicturesAndBoxesInWindowPointsOfAScaledWindow) {
+    // 640x480 shows the 1280x720 design area at half size, 60 points below the window's top.
+    fs::copy(kStory, file("story"));
+    std::ofstream(file("story") / "ko.xml")
+        << "<ELM><SCRIPT NAME=\"Tree\">"
+           "<EVT><TXT>CG</TXT><TXT>bg</TXT><TXT>room.png</TXT><TXT>640</TXT><TXT>360</TXT><TXT>0.5</TXT>"
+           "<TXT>0.5</TXT><TXT>0</TXT><TXT>y</TXT></EVT>"
+           "<EVT><TXT>선택지버튼</TXT><TXT>door</TXT><TXT>1000</TXT><TXT>200</TXT><TXT>0.5</TXT><TXT>0.5</"
+           "TXT>"
+           "<TXT>5</TXT><TXT>room.png</TXT><TXT>room.png</TXT><TXT>Tree</TXT><TXT>y</TXT></EVT>"
+           "<EVT><TXT>선택지</TXT><TXT>y</TXT></EVT>"
+           "</SCRIPT></ELM>";
+    ASSERT_EQ(play({"--headless", "--frames", "5", "--resources", file("story").string(), "--writable",
+                    file("save").string(), "--start-scene", "Tree", "--window", "640x480", "--dump-tree",
+                    "4:" + file("tree.json").string()}),
+              0)
+        << stderr_;
+    const std::string tree = ReadText(file("tree.json"));
+    EXPECT_EQ(
+        tree.rfind(R"({"frame":4,"scene":"ScriptScene","root":{"kind":"scene","class":"CScriptScene",)", 0),
+        0u)
+        << tree;
+    const struct {
+        const char* label;
+        std::string node;
+    } nodes[] = {
+        {"the script layer", R"({"kind":"layer","class":"CScriptLayer","name":"ScriptLayer",)"},
+        // 64x36 at the design area's centre: the window's centre.
+        {"a picture",
+         R"({"kind":"sprite","class":null,"name":"bg","tag":1,)"
+         R"("z":0,"visible":true,"opacity":255,"image":"room.png","text":null,"box":[304,231,32,18],)"
+         R"("touch":null,"enabled":null,"children":[]})"},
+        {"a button's menu", R"({"kind":"menu","class":"Menu","name":"door",)"},
+        {"its item, with its normal picture",
+         R"("z":0,"visible":true,"opacity":255,"image":"room.png","text":null,"box":[484,311,32,18],)"
+         R"("touch":null,"enabled":true,"children":[{"kind":"sprite",)"},
+        {"a label of the control layer", R"({"kind":"label","class":null,"name":null,)"},
+    };
+    std::size_t previous = 0;
+    for (const auto& n : nodes) {
+        SCOPED_TRACE(n.label);
+        const std::size_t at = tree.find(n.node);
+        EXPECT_NE(at, std::string::npos) << tree;
+        EXPECT_GT(at, previous);  // in draw order
+        if (at != std::string::npos) previous = at;
+    }
+    EXPECT_NE(tree.find(R"("text":"장소")"), std::string::npos) << tree;
+    const std::size_t menu = tree.find(R"("name":"door")");
+    EXPECT_NE(tree.find(R"("touch":true,"enabled":null,"children":[{"kind":"menu-item")", menu),
+              std::string::npos);
+}
+
 TEST_F(PlayerRun, BadArgumentsAndInputFilesExitWithTwoAndOneLine) {
     const struct {
         std::vector<std::string> args;
@@ -265,6 +317,15 @@ TEST_F(PlayerRun, BadArgumentsAndInputFilesExitWithTwoAndOneLine) {
         {{"--headless", "--frames", "5", "--trace", "/nonexistent/dir/t.jsonl"},
          "",
          "cannot write the trace file /nonexistent/dir/t.jsonl"},
+        {{"--headless", "--frames", "5", "--resources", "/nonexistent"},
+         "",
+         "--resources /nonexistent: no such directory"},
+        {{"--headless", "--frames", "5", "--writable", "/dev/null"},
+         "",
+         "--writable /dev/null: not a directory"},
+        {{"--headless", "--frames", "5", "--resources", kStory.string(), "--start-scene", "Wakl"},
+         "",
+         "--start-scene Wakl: no SCRIPT of that name in ko.xml (nearest: Walk)"},
     };
     for (const auto& c : cases) {
         std::vector<std::string> args = c.args;

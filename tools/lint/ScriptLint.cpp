@@ -67,17 +67,12 @@ std::size_t EditDistance(const std::u32string& a, const std::u32string& b) {
 }
 
 std::string_view NearestCommand(std::string_view word) {
-    std::u32string target = DecodeUtf8(word);
-    std::string_view best;
-    std::size_t bestDistance = SIZE_MAX;
-    for (const ScriptCommandInfo& info : ScriptCommandTable()) {
-        std::size_t distance = EditDistance(target, DecodeUtf8(info.word));
-        if (distance < bestDistance) {
-            bestDistance = distance;
-            best = info.word;
-        }
-    }
-    return best;
+    static const std::vector<std::string_view> words = [] {
+        std::vector<std::string_view> all;
+        for (const ScriptCommandInfo& info : ScriptCommandTable()) all.push_back(info.word);
+        return all;
+    }();
+    return NearestWord(word, words);
 }
 
 bool IsBlank(char c) {
@@ -373,6 +368,20 @@ std::string DotQuote(std::string_view text) {
 }
 
 }  // namespace
+
+std::string_view NearestWord(std::string_view word, const std::vector<std::string_view>& candidates) {
+    std::u32string target = DecodeUtf8(word);
+    std::string_view best;
+    std::size_t bestDistance = SIZE_MAX;
+    for (std::string_view candidate : candidates) {
+        std::size_t distance = EditDistance(target, DecodeUtf8(candidate));
+        if (distance < bestDistance) {
+            bestDistance = distance;
+            best = candidate;
+        }
+    }
+    return best;
+}
 
 bool LintResult::hasError() const {
     return std::any_of(findings.begin(), findings.end(),
