@@ -150,14 +150,15 @@ void CSafeDialLayer::touchMovingDial(const lf::Vec2& point) {
 
 void CSafeDialLayer::checkDialNum() {
     const int angle = static_cast<int>(m_pDial->getRotation());
-    // The + 15 centres each number's 30 degrees on its place; at exactly 0 the number stays.
+    // The + 15 centres each number's 30 degrees on its place; at exactly 0 the number stays as it was.
     if (angle >= 1) {
         m_iCurrentNumber = 12 - ((angle + 15) % 360) / 30;
     } else if (angle < 0) {
         m_iCurrentNumber = ((std::abs(angle) + 15) % 360) / 30;
     }
+    // Exactly at rest the pointer stands on the zero, whatever number is kept.
     const int slot = activeSlot();
-    if (slot < 3) ShowImage(m_pSlotNumber[slot], NumberImage(m_iCurrentNumber));
+    if (slot < 3) ShowImage(m_pSlotNumber[slot], NumberImage(angle == 0 ? 12 : m_iCurrentNumber));
 }
 
 void CSafeDialLayer::OnTouchesEnded(const lf::Vec2& point) {
