@@ -68,10 +68,7 @@ protected:
     // How this safe shows that it opened.
     virtual void actionWinChangeLED() = 0;
     void actionFade(lf::Sprite* sprite, bool in);
-    lf::Sprite* addPicture(const char* file, const lf::Vec2& position, const lf::Vec2& anchor, int z);
 
-    lf::Node* m_pContainer = nullptr;  // every sprite but the shadow, and both menus
-    lf::Sprite* m_pShadow = nullptr;   // on the layer itself
     lf::Sprite* m_pLock = nullptr;
     lf::Sprite* m_pOpen = nullptr;
 

@@ -4,6 +4,8 @@
 #include "data/CSoundManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/Menu.h"
+#include "engine/core/Sprite.h"
+#include "engine/core/TextureCache.h"
 #include "play/CScriptScene.h"
 #include "screens/CDialogLayer.h"
 #include "screens/CDialogLayer2.h"
@@ -113,4 +115,34 @@ void CMiniGameLayer::removeCloseMenu() {
 
 void CMiniGameLayer::playEffect(const char* file) {
     m_pSoundManager->playEffectSound(file, false);
+}
+
+void CMiniGameLayer::newPicture(int z, bool shadowOnLayer) {
+    if (m_pPicture != nullptr) {
+        if (m_pCloseMenu != nullptr && m_pCloseMenu->getParent() == m_pPicture) m_pCloseMenu = nullptr;
+        m_pPicture->removeFromParentAndCleanup(true);
+    }
+    if (m_pShadow != nullptr) m_pShadow->removeFromParentAndCleanup(true);
+    m_pShadow = nullptr;
+    m_pPicture = lf::Node::create();
+    addChild(m_pPicture, z);
+    if (!shadowOnLayer) return;
+    m_pShadow = lf::Sprite::create("common_img_shadow.png");
+    if (m_pShadow == nullptr) m_pShadow = lf::Sprite::create();
+    m_pShadow->setPosition(640, 360);
+    addChild(m_pShadow, -1);
+}
+
+lf::Sprite* CMiniGameLayer::addSprite(const std::string& file, const lf::Vec2& position,
+                                      const lf::Vec2& anchor, int z, int tag) {
+    lf::Sprite* sprite = lf::Sprite::create(file);
+    if (sprite == nullptr) sprite = lf::Sprite::create();
+    sprite->setAnchorPoint(anchor);
+    sprite->setPosition(position);
+    m_pPicture->addChild(sprite, z, tag);
+    return sprite;
+}
+
+void CMiniGameLayer::showImage(lf::Sprite* sprite, const std::string& file) {
+    if (lf::Texture2D* texture = lf::TextureCache::getInstance()->addImage(file)) sprite->setTexture(texture);
 }

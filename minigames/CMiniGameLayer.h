@@ -6,13 +6,14 @@
 #include <string>
 
 #include "engine/core/Geometry.h"
+#include "engine/core/Node.h"
 #include "framework/CLayerBase.h"
 
 namespace lf {
 class Menu;
 class MenuItemImage;
-class Node;
 class Ref;
+class Sprite;
 }  // namespace lf
 
 class CDialogLayer;
@@ -64,6 +65,15 @@ protected:
     // Removes the close menu from wherever it was added.
     void removeCloseMenu();
     void playEffect(const char* file);
+    // Drops the current picture (its container and the shadow on the layer, with a close menu inside the
+    // container) and starts an empty container at z-order `z`, with the shadow on the layer at z -1 when
+    // `shadowOnLayer`; so that exactly one copy of the picture and its buttons exists.
+    void newPicture(int z, bool shadowOnLayer);
+    // A sprite of `file` in the picture's container; an empty one when the file is missing.
+    lf::Sprite* addSprite(const std::string& file, const lf::Vec2& position, const lf::Vec2& anchor, int z,
+                          int tag = lf::Node::INVALID_TAG);
+    // Keeps the sprite where it is and shows `file` instead.
+    static void showImage(lf::Sprite* sprite, const std::string& file);
 
     CLayerBase* m_pParentLayer;                 // borrowed: the control layer whose touches we take
     CSoundManager* m_pSoundManager = nullptr;   // the singleton, from init()
@@ -72,6 +82,8 @@ protected:
     CDialogLayer2* m_pSuccessDialog = nullptr;  // child at z 600 once needed
     CDialogLayer* m_pFailDialog = nullptr;      // child at z 600 once needed
     lf::Menu* m_pCloseMenu = nullptr;           // part of the current picture
+    lf::Node* m_pPicture = nullptr;             // the current picture's container
+    lf::Sprite* m_pShadow = nullptr;            // laid on the layer under the picture, where a puzzle does so
 
 private:
     Frame m_frame;
