@@ -27,7 +27,7 @@ public:
         const char* layerName;
         const char* music;
         const char* successText;
-        const char* closeNormal;    // close button image, "" for a puzzle without one
+        const char* closeNormal;    // close button image
         const char* closeSelected;  // pressed
     };
 

@@ -64,7 +64,9 @@ TEST(DemoPuzzlesPlay, EachPuzzleIsReachedAndGivingUpTakesItsOwnLine) {
         at = line;
     }
     EXPECT_NE(lines.find(R"("type":"scene","name":"MainMenu")", at), std::string::npos) << "the story's end";
-    EXPECT_EQ(lines.find("CallFunC Not Found"), std::string::npos);
+    // Every callback, picture and sound the puzzles ask for is there.
+    for (const char* missing : {"CallFunC Not Found", "cannot find", "cannot decode", "cannot play"})
+        EXPECT_EQ(lines.find(missing), std::string::npos) << missing;
 }
 
 }  // namespace
