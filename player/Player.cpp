@@ -14,6 +14,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/CMainMenuScene.h"
+#include "app/DesktopHost.h"
 #include "app/DeviceConfig.h"
 #include "engine/core/Application.h"
 #include "engine/core/Audio.h"
@@ -48,7 +49,7 @@ public:
         Director* director = Director::getInstance();
         director->setDisplayStats(false);
         director->setAnimationInterval(1.0 / 60);
-        SwitchScene<CMainMenuScene>();
+        SwitchScene<CMainMenuScene>(false);
         SwitchScene<CScriptScene>()->loadScript(startScene_);
         return true;
     }
@@ -245,6 +246,7 @@ public:
             deliverInput(frame);
             source.run([&] {
                 if (!endFrame(frame, source, error)) return false;
+                if (!options_.headless) desktopHost_.poll();
                 if (Director::getInstance()->isEnded() || frame + 1 == frames) return false;
                 trace_.setFrame(++frame);
                 deliverInput(frame);
@@ -269,7 +271,8 @@ private:
     std::multimap<int64_t, std::string> dumps_;
     std::multimap<int64_t, std::string> trees_;
     std::multimap<int64_t, std::string> screenshots_;
-    Scene* scene_ = nullptr;  // the running scene last reported (compared, never used)
+    Scene* scene_ = nullptr;   // the running scene last reported (compared, never used)
+    DesktopHost desktopHost_;  // answers the host's part in a window
 };
 
 }  // namespace

@@ -49,10 +49,9 @@ public:
     COptionLayer* GetOptionLayer() const { return m_pOptionLayer; }
     CSaveLoadLayer* GetSaveLoadLayer() const { return m_pSaveLoadLayer; }
     const std::string& GetResumeMusic() const { return m_strResumeMusic; }
+    CScriptScene* GetScene() const { return m_pScene; }
 
 private:
-    // Adds a screen of this menu as its child at z 20, fitted to the design area like this menu.
-    void AddSubScreen(CLayerBase* screen);
     // The save and load screen, created on first use, shown in `mode`.
     void showSaveLoad(int mode);
 

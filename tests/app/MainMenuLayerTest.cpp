@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -27,7 +29,9 @@
 #include "play/CScriptScene.h"
 #include "screens/CCommentDialogLayer.h"
 #include "screens/CDialogLayer.h"
+#include "screens/COptionLayer.h"
 #include "script/CScriptLayer.h"
+#include "tests/support/LocalTime.h"
 
 namespace fs = std::filesystem;
 
@@ -35,13 +39,7 @@ namespace {
 
 // Noon on a mid-year day, local time, so "yesterday" and "an hour ago" never cross a year.
 std::time_t Noon() {
-    std::tm local{};
-    local.tm_year = 2026 - 1900;
-    local.tm_mon = 5;
-    local.tm_mday = 15;
-    local.tm_hour = 12;
-    local.tm_isdst = -1;
-    return std::mktime(&local);
+    return LocalTime(2026, 6, 15, 12, 0);
 }
 
 struct Post {
@@ -292,6 +290,30 @@ TEST_F(MainMenuLayerTest, TheBackKeyTwiceOpensAndClosesTheExitQuestion) {
     EXPECT_TRUE(layer_->isTouchEnabled());
     EXPECT_TRUE(layer_->GetMenu()->isTouchEnabled());
     EXPECT_FALSE(lf::Director::getInstance()->isEnded());
+}
+
+TEST_F(MainMenuLayerTest, SettingsOpenTheOptionsScreenOverTheMenuAndLeavingWritesConfig) {
+    Enter();
+    ToMenu();
+    engine_->tap(1143, 485);  // the settings button, slid in
+    Step(2);
+    COptionLayer* options = layer_->GetOptionLayer();
+    ASSERT_NE(options, nullptr);
+    EXPECT_TRUE(options->isVisible());
+    EXPECT_FALSE(layer_->GetMenu()->isTouchEnabled()) << "the menu under the options screen takes no touch";
+    Step(40);  // the switches set on opening complete
+    const lf::Size& size = options->GetEffectSwitch()->getContentSize();
+    engine_->tapGL(
+        options->GetEffectSwitch()->convertToWorldSpace(lf::Vec2(size.width / 2, size.height / 2)));
+    Step(40);
+    const lf::Size& back = options->GetBackButton()->getContentSize();
+    engine_->tapGL(options->GetBackButton()->convertToWorldSpace(lf::Vec2(back.width / 2, back.height / 2)));
+    Step(2);
+    EXPECT_FALSE(options->isVisible());
+    EXPECT_TRUE(layer_->GetMenu()->isTouchEnabled());
+    std::ifstream config(save_ / "\\Config.dat", std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(config), std::istreambuf_iterator<char>()};
+    EXPECT_EQ(bytes, std::string("\1\0\1", 3)) << "effects off";
 }
 
 TEST_F(MainMenuLayerTest, TheDailyCheckAsksOncePerDayOfTheYear) {
