@@ -25,7 +25,7 @@ CMainMenuScene::CMainMenuScene(bool withMenu)
     : CSceneBase("MainMenu", 1280, 720, false), m_bWithMenu(withMenu) {}
 
 bool CMainMenuScene::init() {
-    lf::Log("MainMenuScene init()");
+    lf::Log(lf::LogLevel::Debug, "MainMenuScene init()");
     if (!CSceneBase::init()) return false;
 
     // Creating the data manager reads the slot summaries; creating the configuration manager reads

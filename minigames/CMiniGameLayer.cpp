@@ -6,7 +6,6 @@
 #include "engine/core/Menu.h"
 #include "engine/core/Sprite.h"
 #include "engine/core/TextureCache.h"
-#include "play/CScriptScene.h"
 #include "screens/CDialogLayer.h"
 #include "screens/CDialogLayer2.h"
 #include "script/CScriptLayer.h"
@@ -15,8 +14,8 @@ namespace {
 constexpr int kDialogZ = 600;
 }  // namespace
 
-CMiniGameLayer::CMiniGameLayer(const Frame& frame, CLayerBase* parent)
-    : CLayerBase(frame.layerName), m_pParentLayer(parent), m_frame(frame) {
+CMiniGameLayer::CMiniGameLayer(const Frame& frame, CLayerBase* parent, CScriptLayer* script)
+    : CLayerBase(frame.layerName), m_pParentLayer(parent), m_pScriptLayer(script), m_frame(frame) {
     setPosition(0, 0);
     setAnchorPoint({0, 0});
 }
@@ -57,9 +56,9 @@ void CMiniGameLayer::hide(lf::Ref* /*sender*/) {
     if (m_pParentLayer != nullptr) m_pParentLayer->setTouchEnabled(true);
     setVisible(false);
     setTouchEnabled(false);
-    if (CScriptLayer* script = CScriptScene::getScriptLayer()) {
-        script->SetVariable("mg_clear", m_bSuccess ? 1 : 0);
-        script->OnEvent();
+    if (m_pScriptLayer != nullptr) {
+        m_pScriptLayer->SetVariable("mg_clear", m_bSuccess ? 1 : 0);
+        m_pScriptLayer->OnEvent();
     }
 }
 

@@ -18,6 +18,7 @@ class Sprite;
 
 class CDialogLayer;
 class CDialogLayer2;
+class CScriptLayer;
 class CSoundManager;
 
 class CMiniGameLayer : public CLayerBase {
@@ -31,7 +32,8 @@ public:
         const char* closeSelected;  // pressed
     };
 
-    CMiniGameLayer(const Frame& frame, CLayerBase* parent);
+    // `parent` is the layer whose touches the puzzle takes, `script` the one it resumes when it closes.
+    CMiniGameLayer(const Frame& frame, CLayerBase* parent, CScriptLayer* script);
 
     // The base's init and the sound manager; each puzzle builds its picture after calling this.
     bool init() override;
@@ -76,6 +78,7 @@ protected:
     static void showImage(lf::Sprite* sprite, const std::string& file);
 
     CLayerBase* m_pParentLayer;                 // borrowed: the control layer whose touches we take
+    CScriptLayer* m_pScriptLayer;               // borrowed: told the result and resumed by hide()
     CSoundManager* m_pSoundManager = nullptr;   // the singleton, from init()
     std::string m_strMusicToRestore;            // playing when show() ran; empty when none was
     bool m_bSuccess = false;                    // solved; hide() reports it

@@ -26,7 +26,8 @@ std::string ButtonImage(int button, bool lit) {
 
 }  // namespace
 
-CSafeButton2Layer::CSafeButton2Layer(CLayerBase* parent) : CMiniGameLayer(kFrame, parent) {}
+CSafeButton2Layer::CSafeButton2Layer(CLayerBase* parent, CScriptLayer* script)
+    : CMiniGameLayer(kFrame, parent, script) {}
 
 bool CSafeButton2Layer::init() {
     if (!CMiniGameLayer::init()) return false;

@@ -12,7 +12,7 @@ class Sprite;
 
 class CSafeButton2Layer : public CMiniGameLayer {
 public:
-    explicit CSafeButton2Layer(CLayerBase* parent);
+    CSafeButton2Layer(CLayerBase* parent, CScriptLayer* script);
 
     bool init() override;
     void initSetting();

@@ -31,7 +31,8 @@ std::string NumberImage(int number) {
 
 }  // namespace
 
-CSafeDialLayer::CSafeDialLayer(CLayerBase* parent) : CMiniGameLayer(kFrame, parent) {}
+CSafeDialLayer::CSafeDialLayer(CLayerBase* parent, CScriptLayer* script)
+    : CMiniGameLayer(kFrame, parent, script) {}
 
 bool CSafeDialLayer::init() {
     if (!CMiniGameLayer::init()) return false;

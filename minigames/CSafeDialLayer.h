@@ -13,7 +13,7 @@ class Sprite;
 
 class CSafeDialLayer : public CMiniGameLayer {
 public:
-    explicit CSafeDialLayer(CLayerBase* parent);
+    CSafeDialLayer(CLayerBase* parent, CScriptLayer* script);
 
     bool init() override;
     void initSetting();

@@ -37,7 +37,8 @@ int First(const std::array<bool, 3>& flags, bool value) {
 
 }  // namespace
 
-CWireConnectLayer::CWireConnectLayer(CLayerBase* parent) : CMiniGameLayer(kFrame, parent) {}
+CWireConnectLayer::CWireConnectLayer(CLayerBase* parent, CScriptLayer* script)
+    : CMiniGameLayer(kFrame, parent, script) {}
 
 bool CWireConnectLayer::init() {
     if (!CMiniGameLayer::init()) return false;

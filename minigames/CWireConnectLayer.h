@@ -13,7 +13,7 @@ class Sprite;
 
 class CWireConnectLayer : public CMiniGameLayer {
 public:
-    explicit CWireConnectLayer(CLayerBase* parent);
+    CWireConnectLayer(CLayerBase* parent, CScriptLayer* script);
 
     bool init() override;
     void initSetting();

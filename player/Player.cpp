@@ -10,7 +10,6 @@
 #include <iostream>
 #include <map>
 #include <memory>
-#include <sstream>
 
 #include "app/AppDelegate.h"
 #include "app/CMainMenuScene.h"
@@ -19,6 +18,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Audio.h"
 #include "engine/core/Director.h"
+#include "engine/core/FileRead.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
 #include "engine/core/TouchDispatcher.h"
@@ -47,7 +47,6 @@ public:
     bool applicationDidFinishLaunching() override {
         if (startScene_.empty()) return AppDelegate::applicationDidFinishLaunching();
         Director* director = Director::getInstance();
-        director->setDisplayStats(false);
         director->setAnimationInterval(1.0 / 60);
         SwitchScene<CMainMenuScene>(false);
         SwitchScene<CScriptScene>()->loadScript(startScene_);
@@ -103,16 +102,12 @@ private:
     std::unique_ptr<SdlPlatform> platform_;
 };
 
+// A regular file, or a pipe read to its end (`--input <(...)`).
 bool ReadWholeFile(const std::string& path, std::string& text) {
-    std::error_code error;
-    if (std::filesystem::is_directory(path, error)) return false;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream bytes;
-    // An empty file copies nothing, which streams report as a failure of the copy.
-    if (in.peek() != std::ifstream::traits_type::eof() && !(bytes << in.rdbuf())) return false;
-    text = bytes.str();
-    return !in.bad();
+    std::optional<std::string> bytes = lf::ReadWholeFile(path, {.streams = true});
+    if (!bytes) return false;
+    text = std::move(*bytes);
+    return true;
 }
 
 int Fail(const std::string& message) {
@@ -138,7 +133,7 @@ bool CheckStartScene(const std::string& name, std::string& error) {
 struct Recorders {
     explicit Recorders(PlayerTrace& trace) {
         if (!trace.isOpen()) return;
-        SetLogListener([&trace](const std::string& line) { trace.log(line); });
+        SetLogListener([&trace](LogLevel level, const std::string& line) { trace.log(level, line); });
         AudioEngine::getInstance()->setObserver([&trace](const AudioOp& op) { trace.audio(op); });
         DeviceConfig::SetStatusListener([&trace](int32_t status) { trace.host(status); });
         SetScriptEventObserver([&trace](const ScriptEvent& event) { trace.event(event); });

@@ -8,10 +8,10 @@ namespace {
 
 class CTestPuzzle : public CMiniGameLayer {
 public:
-    explicit CTestPuzzle(CLayerBase* parent)
+    CTestPuzzle(CLayerBase* parent, CScriptLayer* script)
         : CMiniGameLayer(
               {"TestPuzzle", "bgm_miniGame.ogg", "풀었다.", "wire_button_ESC_n.png", "wire_button_ESC_p.png"},
-              parent) {}
+              parent, script) {}
     void popupRechange(lf::Ref*) override { ++retries; }
     int resets = 0;
     int retries = 0;
@@ -26,7 +26,7 @@ protected:
 class MiniGameFrameTest : public lf_test::MiniGameTest {
 protected:
     MiniGameFrameTest() {
-        puzzle_ = new CTestPuzzle(control_);
+        puzzle_ = new CTestPuzzle(control_, layer_);
         scene_->AddLayer(puzzle_, 100);
         layer_->AddCallFunC("callTest", puzzle_, [this] { puzzle_->show(); });
         g_listEventList = {};

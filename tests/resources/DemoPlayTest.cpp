@@ -54,6 +54,9 @@ std::vector<std::string> Play(const std::string& options, int frames, const fs::
 TEST(DemoPlay, RunsFromGameFirstToTheMainMenuWithEveryFileAndCallbackThere) {
     std::vector<std::string> lines =
         Play("--start-scene Game_First", 6000, fs::path(CONTENT_FIXTURES) / "demo-taps.txt");
+    // A warning or an error means a callback, picture, sound, font, catalog or save the story needs is
+    // missing or damaged, or the engine could not do what the story asked: the play-through has none.
+    const std::regex complaint(R"re("type":"log","level":"(warning|error)")re");
     const std::regex audioFile(R"re("type":"audio".*"file":"([^"]+)")re");
     const std::regex event(R"re(^\{"frame":(\d+),"type":"event","words":\["([^"]*)")re");
     std::set<std::string> commandsRun;
@@ -64,10 +67,8 @@ TEST(DemoPlay, RunsFromGameFirstToTheMainMenuWithEveryFileAndCallbackThere) {
     int menuCalledAt = -1;
     for (int i = 0; i < static_cast<int>(lines.size()); ++i) {
         const std::string& line = lines[i];
-        if (line.find(R"("type":"log")") != std::string::npos) {
-            for (const char* missing : kMissing) EXPECT_EQ(line.find(missing), std::string::npos) << line;
-        }
         std::smatch match;
+        EXPECT_FALSE(std::regex_search(line, complaint)) << line;
         if (std::regex_search(line, match, audioFile)) {
             EXPECT_TRUE(fs::is_regular_file(kResources / match[1].str())) << line;
         }
