@@ -8,6 +8,7 @@
 #include "engine/core/TextureCache.h"
 #include "screens/CDialogLayer.h"
 #include "screens/CDialogLayer2.h"
+#include "screens/ScreenParts.h"
 #include "script/CScriptLayer.h"
 
 namespace {
@@ -63,23 +64,13 @@ void CMiniGameLayer::hide(lf::Ref* /*sender*/) {
 }
 
 void CMiniGameLayer::showSuccessDialog() {
-    if (m_pSuccessDialog == nullptr) {
-        m_pSuccessDialog = new CDialogLayer2(this);
-        m_pSuccessDialog->autorelease();
-        addChild(m_pSuccessDialog, kDialogZ);
-        m_pSuccessDialog->init();
-    }
+    if (m_pSuccessDialog == nullptr) m_pSuccessDialog = AddDialog<CDialogLayer2>(this, kDialogZ);
     m_bSuccess = true;
     m_pSuccessDialog->show(m_frame.successText, DialogSelector(&CMiniGameLayer::hide));
 }
 
 void CMiniGameLayer::showFailDialog() {
-    if (m_pFailDialog == nullptr) {
-        m_pFailDialog = new CDialogLayer(this);
-        m_pFailDialog->autorelease();
-        addChild(m_pFailDialog, kDialogZ);
-        m_pFailDialog->init();
-    }
+    if (m_pFailDialog == nullptr) m_pFailDialog = AddDialog<CDialogLayer>(this, kDialogZ);
     m_bSuccess = false;
     m_pFailDialog->show("다시 시도하시겠습니까?", DialogSelector(&CMiniGameLayer::popupRechange),
                         DialogSelector(&CMiniGameLayer::hide), "재도전", "그만");
@@ -123,19 +114,19 @@ void CMiniGameLayer::newPicture(int z, bool shadowOnLayer) {
     }
     if (m_pShadow != nullptr) m_pShadow->removeFromParentAndCleanup(true);
     m_pShadow = nullptr;
+    // The shadow first: a picture at the same z-order must be drawn over it.
+    if (shadowOnLayer) {
+        m_pShadow = PictureOrEmpty("common_img_shadow.png");
+        m_pShadow->setPosition(640, 360);
+        addChild(m_pShadow, -1);
+    }
     m_pPicture = lf::Node::create();
     addChild(m_pPicture, z);
-    if (!shadowOnLayer) return;
-    m_pShadow = lf::Sprite::create("common_img_shadow.png");
-    if (m_pShadow == nullptr) m_pShadow = lf::Sprite::create();
-    m_pShadow->setPosition(640, 360);
-    addChild(m_pShadow, -1);
 }
 
 lf::Sprite* CMiniGameLayer::addSprite(const std::string& file, const lf::Vec2& position,
                                       const lf::Vec2& anchor, int z, int tag) {
-    lf::Sprite* sprite = lf::Sprite::create(file);
-    if (sprite == nullptr) sprite = lf::Sprite::create();
+    lf::Sprite* sprite = PictureOrEmpty(file);
     sprite->setAnchorPoint(anchor);
     sprite->setPosition(position);
     m_pPicture->addChild(sprite, z, tag);

@@ -71,7 +71,7 @@ protected:
     // container) and starts an empty container at z-order `z`, with the shadow on the layer at z -1 when
     // `shadowOnLayer`; so that exactly one copy of the picture and its buttons exists.
     void newPicture(int z, bool shadowOnLayer);
-    // A sprite of `file` in the picture's container; an empty one when the file is missing.
+    // A sprite of `file` in the picture's container; an empty one (never hit) when the file is missing.
     lf::Sprite* addSprite(const std::string& file, const lf::Vec2& position, const lf::Vec2& anchor, int z,
                           int tag = lf::Node::INVALID_TAG);
     // Keeps the sprite where it is and shows `file` instead.
