@@ -54,7 +54,7 @@ const Puzzle kPuzzles[] = {
 };
 
 // Each puzzle's callback, then its "mg_clear" branch taking the line `lineOf` picks, in story order, then
-// the story's end; and nothing the puzzles ask for is missing.
+// the story's end; and nothing is complained about.
 void ExpectEachPuzzleAnswered(const std::string& lines, const char* Puzzle::*lineOf) {
     size_t at = 0;
     for (const Puzzle& puzzle : kPuzzles) {
@@ -69,8 +69,11 @@ void ExpectEachPuzzleAnswered(const std::string& lines, const char* Puzzle::*lin
         at = line;
     }
     EXPECT_NE(lines.find(R"("type":"scene","name":"MainMenu")", at), std::string::npos) << "the story's end";
-    for (const char* missing : {"CallFunC Not Found", "cannot find", "cannot decode", "cannot play"})
-        EXPECT_EQ(lines.find(missing), std::string::npos) << missing;
+    // A warning or an error means something the puzzles need is missing or could not be done.
+    for (const char* complaint : {R"("level":"warning")", R"("level":"error")"}) {
+        const size_t at = lines.find(complaint);
+        EXPECT_EQ(at, std::string::npos) << lines.substr(at == std::string::npos ? 0 : at, 200);
+    }
 }
 
 TEST(DemoPuzzlesPlay, EachPuzzleIsReachedAndGivingUpTakesItsOwnLine) {
