@@ -7,10 +7,12 @@
 #include "engine/core/Log.h"
 #include "engine/core/Menu.h"
 #include "engine/core/Sprite.h"
+#include "framework/AuthorMode.h"
 #include "framework/SceneSwitch.h"
 #include "framework/SetPos.h"
 #include "play/CControlLayer.h"
 #include "play/CScriptScene.h"
+#include "screens/CHistory.h"
 #include "screens/COptionLayer.h"
 #include "screens/CSaveLoadLayer.h"
 #include "screens/ScreenParts.h"
@@ -53,6 +55,12 @@ bool CSystemMenuLayer::init() {
     for (lf::MenuItemImage* button :
          {m_pSaveButton, m_pLoadButton, m_pConfigurationButton, m_pMainMenuButton, m_pCloseButton})
         m_pMenu->addChild(button, 15);
+    if (lf::isAuthorMode()) {
+        m_pHistoryButton = MenuButton("menu_btn_history_n.png", "menu_btn_history_c.png", 790, 550,
+                                      [this](lf::Ref* sender) { onClickEditScene(sender); });
+        m_pMenu->addChild(m_pHistoryButton, 15);
+    }
+    setKeypadEnabled(true);
     addChild(m_pMenu, 5);
     m_pPanel = PictureOrEmpty("menu_img_bakground.png");
     SetPos(m_pPanel, 790, 0);
@@ -151,4 +159,18 @@ void CSystemMenuLayer::onClickMainMenu(lf::Ref*) {
     m_pSoundManager->playEffectSound("fxs_playView_touchedMenuOpenBtn.wav", false);
     m_pSoundManager->stopBGM();
     SwitchScene<CMainMenuScene>();
+}
+
+void CSystemMenuLayer::onClickEditScene(lf::Ref*) {
+    m_pSoundManager->playEffectSound("fxs_playView_touchedMenuOpenBtn.wav", false);
+    if (m_pHistory == nullptr) {
+        m_pHistory = new CHistory(this);
+        AddScreenLayer(this, m_pHistory, 50);
+    }
+    m_pHistory->show();
+}
+
+void CSystemMenuLayer::keyPressed(const std::string& name) {
+    // Only while this menu is the screen in front: open, and not under one of its own screens.
+    if (name == "H" && lf::isAuthorMode() && isVisible() && isTouchEnabled()) onClickEditScene(nullptr);
 }

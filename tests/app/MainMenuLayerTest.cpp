@@ -92,10 +92,12 @@ protected:
     }
     // Steps until the frame whose end is `seconds` after the menu scene was entered.
     void StepTo(double seconds) { Step(static_cast<int>(seconds * 60 + 0.5) - 1 - frame_); }
-    // The host's answer to the notification, and the title touched once the message blinks.
-    void ToMenu() {
+    // The host's answer to the notification, and the title touched once the message blinks. `late`: the
+    // frames the scene started after its init (one when it replaced a running scene).
+    void ToMenu(int late = 0) {
         DeviceConfig::SetDataFromJava(1104);
         StepTo(2.8);
+        Step(late);
         ASSERT_TRUE(layer_->isWaitingForTouch());
         engine_->tap(640, 360);
         Step(120);
@@ -222,6 +224,36 @@ TEST_F(MainMenuLayerTest, ContinueWithoutASaveAsksForANewGameAndYesStartsTheStor
     Step();
     EXPECT_EQ(RunningSceneName(), "ScriptScene");
     ASSERT_NE(CScriptScene::getScriptLayer(), nullptr);
+}
+
+TEST_F(MainMenuLayerTest, ContinueShowsWithASaveAndRestoresTheContinueSlot) {
+    SwitchScene<CMainMenuScene>(false);  // the writable copies, as at launch
+    SwitchScene<CScriptScene>()->loadScript("Corridor");
+    Step(5);
+    CScriptScene::getScriptLayer()->SetVariable("복도", 7);
+    CScriptScene::getScriptLayer()->SetVariable("item_03", 1);
+    ASSERT_TRUE(CDataManager::getInstance()->updateContinueSlot());
+
+    Enter();
+    ToMenu(1);  // entered from play: it runs from the next frame's scene switch on
+    ASSERT_NE(layer_->GetMenu(), nullptr);
+    auto* continueButton = static_cast<lf::Node*>(layer_->GetMenu()->getChildren().front());
+    EXPECT_TRUE(continueButton->isVisible());
+    lf::LogCapture log;
+    const size_t before = posts_.size();
+    layer_->onClickContinue();
+    EXPECT_EQ(CodesSince(before), (std::vector<int>{1112, 1112}));
+    Step(2);
+    EXPECT_EQ(RunningSceneName(), "ScriptScene");
+    EXPECT_TRUE(log.contains("CScriptScene call loadScene() SceneName : Corridor"));
+    EXPECT_TRUE(log.contains("Load Name : Corridor"));
+    CScriptLayer* script = CScriptScene::getScriptLayer();
+    EXPECT_EQ(script->GetVariable("복도"), 7);
+    // The inventory rebuilt from the slot's variables, then the scene's necessary variables set.
+    ASSERT_EQ(CInventoryManager::getInstance()->getItems().size(), 1u);
+    EXPECT_EQ(CInventoryManager::getInstance()->getItems()[0].index, 3);
+    EXPECT_EQ(script->GetVariable("용기"), 1);
+    EXPECT_EQ(script->GetVariable("item_01"), 1);
 }
 
 TEST_F(MainMenuLayerTest, ExitAsksForACommentUnlessTheFlagIsSetAndEndsAfterTheClosingCodes) {

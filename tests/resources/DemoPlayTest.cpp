@@ -29,10 +29,12 @@ std::vector<std::string> ReadLines(const fs::path& path) {
     return lines;
 }
 
-// Log lines that mean a callback, picture, sound, font or catalog the game needs is not there.
-const char* const kMissing[] = {"CallFunC Not Found",      "cannot find", "cannot decode",
-                                "cannot open font",        "cannot play", "Xml Load Error",
-                                "don't exist in Resources"};
+// A warning or an error means a callback, picture, sound, font, catalog or save the story needs is
+// missing or damaged, or the engine could not do what the story asked: a play-through has none.
+bool IsComplaint(const std::string& line) {
+    static const std::regex complaint(R"re("type":"log","level":"(warning|error)")re");
+    return std::regex_search(line, complaint);
+}
 
 // The trace of a headless run of `frames` frames with `options` and the input `input`.
 std::vector<std::string> Play(const std::string& options, int frames, const fs::path& input) {
@@ -54,9 +56,6 @@ std::vector<std::string> Play(const std::string& options, int frames, const fs::
 TEST(DemoPlay, RunsFromGameFirstToTheMainMenuWithEveryFileAndCallbackThere) {
     std::vector<std::string> lines =
         Play("--start-scene Game_First", 6000, fs::path(CONTENT_FIXTURES) / "demo-taps.txt");
-    // A warning or an error means a callback, picture, sound, font, catalog or save the story needs is
-    // missing or damaged, or the engine could not do what the story asked: the play-through has none.
-    const std::regex complaint(R"re("type":"log","level":"(warning|error)")re");
     const std::regex audioFile(R"re("type":"audio".*"file":"([^"]+)")re");
     const std::regex event(R"re(^\{"frame":(\d+),"type":"event","words":\["([^"]*)")re");
     std::set<std::string> commandsRun;
@@ -68,7 +67,7 @@ TEST(DemoPlay, RunsFromGameFirstToTheMainMenuWithEveryFileAndCallbackThere) {
     for (int i = 0; i < static_cast<int>(lines.size()); ++i) {
         const std::string& line = lines[i];
         std::smatch match;
-        EXPECT_FALSE(std::regex_search(line, complaint)) << line;
+        EXPECT_FALSE(IsComplaint(line)) << line;
         if (std::regex_search(line, match, audioFile)) {
             EXPECT_TRUE(fs::is_regular_file(kResources / match[1].str())) << line;
         }
@@ -121,9 +120,7 @@ TEST(DemoPlay, RunsFromLaunchThroughTheTitleAndANewGameIntoTheStory) {
     std::vector<std::string> lines = Play("", 700, RUN_GAME_INPUT);
     std::vector<std::string> flow;  // scenes, host codes and the story's first event, with their frames
     for (const std::string& line : lines) {
-        if (line.find(R"("type":"log")") != std::string::npos) {
-            for (const char* missing : kMissing) EXPECT_EQ(line.find(missing), std::string::npos) << line;
-        }
+        EXPECT_FALSE(IsComplaint(line)) << line;
         const bool event = line.find(R"("type":"event")") != std::string::npos;
         if (line.find(R"("type":"scene")") != std::string::npos ||
             line.find(R"("type":"host")") != std::string::npos || event) {

@@ -197,6 +197,12 @@ TEST_F(DialogTest, ASecondShowReplacesTheMessageAndTheCallbacks) {
     engine_.step(6);
     dialog->show("두 번째", DialogSelector(&OwnerLayer::onYes), nullptr, "예", "아니요");
     EXPECT_EQ(dialog->GetMessageLabel()->getString(), "두 번째");
+    // The captions are not drawn as text: the buttons carry their caption pictures.
+    for (lf::Node* child : dialog->getChildren()) {
+        if (auto* label = dynamic_cast<lf::LabelTTF*>(child)) {
+            EXPECT_EQ(label, dialog->GetMessageLabel());
+        }
+    }
     engine_.step(6);
     TapDesign(510, 250);
     engine_.step(7);
