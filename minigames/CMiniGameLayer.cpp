@@ -4,6 +4,8 @@
 #include "data/CSoundManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/Menu.h"
+#include "engine/core/Sprite.h"
+#include "engine/core/TextureCache.h"
 #include "play/CScriptScene.h"
 #include "screens/CDialogLayer.h"
 #include "screens/CDialogLayer2.h"
@@ -61,13 +63,18 @@ void CMiniGameLayer::hide(lf::Ref* /*sender*/) {
     }
 }
 
-void CMiniGameLayer::showSuccessDialog() {
+CDialogLayer2* CMiniGameLayer::successDialog() {
     if (m_pSuccessDialog == nullptr) {
         m_pSuccessDialog = new CDialogLayer2(this);
         m_pSuccessDialog->autorelease();
         addChild(m_pSuccessDialog, kDialogZ);
         m_pSuccessDialog->init();
     }
+    return m_pSuccessDialog;
+}
+
+void CMiniGameLayer::showSuccessDialog() {
+    successDialog();
     m_bSuccess = true;
     m_pSuccessDialog->show(m_frame.successText, DialogSelector(&CMiniGameLayer::hide));
 }
@@ -113,4 +120,18 @@ void CMiniGameLayer::removeCloseMenu() {
 
 void CMiniGameLayer::playEffect(const char* file) {
     m_pSoundManager->playEffectSound(file, false);
+}
+
+lf::Sprite* CMiniGameLayer::MakeSprite(lf::Node* parent, const std::string& file, const lf::Vec2& position,
+                                       const lf::Vec2& anchor, int z) {
+    lf::Sprite* sprite = lf::Sprite::create(file);
+    if (sprite == nullptr) sprite = lf::Sprite::create();
+    sprite->setAnchorPoint(anchor);
+    sprite->setPosition(position);
+    parent->addChild(sprite, z);
+    return sprite;
+}
+
+void CMiniGameLayer::SetPicture(lf::Sprite* sprite, const std::string& file) {
+    if (lf::Texture2D* texture = lf::TextureCache::getInstance()->addImage(file)) sprite->setTexture(texture);
 }

@@ -13,6 +13,7 @@ class Menu;
 class MenuItemImage;
 class Node;
 class Ref;
+class Sprite;
 }  // namespace lf
 
 class CDialogLayer;
@@ -64,6 +65,14 @@ protected:
     // Removes the close menu from wherever it was added.
     void removeCloseMenu();
     void playEffect(const char* file);
+    // The one-button dialog at z-order 600, made on first use: the success notice (and the lockpick's
+    // failure notice).
+    CDialogLayer2* successDialog();
+    // A sprite of `file` (an empty one when it cannot be loaded) added to `parent`.
+    static lf::Sprite* MakeSprite(lf::Node* parent, const std::string& file, const lf::Vec2& position,
+                                  const lf::Vec2& anchor, int z);
+    // Keeps the sprite where it is and shows the whole of `file` instead.
+    static void SetPicture(lf::Sprite* sprite, const std::string& file);
 
     CLayerBase* m_pParentLayer;                 // borrowed: the control layer whose touches we take
     CSoundManager* m_pSoundManager = nullptr;   // the singleton, from init()

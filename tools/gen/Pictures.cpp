@@ -10,6 +10,7 @@
 
 #include "tools/gen/PicturesPlayScreens.h"
 #include "tools/gen/PicturesPuzzles1.h"
+#include "tools/gen/PicturesPuzzles2.h"
 #include "tools/gen/PicturesScreens.h"
 
 namespace lf::gen {
@@ -619,6 +620,11 @@ const std::map<std::string, Painter>& Painters() {
         {"keypad", KeypadPicture},
         {"lights", LightsPicture},
         {"wire", WirePicture},
+        {"lockpick", LockpickPicture},
+        {"drugmix", DrugMixPicture},
+        {"boxpuzzle", BoxPuzzlePicture},
+        {"gear", GearPicture},
+        {"puzzleitem", PuzzleItemPicture},
     };
     return painters;
 }
