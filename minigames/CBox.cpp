@@ -35,14 +35,15 @@ std::string PieceImage(int id, bool on) {
 
 }  // namespace
 
-CBox::CBox(CLayerBase* parent) : CMiniGameLayer(kFrame, parent) {}
+CBox::CBox(CLayerBase* parent, CScriptLayer* script) : CMiniGameLayer(kFrame, parent, script) {}
 
 bool CBox::init() {
     if (!CMiniGameLayer::init()) return false;
-    MakeSprite(this, "common_img_shadow.png", {640, 360}, kCentre, 0);
-    MakeSprite(this, "Mg9_box.png", {640, 360}, kCentre, 1);
-    m_pPanel = MakeSprite(this, "Mg9_slot.png", {640, 360}, kCentre, 2);
-    m_pTarget = MakeSprite(this, "Mg9_target.png", {640, 360}, kCentre, 21);
+    newPicture(0, false);
+    addSprite("common_img_shadow.png", {640, 360}, kCentre, 0);
+    addSprite("Mg9_box.png", {640, 360}, kCentre, 1);
+    m_pPanel = addSprite("Mg9_slot.png", {640, 360}, kCentre, 2);
+    m_pTarget = addSprite("Mg9_target.png", {640, 360}, kCentre, 21);
     m_pTarget->setVisible(false);
     SetPos(buildCloseMenu({}, {0, 0}, 100), 960, 90);
     initPieceData();
@@ -91,13 +92,13 @@ void CBox::initBoxData() {
 }
 
 void CBox::createPieceImage(lf::Sprite*& sprite, const std::string& image, const lf::Vec2& position) {
-    if (sprite == nullptr) sprite = MakeSprite(this, image, {}, kCentre, 15);
+    if (sprite == nullptr) sprite = addSprite(image, {}, kCentre, 15);
     SetPos(sprite, position.x, position.y);
 }
 
 void CBox::changeImageSprite(lf::Sprite* sprite, const std::string& image) {
     sprite->removeAllChildrenWithCleanup(true);
-    SetPicture(sprite, image);
+    showImage(sprite, image);
 }
 
 void CBox::OnTouchesBegan(const lf::Vec2& point) {

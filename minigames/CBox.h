@@ -28,7 +28,7 @@ struct BoxData {
 
 class CBox : public CMiniGameLayer {
 public:
-    explicit CBox(CLayerBase* parent);
+    CBox(CLayerBase* parent, CScriptLayer* script);
 
     bool init() override;
     // Every piece home, every slot empty, and the panel spinning in.

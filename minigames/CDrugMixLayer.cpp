@@ -9,6 +9,7 @@
 #include "engine/core/Sprite.h"
 #include "framework/SetPos.h"
 #include "play/CScriptScene.h"
+#include "screens/ScreenParts.h"
 #include "script/CScriptLayer.h"
 
 namespace {
@@ -24,7 +25,8 @@ constexpr int kGoodItem = 55, kBadItem = 56;
 
 }  // namespace
 
-CDrugMixLayer::CDrugMixLayer(CLayerBase* parent) : CMiniGameLayer(kFrame, parent) {}
+CDrugMixLayer::CDrugMixLayer(CLayerBase* parent, CScriptLayer* script)
+    : CMiniGameLayer(kFrame, parent, script) {}
 
 bool CDrugMixLayer::init() {
     if (!CMiniGameLayer::init()) return false;
@@ -52,26 +54,27 @@ void CDrugMixLayer::initSetting() {
 
 void CDrugMixLayer::initSpriteApply() {
     // Removing the old picture also ends whatever its drops and its verdict were still doing.
-    if (m_pContainer != nullptr) m_pContainer->removeFromParentAndCleanup(true);
-    m_pContainer = lf::Node::create();
-    addChild(m_pContainer, 0);
-    MakeSprite(m_pContainer, "common_img_shadow.png", {640, 360}, kCentre, -1)->setOpacity(128);
-    m_pLeftBottle = MakeSprite(m_pContainer, "mg6_bottle1.png", {294.4f, 115.2f}, kBottomLeft, 3);
-    m_pRightBottle = MakeSprite(m_pContainer, "mg6_bottle2.png", {825.6f, 115.2f}, kBottomLeft, 3);
-    MakeSprite(m_pContainer, "mg6_tube.png", {642.56f, 119.52f}, kBottomCentre, 3);
-    MakeSprite(m_pContainer, "mg6_table.png", {0, -10.8f}, kBottomLeft, 3);
-    m_pDropper = MakeSprite(m_pContainer, "mg6_dropping_no.png", {kLeftX, 576}, kCentre, 2);
+    newPicture(0, false);
+    addSprite("common_img_shadow.png", {640, 360}, kCentre, -1)->setOpacity(128);
+    m_pLeftBottle = addSprite("mg6_bottle1.png", {294.4f, 115.2f}, kBottomLeft, 3);
+    m_pRightBottle = addSprite("mg6_bottle2.png", {825.6f, 115.2f}, kBottomLeft, 3);
+    addSprite("mg6_tube.png", {642.56f, 119.52f}, kBottomCentre, 3);
+    addSprite("mg6_table.png", {0, -10.8f}, kBottomLeft, 3);
+    m_pDropper = addSprite("mg6_dropping_no.png", {kLeftX, 576}, kCentre, 2);
     m_pDropper->setOpacity(0);
-    m_pDropperLiquid = MakeSprite(m_pDropper, "mg6_dropping_water.png", {0, 0}, kBottomLeft, 0);
+    m_pDropperLiquid = PictureOrEmpty("mg6_dropping_water.png");
+    m_pDropperLiquid->setAnchorPoint(kBottomLeft);
+    m_pDropperLiquid->setPosition(0, 0);
+    m_pDropper->addChild(m_pDropperLiquid, 0);
     m_pDropperLiquid->setOpacity(0);
     for (int level = 1; level <= 5; ++level) {
-        m_pLevel[level - 1] = MakeSprite(m_pContainer, "mg6_drug_nom0" + std::to_string(level) + ".png",
-                                         {642.56f, 136.8f}, kBottomCentre, 2);
+        m_pLevel[level - 1] =
+            addSprite("mg6_drug_nom0" + std::to_string(level) + ".png", {642.56f, 136.8f}, kBottomCentre, 2);
         m_pLevel[level - 1]->setOpacity(0);
     }
-    MakeSprite(m_pContainer, "mg6_drugs_touch.png", {371.2f, 237.6f}, kCentre, 4);
-    MakeSprite(m_pContainer, "mg6_drugs_touch.png", {908.8f, 237.6f}, kCentre, 4);
-    m_pCounter = MakeSprite(m_pContainer, "mg6_no00.png", {584.96f, 43.2f}, kCentre, 4);
+    addSprite("mg6_drugs_touch.png", {371.2f, 237.6f}, kCentre, 4);
+    addSprite("mg6_drugs_touch.png", {908.8f, 237.6f}, kCentre, 4);
+    m_pCounter = addSprite("mg6_no00.png", {584.96f, 43.2f}, kCentre, 4);
     SetPos(buildCloseMenu({}, kCentre, 100), 1100, 90);
 }
 
@@ -80,7 +83,7 @@ void CDrugMixLayer::setTouchEnabled(bool enabled) {
 }
 
 void CDrugMixLayer::drawNumber() {
-    SetPicture(m_pCounter, "mg6_no0" + std::to_string(m_iTotalDrops) + ".png");
+    showImage(m_pCounter, "mg6_no0" + std::to_string(m_iTotalDrops) + ".png");
 }
 
 void CDrugMixLayer::OnTouchesEnded(const lf::Vec2& point) {
@@ -111,7 +114,7 @@ void CDrugMixLayer::touchRightDrug() {
 }
 
 void CDrugMixLayer::actionSpoid() {
-    lf::Sprite* drop = MakeSprite(m_pContainer, "mg6_water.png", kDropStart, kCentre, 1);
+    lf::Sprite* drop = addSprite("mg6_water.png", kDropStart, kCentre, 1);
     drop->setOpacity(0);
     drop->runAction(lf::Sequence::create(
         {lf::CallFunc::create([this] { m_bLeftBusy ? actionLeft() : actionRight(); }),
@@ -217,12 +220,11 @@ void CDrugMixLayer::mixed(int item, const lf::Color3B& tint) {
     m_pLevel[4]->runAction(lf::TintTo::create(2, tint.r, tint.g, tint.b));
     m_bSuccess = true;
     playEffect("fxs_mg7_mixedLiquid.wav");
-    m_pContainer->runAction(lf::Sequence::create(lf::DelayTime::create(3),
-                                                 lf::CallFunc::create([this] { popupRechange(nullptr); })));
-    if (CScriptLayer* script = CScriptScene::getScriptLayer())
-        script->SetVariable("item_" + std::to_string(item), 1);
+    m_pPicture->runAction(lf::Sequence::create(lf::DelayTime::create(3),
+                                               lf::CallFunc::create([this] { popupRechange(nullptr); })));
+    if (m_pScriptLayer != nullptr) m_pScriptLayer->SetVariable("item_" + std::to_string(item), 1);
     // The puzzle resumes the script itself when it closes, not the popup.
-    if (CScriptScene::s_pScriptScene != nullptr) CScriptScene::s_pScriptScene->callItemGetting(item, false);
+    if (auto* scene = dynamic_cast<CScriptScene*>(getParent())) scene->callItemGetting(item, false);
 }
 
 void CDrugMixLayer::popupRechange(lf::Ref* /*sender*/) {

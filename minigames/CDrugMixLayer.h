@@ -13,7 +13,7 @@ class Sprite;
 
 class CDrugMixLayer : public CMiniGameLayer {
 public:
-    explicit CDrugMixLayer(CLayerBase* parent);
+    CDrugMixLayer(CLayerBase* parent, CScriptLayer* script);
 
     bool init() override;
     // Touch on, no drops yet.
@@ -52,7 +52,7 @@ public:
     lf::Sprite* getDropper() const { return m_pDropper; }
     lf::Sprite* getLevel(int level) const { return m_pLevel[level - 1]; }
     lf::Sprite* getCounter() const { return m_pCounter; }
-    lf::Node* getContainer() const { return m_pContainer; }
+    lf::Node* getContainer() const { return m_pPicture; }
     int getLeftDrops() const { return m_iLeftDrops; }
     int getTotalDrops() const { return m_iTotalDrops; }
 
@@ -65,7 +65,6 @@ private:
     // The verdict's tint, item and sound.
     void mixed(int item, const lf::Color3B& tint);
 
-    lf::Node* m_pContainer = nullptr;  // the whole picture but the close menu
     lf::Sprite* m_pLeftBottle = nullptr;
     lf::Sprite* m_pRightBottle = nullptr;
     lf::Sprite* m_pDropper = nullptr;

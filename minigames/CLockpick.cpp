@@ -14,7 +14,6 @@
 #include "engine/core/Sprite.h"
 #include "engine/core/WallClock.h"
 #include "framework/SetPos.h"
-#include "play/CScriptScene.h"
 #include "screens/CDialogLayer2.h"
 #include "script/CScriptLayer.h"
 
@@ -28,32 +27,32 @@ constexpr float kStep = 0.05f;
 
 }  // namespace
 
-CLockpick::CLockpick(CLayerBase* parent) : CMiniGameLayer(kFrame, parent) {}
+CLockpick::CLockpick(CLayerBase* parent, CScriptLayer* script) : CMiniGameLayer(kFrame, parent, script) {}
 
 bool CLockpick::init() {
     if (!CMiniGameLayer::init()) return false;
     m_pVibrationManager = CVibrationManager::getInstance();
     lf::seedGameRandom();
-    MakeSprite(this, "common_img_shadow.png", {640, 360}, kCentre, -1);
-    MakeSprite(this, "Mg3_back.png", {640, 360}, kCentre, 500);
-    m_pKeyhole = MakeSprite(this, "Mg3_Keyhole.png", {640, 345}, kCentre, 501);
-    SetPos(MakeSprite(this, "Mg3_screwdriver.png", {}, kCentre, 501), 646, 315);
-    SetPos(MakeSprite(this, "Mg3_screwdriver_shadow.png", {}, kCentre, 500), 646, 365);
+    newPicture(0, true);
+    addSprite("Mg3_back.png", {640, 360}, kCentre, 500);
+    m_pKeyhole = addSprite("Mg3_Keyhole.png", {640, 345}, kCentre, 501);
+    SetPos(addSprite("Mg3_screwdriver.png", {}, kCentre, 501), 646, 315);
+    SetPos(addSprite("Mg3_screwdriver_shadow.png", {}, kCentre, 500), 646, 365);
     auto* turn = lf::MenuItemImage::create("Mg3_button_spin_n.png", "Mg3_button_spin_p.png",
                                            [this](lf::Ref* sender) { onTouchSpine(sender); });
     turn->setPosition(640, 150);
     m_pTurnMenu = lf::Menu::create(turn);
     m_pTurnMenu->setPosition(0, 0);
-    addChild(m_pTurnMenu, 505);
+    m_pPicture->addChild(m_pTurnMenu, 505);
     start();
     return true;
 }
 
 void CLockpick::show() {
     // The pick is used up whatever happens to the lock.
-    if (CScriptLayer* script = CScriptScene::getScriptLayer()) {
-        script->SetVariable("selectedItem", 0);
-        script->SetVariable("item_30", 0);
+    if (m_pScriptLayer != nullptr) {
+        m_pScriptLayer->SetVariable("selectedItem", 0);
+        m_pScriptLayer->SetVariable("item_30", 0);
     }
     CMiniGameLayer::show();
 }
@@ -69,7 +68,7 @@ void CLockpick::start() {
     m_pKeyhole->setRotation(0);
     m_iTriesLeft = 3;
     if (m_pPick != nullptr) m_pPick->removeFromParentAndCleanup(true);
-    m_pPick = MakeSprite(this, "Mg3_Lockpick_0.png", kPivot, {0.005f, 0.5f}, 550);
+    m_pPick = addSprite("Mg3_Lockpick_0.png", kPivot, {0.005f, 0.5f}, 550);
     m_pPick->setRotation(-90);
 }
 

@@ -55,16 +55,16 @@ constexpr struct {
 
 }  // namespace
 
-CWheelFit::CWheelFit(CLayerBase* parent) : CMiniGameLayer(kFrame, parent) {}
+CWheelFit::CWheelFit(CLayerBase* parent, CScriptLayer* script) : CMiniGameLayer(kFrame, parent, script) {}
 
 bool CWheelFit::init() {
     if (!CMiniGameLayer::init()) return false;
-    MakeSprite(this, "common_img_shadow.png", {640, 360}, kCentre, -1);
-    SetPos(MakeSprite(this, "Mg4_back.png", {}, kCentre, 0), 208, 58);
-    m_pTarget = MakeSprite(this, "Mg4_target.png", {}, kCentre, 21);
+    newPicture(0, true);
+    SetPos(addSprite("Mg4_back.png", {}, kCentre, 0), 208, 58);
+    m_pTarget = addSprite("Mg4_target.png", {}, kCentre, 21);
     m_pTarget->setVisible(false);
     // The drive gear's own axle.
-    SetPos(MakeSprite(this, "Mg4_stick.png", {}, kCentre, kPegZ), 330, 491);
+    SetPos(addSprite("Mg4_stick.png", {}, kCentre, kPegZ), 330, 491);
     SetPos(buildCloseMenu({}, kCentre, 100), 960, 90);
     start();
     return true;
@@ -90,7 +90,7 @@ void CWheelFit::start() {
 void CWheelFit::initWheelData() {
     for (int i = 0; i < 6; ++i) {
         WheelData& wheel = m_wheels[i];
-        if (wheel.sprite == nullptr) wheel.sprite = MakeSprite(this, kGears[i].image, {}, kCentre, kRestZ);
+        if (wheel.sprite == nullptr) wheel.sprite = addSprite(kGears[i].image, {}, kCentre, kRestZ);
         wheel.sprite->stopAllActions();
         wheel.sprite->setRotation(0);
         wheel.sprite->setZOrder(kGears[i].movable ? kLooseZ : kRestZ);
@@ -105,7 +105,7 @@ void CWheelFit::initWheelData() {
 void CWheelFit::initFitData() {
     for (int i = 0; i < 3; ++i) {
         FitData& peg = m_pegs[i];
-        if (peg.sprite == nullptr) peg.sprite = MakeSprite(this, "Mg4_stick.png", {}, kCentre, kPegZ);
+        if (peg.sprite == nullptr) peg.sprite = addSprite("Mg4_stick.png", {}, kCentre, kPegZ);
         place(peg.sprite, kPegPoint[i][0], kPegPoint[i][1]);
         peg.lower = -1;
         peg.upper = -1;

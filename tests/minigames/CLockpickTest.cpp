@@ -170,7 +170,7 @@ TEST_F(LockpickTest, ThreeFailedTurnsEndThePuzzleAndALaunchStartsAfresh) {
     Launch("LockPick");
     EXPECT_EQ(Var("item_30"), 0);
     EXPECT_EQ(lock->getTriesLeft(), 3);
-    EXPECT_EQ(lock->getPick()->getParent(), lock);
+    EXPECT_EQ(lock->getPick()->getParent(), lock->getKeyhole()->getParent());  // out of the keyhole
     EXPECT_FLOAT_EQ(lock->getPick()->getRotation(), -90);
     EXPECT_FALSE(DialogShown(lock->getSuccessDialog()));
 }

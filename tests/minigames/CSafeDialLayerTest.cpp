@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <initializer_list>
 #include <vector>
 
 #include "app/DeviceConfig.h"
@@ -19,12 +18,13 @@ class Finger {
 public:
     explicit Finger(lf::HeadlessEngine& engine) : engine_(engine) {}
 
-    // One gesture: down, a walk of `segments` (degrees, + clockwise), up. Ends over the dial.
-    void Gesture(std::initializer_list<int> segments) {
+    // One gesture: down, a walk of `segments` (degrees, + clockwise), up. Ends over the dial. A stride
+    // of n makes each move n times as long (it must not turn a corner of the square).
+    void Gesture(const std::vector<int>& segments, int stride = 1) {
         Send(&lf::HeadlessEngine::touchBegin);
         for (int degrees : segments) {
-            for (int moves = std::abs(degrees) / 10; moves > 0; --moves) {
-                index_ = (index_ + (degrees > 0 ? 1 : kPoints - 1)) % kPoints;
+            for (int moves = std::abs(degrees) / (10 * stride); moves > 0; --moves) {
+                index_ = (index_ + (degrees > 0 ? stride : kPoints - stride)) % kPoints;
                 Send(&lf::HeadlessEngine::touchMove);
             }
         }
@@ -71,6 +71,7 @@ TEST_F(SafeDialTest, EachGestureReadsItsNumberAndDirectionAndOnlyTheRightOneVibr
         float value;        // number x 5
         bool clockwise;
         bool vibrates;
+        int stride = 1;
     } cases[] = {
         {"60 clockwise reads 10", {60}, "dial_select_10.png", 50, true, false},
         {"300 counter-clockwise reads 10", {-300}, "dial_select_10.png", 50, false, false},
@@ -79,6 +80,7 @@ TEST_F(SafeDialTest, EachGestureReadsItsNumberAndDirectionAndOnlyTheRightOneVibr
         {"a tap enters the number read last, counter-clockwise", {}, "dial_select_wait.png", 40, false, true},
         {"back past the start counts counter-clockwise", {60, -90}, "dial_select_01.png", 5, false, false},
         {"back short of the start stays clockwise", {60, -30}, "dial_select_11.png", 55, true, false},
+        {"back to 0 shows the zero, keeping the number", {-20, 20}, "dial_select_00.png", 5, false, false, 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
@@ -87,16 +89,7 @@ TEST_F(SafeDialTest, EachGestureReadsItsNumberAndDirectionAndOnlyTheRightOneVibr
         auto* dial = Dial();
         ASSERT_NE(dial, nullptr);
         EXPECT_EQ(dial->getDial()->getRotation(), 0);
-        switch (c.segments.size()) {
-            case 0:
-                finger_.Gesture({});
-                break;
-            case 1:
-                finger_.Gesture({c.segments[0]});
-                break;
-            default:
-                finger_.Gesture({c.segments[0], c.segments[1]});
-        }
+        finger_.Gesture(c.segments, c.stride);
         EXPECT_EQ(ImageOf(dial->getSlotNumber(0)), c.image);
         EXPECT_EQ(ImageOf(dial->getSlotBackground(0)), "dial_select_after_bg.png");
         EXPECT_TRUE(dial->isEntered(0));

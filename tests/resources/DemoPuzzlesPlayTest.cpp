@@ -1,6 +1,6 @@
-// The demo's puzzles with the `lanternfly` player: from the first script of a block of puzzles, each
-// puzzle is launched, given up, answered by its "given up" line, and the story goes on to the next one
-// and to its end.
+// The demo's puzzles with the `lanternfly` player, from the first script of each block of them: each
+// puzzle is launched and either given up or solved by the gestures of demo-puzzles-taps.txt, answered
+// by its own line for that, and the story goes on to the next one and past the block.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -8,9 +8,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace {
@@ -22,85 +22,114 @@ std::string Bytes(const fs::path& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// Plays the demo from the script `start` with a tap every 20 frames, cycling through `points` (window
-// points), and returns the trace.
-std::string Play(const std::string& start, const std::vector<std::pair<int, int>>& points, int frames) {
+// The trace of a run of `frames` frames from the script `start` with the input written by `write` into
+// the run's folder.
+std::string Play(const std::function<void(const fs::path&)>& write,
+                 const std::string& start = "Puzzle_SafeDial", int frames = 4000) {
     const fs::path dir =
         fs::temp_directory_path() / ("lanternfly-demo-puzzles-" + start + "-" + std::to_string(getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
-    {
-        std::ofstream taps(dir / "taps.txt");
-        size_t next = 0;
-        for (int frame = 30; frame < frames - 100; frame += 20, next = (next + 1) % points.size())
-            taps << frame << " tap " << points[next].first << " " << points[next].second << "\n";
-    }
+    write(dir / "taps.txt");
     const std::string command = std::string(PLAYER_EXECUTABLE) + " --headless --frames " +
                                 std::to_string(frames) + " --start-scene " + start + " --resources '" +
                                 std::string(LANTERNFLY_RESOURCE_DIR) + "' --writable '" +
                                 (dir / "save").string() + "' --input '" + (dir / "taps.txt").string() +
                                 "' --trace '" + (dir / "trace.jsonl").string() + "' >/dev/null 2>&1";
     const int status = std::system(command.c_str());
-    std::string lines = Bytes(dir / "trace.jsonl");
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
+    const std::string lines = Bytes(dir / "trace.jsonl");
     fs::remove_all(dir);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     return lines;
 }
 
 struct Puzzle {
     const char* callback;
     const char* givenUp;  // the first words of the puzzle's "given up" line
+    const char* solved;   // and of its "solved" line
 };
+// The clinic's block, from "Puzzle_SafeDial".
+const std::vector<Puzzle> kPuzzles = {
+    {"callSafeDial", R"("대사","다이얼은","끝내")", R"("대사","딸깍","소리와")"},
+    {"callSafeButton1", R"("대사","번호를","몇")", R"("대사","삐","소리와")"},
+    {"callSafeButton3", R"("대사","벽금고는","열리지")", R"("대사","벽금고가","조용히")"},
+    {"callSafeButton2", R"("대사","불빛","단추는")", R"("대사","여섯","개의")"},
+    {"callWireConnect", R"("대사","전선을","잘못")", R"("대사","마지막","전선을")"},
+};
+// The laboratory's, from "Puzzle_LockPick", which follows it.
+const std::vector<Puzzle> kLaboratoryPuzzles = {
+    {"callLockPick", R"("대사","따개가","휘어")", R"("대사","딸깍.","자물쇠가")"},
+    {"callDrugMix", R"("대사","약을","섞다")", R"("대사","맑고","푸른")"},
+    {"callBox", R"("대사","조각은","끝내")", R"("대사","마지막","조각이")"},
+    {"callWheelFit", R"("대사","톱니바퀴는","맞물리지")", R"("대사","톱니가","맞물리자")"},
+};
+const char* const kLaboratory = R"("words":["북마크","Puzzle_LockPick"])";
+const char* const kStoryEnd = R"("type":"scene","name":"MainMenu")";
 
-// Each puzzle in turn: its callback, its branch on "mg_clear", its "given up" line. Returns where the
-// last line was found, or npos.
-size_t EachGivenUp(const std::string& lines, const std::vector<Puzzle>& puzzles) {
+// Each puzzle's callback, then its "mg_clear" branch taking the line `lineOf` picks, in story order, then
+// `next` (what the story goes on to); and nothing is complained about.
+void ExpectEachPuzzleAnswered(const std::string& lines, const std::vector<Puzzle>& puzzles,
+                              const char* Puzzle::*lineOf, const char* next) {
     size_t at = 0;
     for (const Puzzle& puzzle : puzzles) {
         SCOPED_TRACE(puzzle.callback);
         at = lines.find(std::string(R"("words":["함수호출",")") + puzzle.callback + "\"]", at);
-        EXPECT_NE(at, std::string::npos);
-        if (at == std::string::npos) return at;
+        ASSERT_NE(at, std::string::npos);
         at = lines.find(R"("words":["조건문","mg_clear","같다","1",)", at);
-        EXPECT_NE(at, std::string::npos);
-        if (at == std::string::npos) return at;
-        at = lines.find(puzzle.givenUp, at);
-        EXPECT_NE(at, std::string::npos);
-        if (at == std::string::npos) return at;
+        ASSERT_NE(at, std::string::npos);
+        const size_t line = lines.find(puzzle.*lineOf, at);
+        ASSERT_NE(line, std::string::npos);
+        EXPECT_EQ(line, lines.find(R"("대사")", at)) << "the first line after the branch";
+        at = line;
     }
-    EXPECT_EQ(lines.find("CallFunC Not Found"), std::string::npos);
-    return at;
+    EXPECT_NE(lines.find(next, at), std::string::npos) << next;
+    // A warning or an error means something the puzzles need is missing or could not be done.
+    for (const char* complaint : {R"("level":"warning")", R"("level":"error")"}) {
+        const size_t at = lines.find(complaint);
+        EXPECT_EQ(at, std::string::npos) << lines.substr(at == std::string::npos ? 0 : at, 200);
+    }
 }
 
 TEST(DemoPuzzlesPlay, EachPuzzleIsReachedAndGivingUpTakesItsOwnLine) {
-    // Taps that end the dialogue's waits at the top of the screen, and taps on the point every puzzle's
-    // close button covers.
-    const std::string lines = Play("Puzzle_SafeDial", {{640, 60}, {1045, 170}}, 4000);
-    const size_t at = EachGivenUp(lines, {
-                                             {"callSafeDial", R"("대사","다이얼은","끝내")"},
-                                             {"callSafeButton1", R"("대사","번호를","몇")"},
-                                             {"callSafeButton3", R"("대사","벽금고는","열리지")"},
-                                             {"callSafeButton2", R"("대사","불빛","단추는")"},
-                                             {"callWireConnect", R"("대사","전선을","잘못")"},
-                                         });
-    ASSERT_NE(at, std::string::npos);
-    EXPECT_NE(lines.find(R"("words":["북마크","Puzzle_LockPick"])", at), std::string::npos)
-        << "the next puzzles";
+    const std::string lines = Play([](const fs::path& path) {
+        // Taps that end the lines at the top of the screen, and taps on the point every puzzle's close
+        // button covers.
+        std::ofstream taps(path);
+        for (int frame = 30; frame < 3000; frame += 20)
+            taps << frame << (frame % 40 == 30 ? " tap 640 60\n" : " tap 1045 170\n");
+    });
+    ExpectEachPuzzleAnswered(lines, kPuzzles, &Puzzle::givenUp, kLaboratory);
+    EXPECT_EQ(lines.find(R"("type":"host","status":501)"), std::string::npos);
 }
 
-TEST(DemoPuzzlesPlay, TheLaboratoryPuzzlesAreReachedAndGivingUpEndsTheStory) {
-    // The dialogue's taps; the lockpick's turn button (three turns fail with the pick at rest) and the
-    // failure notice's button; the drug table's close button; the box's and the clock's, which overlap.
-    const std::string lines =
-        Play("Puzzle_LockPick", {{640, 60}, {640, 570}, {640, 470}, {1150, 140}, {1050, 100}}, 5000);
-    const size_t at = EachGivenUp(lines, {
-                                             {"callLockPick", R"("대사","따개가","휘어")"},
-                                             {"callDrugMix", R"("대사","약을","섞다")"},
-                                             {"callBox", R"("대사","조각은","끝내")"},
-                                             {"callWheelFit", R"("대사","톱니바퀴는","맞물리지")"},
-                                         });
-    ASSERT_NE(at, std::string::npos);
-    EXPECT_NE(lines.find(R"("type":"scene","name":"MainMenu")", at), std::string::npos) << "the story's end";
+TEST(DemoPuzzlesPlay, EachLaboratoryPuzzleIsReachedAndGivingUpTakesItsOwnLine) {
+    const std::string lines = Play(
+        [](const fs::path& path) {
+            // The lines' taps; the lockpick's turn button (three turns fail with the pick at rest) and the
+            // failure notice's button; the drug table's close button; the box's and the clock's, which
+            // overlap.
+            const int points[][2] = {{640, 60}, {640, 570}, {640, 470}, {1150, 140}, {1050, 100}};
+            std::ofstream taps(path);
+            for (int frame = 30, next = 0; frame < 4900; frame += 20, next = (next + 1) % 5)
+                taps << frame << " tap " << points[next][0] << " " << points[next][1] << "\n";
+        },
+        "Puzzle_LockPick", 5000);
+    ExpectEachPuzzleAnswered(lines, kLaboratoryPuzzles, &Puzzle::givenUp, kStoryEnd);
+}
+
+TEST(DemoPuzzlesPlay, TheGesturesOfTheTimelineSolveEachPuzzle) {
+    const std::string lines = Play([](const fs::path& path) {
+        fs::copy_file(fs::path(CONTENT_FIXTURES) / "demo-puzzles-taps.txt", path);
+    });
+    ExpectEachPuzzleAnswered(lines, kPuzzles, &Puzzle::solved, kLaboratory);
+    // A vibration for each right number of the dial, and the sounds of the opened safes.
+    size_t vibrations = 0;
+    for (size_t at = lines.find(R"("type":"host","status":501)"); at != std::string::npos;
+         at = lines.find(R"("type":"host","status":501)", at + 1))
+        ++vibrations;
+    EXPECT_EQ(vibrations, 3u);
+    for (const char* sound : {"fxs_mg1_successOpen.wav", "fxs_mg5_correctNum.wav"})
+        EXPECT_NE(lines.find(std::string(R"("file":")") + sound + "\""), std::string::npos) << sound;
 }
 
 }  // namespace
