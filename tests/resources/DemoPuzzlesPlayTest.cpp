@@ -132,4 +132,19 @@ TEST(DemoPuzzlesPlay, TheGesturesOfTheTimelineSolveEachPuzzle) {
         EXPECT_NE(lines.find(std::string(R"("file":")") + sound + "\""), std::string::npos) << sound;
 }
 
+TEST(DemoPuzzlesPlay, TheGesturesOfTheLaboratoryTimelineSolveEachOfItsPuzzles) {
+    const std::string lines = Play(
+        [](const fs::path& path) {
+            fs::copy_file(fs::path(CONTENT_FIXTURES) / "demo-laboratory-taps.txt", path);
+        },
+        "Puzzle_LockPick", 5000);
+    ExpectEachPuzzleAnswered(lines, kLaboratoryPuzzles, &Puzzle::solved, kStoryEnd);
+    // The pick's one jam in the right zone, and each puzzle's sound of success.
+    EXPECT_NE(lines.find(R"("type":"host","status":601)"), std::string::npos);
+    EXPECT_EQ(lines.find(R"("type":"host","status":602)"), std::string::npos);
+    for (const char* sound : {"fxs_mg2_successOpen.wav", "fxs_mg7_mixedLiquid.wav",
+                              "fxs_mg10_settingBasePanel.wav", "fxs_mg6_insertGear.wav"})
+        EXPECT_NE(lines.find(std::string(R"("file":")") + sound + "\""), std::string::npos) << sound;
+}
+
 }  // namespace
