@@ -2,7 +2,6 @@
 #include "minigames/CBox.h"
 
 #include <algorithm>
-#include <limits>
 
 #include "engine/core/Actions.h"
 #include "engine/core/Log.h"
@@ -129,16 +128,14 @@ void CBox::OnTouchesMoved(const lf::Vec2& point) {
 
 int CBox::checkPieceTarget() const {
     const lf::Vec2 at = m_pieces[m_iHeld].sprite->getPosition();
-    int nearest = -1;
-    float best = std::numeric_limits<float>::max();
-    for (int i = 0; i < 5; ++i) {
-        const float distance = at.distance(m_slots[i].position);
-        if (distance < best) {
-            best = distance;
-            nearest = i;
-        }
-    }
-    return best <= kReach && m_slots[nearest].piece == -1 ? nearest : -1;
+    // The first of equally near slots.
+    const auto nearest =
+        std::min_element(m_slots.begin(), m_slots.end(), [&at](const BoxData& a, const BoxData& b) {
+            return at.distance(a.position) < at.distance(b.position);
+        });
+    return at.distance(nearest->position) <= kReach && nearest->piece == -1
+               ? static_cast<int>(nearest - m_slots.begin())
+               : -1;
 }
 
 void CBox::drawPieceTarget() {

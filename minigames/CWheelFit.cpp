@@ -1,7 +1,7 @@
 // Gear fitting: the arrangement table, the drag onto the pegs and the turning of the linked gears.
 #include "minigames/CWheelFit.h"
 
-#include <limits>
+#include <algorithm>
 
 #include "engine/core/Actions.h"
 #include "engine/core/Log.h"
@@ -160,16 +160,13 @@ void CWheelFit::OnTouchesMoved(const lf::Vec2& point) {
 
 int CWheelFit::checkWheelTarget() {
     const lf::Vec2 at = m_wheels[m_iHeld].sprite->getPosition();
-    int nearest = -1;
-    float best = std::numeric_limits<float>::max();
-    for (int i = 0; i < 3; ++i) {
-        const float distance = at.distance(m_pegs[i].sprite->getPosition());
-        if (distance < best) {
-            best = distance;
-            nearest = i;
-        }
-    }
-    if (best > kReach) return -1;
+    // The first of equally near pegs.
+    const auto closest =
+        std::min_element(m_pegs.begin(), m_pegs.end(), [&at](const FitData& a, const FitData& b) {
+            return at.distance(a.sprite->getPosition()) < at.distance(b.sprite->getPosition());
+        });
+    if (at.distance(closest->sprite->getPosition()) > kReach) return -1;
+    const int nearest = static_cast<int>(closest - m_pegs.begin());
     const FitData& peg = m_pegs[nearest];
     const int size = m_wheels[m_iHeld].size;
     // A large gear only goes on top of another.

@@ -42,6 +42,19 @@ void Wood(Canvas& c, float radius) {
     c.Vignette(0.35f);
 }
 
+// The dropper's glass tube, `half` wide either side of the middle, narrowing over its last 40 to a tip
+// at `bottom`, from `top` down.
+void Tube(Canvas& c, float top, float half, float bottom, Rgba colour) {
+    const float x = W(c) / 2;
+    c.Polygon({{x - half, top},
+               {x + half, top},
+               {x + half, bottom - 40},
+               {x + 2, bottom},
+               {x - 2, bottom},
+               {x - half, bottom - 40}},
+              colour);
+}
+
 // A gear of `teeth` teeth round (cx, cy), its pitch circle `pitch`, teeth 8 pixels above and below it.
 void Gear(Canvas& c, float cx, float cy, float pitch, int teeth, Rgba face, Rgba rim) {
     std::vector<SDL_FPoint> points;
@@ -174,23 +187,11 @@ void DrugMixPicture(Canvas& c, const ManifestEntry& e, Fonts& fonts, bool& ok) {
         c.Rect(w / 2 - 24, 4, 48, 84, Hex(0xb02020), 22);
         c.Rect(w / 2 - 18, 10, 12, 60, Hex(0xffffff, 0.2f), 6);
         c.Rect(w / 2 - 30, 80, 60, 12, Hex(0x701010), 4);
-        c.Polygon({{w / 2 - 13, 92},
-                   {w / 2 + 13, 92},
-                   {w / 2 + 13, h - 40},
-                   {w / 2 + 3, h - 2},
-                   {w / 2 - 3, h - 2},
-                   {w / 2 - 13, h - 40}},
-                  Hex(0xd8f0ff, 0.3f));
+        Tube(c, 92, 13, h - 2, Hex(0xd8f0ff, 0.3f));
         c.Line(w / 2 - 13, 92, w / 2 - 13, h - 40, 2, glass);
         c.Line(w / 2 + 13, 92, w / 2 + 13, h - 40, 2, glass);
     } else if (e.style == "dropper-liquid") {
-        c.Polygon({{w / 2 - 11, 0},
-                   {w / 2 + 11, 0},
-                   {w / 2 + 11, h - 40},
-                   {w / 2 + 2, h - 3},
-                   {w / 2 - 2, h - 3},
-                   {w / 2 - 11, h - 40}},
-                  mixture);
+        Tube(c, 0, 11, h - 3, mixture);
     } else if (e.style == "level" || e.style == "level-final") {
         const Rgba liquid = e.style == "level" ? mixture : Hex(0xeef2f4, 0.95f);
         c.Rect(0, 4, w, h - 4, liquid, 6);
