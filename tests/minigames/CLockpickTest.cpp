@@ -5,11 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <numbers>
+#include <optional>
 
 #include "app/DeviceConfig.h"
 #include "engine/core/Label.h"
 #include "engine/core/Menu.h"
+#include "engine/core/WallClock.h"
 #include "tests/minigames/MiniGameTestSupport.h"
 
 namespace {
@@ -75,6 +78,20 @@ TEST_F(LockpickTest, EnteringAZoneJamsThePickWithItsJiggleAndVibration) {
         EXPECT_FALSE(lock->isDragging());
         lock->hide(nullptr);
     }
+}
+
+TEST_F(LockpickTest, TheJiggleDrawsFromTheGamesSeededGenerator) {
+    lf::setRandomSeed(42);  // as the player's --seed does
+    CLockpick* lock = Open();
+    DragThrough(kOnPick, {Towards(-57.5f)});
+    const float jammed = -57.5f;
+    engine_->advance(0.6);
+    lf::setRandomSeed(std::nullopt);
+    srand48(42);
+    long last = 0;
+    for (int step = 0; step < 9; ++step) last = lrand48() % 8 + 3;
+    // The ninth step, the last, goes the positive way.
+    EXPECT_NEAR(lock->getPick()->getRotation(), jammed + static_cast<float>(last) / 10, 0.05);
 }
 
 TEST_F(LockpickTest, AZoneTellsOncePerEntryAndNotOnTheWayIntoTheNext) {
