@@ -63,10 +63,14 @@ void CMiniGameLayer::hide(lf::Ref* /*sender*/) {
     }
 }
 
-void CMiniGameLayer::showSuccessDialog() {
+CDialogLayer2* CMiniGameLayer::successDialog() {
     if (m_pSuccessDialog == nullptr) m_pSuccessDialog = AddDialog<CDialogLayer2>(this, kDialogZ);
+    return m_pSuccessDialog;
+}
+
+void CMiniGameLayer::showSuccessDialog() {
     m_bSuccess = true;
-    m_pSuccessDialog->show(m_frame.successText, DialogSelector(&CMiniGameLayer::hide));
+    successDialog()->show(m_frame.successText, DialogSelector(&CMiniGameLayer::hide));
 }
 
 void CMiniGameLayer::showFailDialog() {

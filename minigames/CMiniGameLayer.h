@@ -67,6 +67,9 @@ protected:
     // Removes the close menu from wherever it was added.
     void removeCloseMenu();
     void playEffect(const char* file);
+    // The one-button dialog at z-order 600, made on first use: the success notice (and the lockpick's
+    // failure notice).
+    CDialogLayer2* successDialog();
     // Drops the current picture (its container and the shadow on the layer, with a close menu inside the
     // container) and starts an empty container at z-order `z`, with the shadow on the layer at z -1 when
     // `shadowOnLayer`; so that exactly one copy of the picture and its buttons exists.

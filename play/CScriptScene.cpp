@@ -13,10 +13,14 @@
 #include "data/ScriptAccess.h"
 #include "engine/core/Log.h"
 #include "framework/SceneSwitch.h"
+#include "minigames/CBox.h"
+#include "minigames/CDrugMixLayer.h"
+#include "minigames/CLockpick.h"
 #include "minigames/CSafeButton1Layer.h"
 #include "minigames/CSafeButton2Layer.h"
 #include "minigames/CSafeButton3Layer.h"
 #include "minigames/CSafeDialLayer.h"
+#include "minigames/CWheelFit.h"
 #include "minigames/CWireConnectLayer.h"
 #include "play/CControlLayer.h"
 #include "play/ScriptSceneCallbacks.h"
@@ -159,6 +163,22 @@ void CScriptScene::callWireConnect() {
     launchMiniGame(m_pWireConnect);
 }
 
+void CScriptScene::callLockPick() {
+    launchMiniGame(m_pLockpick);
+}
+
+void CScriptScene::callDrugMix() {
+    launchMiniGame(m_pDrugMix);
+}
+
+void CScriptScene::callBox() {
+    launchMiniGame(m_pBox);
+}
+
+void CScriptScene::callWheelFit() {
+    launchMiniGame(m_pWheelFit);
+}
+
 namespace {
 
 using Method = void (CScriptScene::*)();
@@ -186,6 +206,10 @@ constexpr NamedMethod kMethods[] = {
     {"callSafeButton3", &CScriptScene::callSafeButton3},
     {"callSafeButton2", &CScriptScene::callSafeButton2},
     {"callWireConnect", &CScriptScene::callWireConnect},
+    {"callLockPick", &CScriptScene::callLockPick},
+    {"callDrugMix", &CScriptScene::callDrugMix},
+    {"callBox", &CScriptScene::callBox},
+    {"callWheelFit", &CScriptScene::callWheelFit},
 };
 
 // Names only: comparing member pointers is not a constant expression under every compiler option.

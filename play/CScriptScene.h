@@ -64,6 +64,10 @@ public:
     void callSafeButton3();
     void callSafeButton2();
     void callWireConnect();
+    void callLockPick();
+    void callDrugMix();
+    void callBox();
+    void callWheelFit();
 
 private:
     void registerCallbacks();

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 
 #include "engine/core/Sprite.h"
@@ -49,6 +50,19 @@ protected:
             ops.begin(), ops.end(), [&](const lf::AudioOp& o) { return o.op == op && o.file == file; }));
     }
     int Var(const std::string& name) const { return layer_->GetVariable(name); }
+
+    // One touch event at a design point (origin bottom left), then the frame that delivers it.
+    void Send(void (lf::HeadlessEngine::*action)(float, float), const lf::Vec2& point) {
+        (*engine_.*action)(point.x, 720 - point.y);
+        engine_->step(1);
+    }
+    // Down at `from`, a move to each of `path`, up at the last point.
+    void DragThrough(const lf::Vec2& from, std::initializer_list<lf::Vec2> path) {
+        Send(&lf::HeadlessEngine::touchBegin, from);
+        lf::Vec2 last = from;
+        for (const lf::Vec2& point : path) Send(&lf::HeadlessEngine::touchMove, last = point);
+        Send(&lf::HeadlessEngine::touchEnd, last);
+    }
 };
 
 }  // namespace lf_test

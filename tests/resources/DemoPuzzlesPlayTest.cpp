@@ -1,6 +1,6 @@
-// The demo's puzzles with the `lanternfly` player, from their first script: each puzzle is launched and
-// either given up with its close button or solved by the gestures of demo-puzzles-taps.txt, answered by
-// its own line for that, and the story goes on to the next one and to its end.
+// The demo's puzzles with the `lanternfly` player, from the first script of each block of them: each
+// puzzle is launched and either given up or solved by the gestures of demo-puzzles-taps.txt, answered
+// by its own line for that, and the story goes on to the next one and past the block.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,6 +11,7 @@
 #include <functional>
 #include <iterator>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -21,15 +22,17 @@ std::string Bytes(const fs::path& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// The trace of a run from the first puzzle with the input `input` (written by `write` into the run's
-// folder).
-std::string Play(const std::function<void(const fs::path&)>& write) {
-    const fs::path dir = fs::temp_directory_path() / ("lanternfly-demo-puzzles-" + std::to_string(getpid()));
+// The trace of a run of `frames` frames from the script `start` with the input written by `write` into
+// the run's folder.
+std::string Play(const std::function<void(const fs::path&)>& write,
+                 const std::string& start = "Puzzle_SafeDial", int frames = 4000) {
+    const fs::path dir =
+        fs::temp_directory_path() / ("lanternfly-demo-puzzles-" + start + "-" + std::to_string(getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     write(dir / "taps.txt");
-    const std::string command = std::string(PLAYER_EXECUTABLE) +
-                                " --headless --frames 4000 --start-scene Puzzle_SafeDial --resources '" +
+    const std::string command = std::string(PLAYER_EXECUTABLE) + " --headless --frames " +
+                                std::to_string(frames) + " --start-scene " + start + " --resources '" +
                                 std::string(LANTERNFLY_RESOURCE_DIR) + "' --writable '" +
                                 (dir / "save").string() + "' --input '" + (dir / "taps.txt").string() +
                                 "' --trace '" + (dir / "trace.jsonl").string() + "' >/dev/null 2>&1";
@@ -45,19 +48,30 @@ struct Puzzle {
     const char* givenUp;  // the first words of the puzzle's "given up" line
     const char* solved;   // and of its "solved" line
 };
-const Puzzle kPuzzles[] = {
+// The clinic's block, from "Puzzle_SafeDial".
+const std::vector<Puzzle> kPuzzles = {
     {"callSafeDial", R"("대사","다이얼은","끝내")", R"("대사","딸깍","소리와")"},
     {"callSafeButton1", R"("대사","번호를","몇")", R"("대사","삐","소리와")"},
     {"callSafeButton3", R"("대사","벽금고는","열리지")", R"("대사","벽금고가","조용히")"},
     {"callSafeButton2", R"("대사","불빛","단추는")", R"("대사","여섯","개의")"},
     {"callWireConnect", R"("대사","전선을","잘못")", R"("대사","마지막","전선을")"},
 };
+// The laboratory's, from "Puzzle_LockPick", which follows it.
+const std::vector<Puzzle> kLaboratoryPuzzles = {
+    {"callLockPick", R"("대사","따개가","휘어")", R"("대사","딸깍.","자물쇠가")"},
+    {"callDrugMix", R"("대사","약을","섞다")", R"("대사","맑고","푸른")"},
+    {"callBox", R"("대사","조각은","끝내")", R"("대사","마지막","조각이")"},
+    {"callWheelFit", R"("대사","톱니바퀴는","맞물리지")", R"("대사","톱니가","맞물리자")"},
+};
+const char* const kLaboratory = R"("words":["북마크","Puzzle_LockPick"])";
+const char* const kStoryEnd = R"("type":"scene","name":"MainMenu")";
 
 // Each puzzle's callback, then its "mg_clear" branch taking the line `lineOf` picks, in story order, then
-// the story's end; and nothing is complained about.
-void ExpectEachPuzzleAnswered(const std::string& lines, const char* Puzzle::*lineOf) {
+// `next` (what the story goes on to); and nothing is complained about.
+void ExpectEachPuzzleAnswered(const std::string& lines, const std::vector<Puzzle>& puzzles,
+                              const char* Puzzle::*lineOf, const char* next) {
     size_t at = 0;
-    for (const Puzzle& puzzle : kPuzzles) {
+    for (const Puzzle& puzzle : puzzles) {
         SCOPED_TRACE(puzzle.callback);
         at = lines.find(std::string(R"("words":["함수호출",")") + puzzle.callback + "\"]", at);
         ASSERT_NE(at, std::string::npos);
@@ -68,7 +82,7 @@ void ExpectEachPuzzleAnswered(const std::string& lines, const char* Puzzle::*lin
         EXPECT_EQ(line, lines.find(R"("대사")", at)) << "the first line after the branch";
         at = line;
     }
-    EXPECT_NE(lines.find(R"("type":"scene","name":"MainMenu")", at), std::string::npos) << "the story's end";
+    EXPECT_NE(lines.find(next, at), std::string::npos) << next;
     // A warning or an error means something the puzzles need is missing or could not be done.
     for (const char* complaint : {R"("level":"warning")", R"("level":"error")"}) {
         const size_t at = lines.find(complaint);
@@ -84,15 +98,30 @@ TEST(DemoPuzzlesPlay, EachPuzzleIsReachedAndGivingUpTakesItsOwnLine) {
         for (int frame = 30; frame < 3000; frame += 20)
             taps << frame << (frame % 40 == 30 ? " tap 640 60\n" : " tap 1045 170\n");
     });
-    ExpectEachPuzzleAnswered(lines, &Puzzle::givenUp);
+    ExpectEachPuzzleAnswered(lines, kPuzzles, &Puzzle::givenUp, kLaboratory);
     EXPECT_EQ(lines.find(R"("type":"host","status":501)"), std::string::npos);
+}
+
+TEST(DemoPuzzlesPlay, EachLaboratoryPuzzleIsReachedAndGivingUpTakesItsOwnLine) {
+    const std::string lines = Play(
+        [](const fs::path& path) {
+            // The lines' taps; the lockpick's turn button (three turns fail with the pick at rest) and the
+            // failure notice's button; the drug table's close button; the box's and the clock's, which
+            // overlap.
+            const int points[][2] = {{640, 60}, {640, 570}, {640, 470}, {1150, 140}, {1050, 100}};
+            std::ofstream taps(path);
+            for (int frame = 30, next = 0; frame < 4900; frame += 20, next = (next + 1) % 5)
+                taps << frame << " tap " << points[next][0] << " " << points[next][1] << "\n";
+        },
+        "Puzzle_LockPick", 5000);
+    ExpectEachPuzzleAnswered(lines, kLaboratoryPuzzles, &Puzzle::givenUp, kStoryEnd);
 }
 
 TEST(DemoPuzzlesPlay, TheGesturesOfTheTimelineSolveEachPuzzle) {
     const std::string lines = Play([](const fs::path& path) {
         fs::copy_file(fs::path(CONTENT_FIXTURES) / "demo-puzzles-taps.txt", path);
     });
-    ExpectEachPuzzleAnswered(lines, &Puzzle::solved);
+    ExpectEachPuzzleAnswered(lines, kPuzzles, &Puzzle::solved, kLaboratory);
     // A vibration for each right number of the dial, and the sounds of the opened safes.
     size_t vibrations = 0;
     for (size_t at = lines.find(R"("type":"host","status":501)"); at != std::string::npos;
@@ -100,6 +129,21 @@ TEST(DemoPuzzlesPlay, TheGesturesOfTheTimelineSolveEachPuzzle) {
         ++vibrations;
     EXPECT_EQ(vibrations, 3u);
     for (const char* sound : {"fxs_mg1_successOpen.wav", "fxs_mg5_correctNum.wav"})
+        EXPECT_NE(lines.find(std::string(R"("file":")") + sound + "\""), std::string::npos) << sound;
+}
+
+TEST(DemoPuzzlesPlay, TheGesturesOfTheLaboratoryTimelineSolveEachOfItsPuzzles) {
+    const std::string lines = Play(
+        [](const fs::path& path) {
+            fs::copy_file(fs::path(CONTENT_FIXTURES) / "demo-laboratory-taps.txt", path);
+        },
+        "Puzzle_LockPick", 5000);
+    ExpectEachPuzzleAnswered(lines, kLaboratoryPuzzles, &Puzzle::solved, kStoryEnd);
+    // The pick's one jam in the right zone, and each puzzle's sound of success.
+    EXPECT_NE(lines.find(R"("type":"host","status":601)"), std::string::npos);
+    EXPECT_EQ(lines.find(R"("type":"host","status":602)"), std::string::npos);
+    for (const char* sound : {"fxs_mg2_successOpen.wav", "fxs_mg7_mixedLiquid.wav",
+                              "fxs_mg10_settingBasePanel.wav", "fxs_mg6_insertGear.wav"})
         EXPECT_NE(lines.find(std::string(R"("file":")") + sound + "\""), std::string::npos) << sound;
 }
 

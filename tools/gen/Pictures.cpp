@@ -11,6 +11,7 @@
 #include "tools/gen/PicturesHistory.h"
 #include "tools/gen/PicturesPlayScreens.h"
 #include "tools/gen/PicturesPuzzles1.h"
+#include "tools/gen/PicturesPuzzles2.h"
 #include "tools/gen/PicturesScreens.h"
 
 namespace lf::gen {
@@ -622,6 +623,11 @@ const std::map<std::string, Painter>& Painters() {
         {"keypad", KeypadPicture},
         {"lights", LightsPicture},
         {"wire", WirePicture},
+        {"lockpick", LockpickPicture},
+        {"drugmix", DrugMixPicture},
+        {"boxpuzzle", BoxPuzzlePicture},
+        {"gear", GearPicture},
+        {"puzzleitem", PuzzleItemPicture},
     };
     return painters;
 }
