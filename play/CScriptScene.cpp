@@ -12,13 +12,17 @@
 #include "data/CVibrationManager.h"
 #include "engine/core/Log.h"
 #include "framework/SceneSwitch.h"
+#include "minigames/CDarkRoom.h"
+#include "minigames/CKick.h"
 #include "minigames/CSafeButton1Layer.h"
 #include "minigames/CSafeButton2Layer.h"
 #include "minigames/CSafeButton3Layer.h"
 #include "minigames/CSafeDialLayer.h"
+#include "minigames/CSpot_the_Difference.h"
 #include "minigames/CWireConnectLayer.h"
 #include "play/CControlLayer.h"
 #include "play/ScriptSceneCallbacks.h"
+#include "screens/CEndingCredit.h"
 #include "screens/CItemGettingLayer.h"
 #include "script/CScriptLayer.h"
 
@@ -129,6 +133,26 @@ void CScriptScene::callWireConnect() {
     launchMiniGame(m_pWireConnect);
 }
 
+void CScriptScene::callSpot_the_Difference() {
+    launchMiniGame(m_pSpotTheDifference);
+}
+
+void CScriptScene::callKick() {
+    launchMiniGame(m_pKick);
+}
+
+void CScriptScene::callDarkRoom() {
+    launchMiniGame(m_pDarkRoom);
+}
+
+void CScriptScene::callGameOver() {
+    if (m_pEndingCredit == nullptr) {
+        m_pEndingCredit = new CEndingCredit(m_pControlLayer);
+        AddLayer(m_pEndingCredit, 100);
+    }
+    m_pEndingCredit->show();
+}
+
 namespace {
 
 using Method = void (CScriptScene::*)();
@@ -156,6 +180,10 @@ constexpr NamedMethod kMethods[] = {
     {"callSafeButton3", &CScriptScene::callSafeButton3},
     {"callSafeButton2", &CScriptScene::callSafeButton2},
     {"callWireConnect", &CScriptScene::callWireConnect},
+    {"callSpot_the_Difference", &CScriptScene::callSpot_the_Difference},
+    {"callKick", &CScriptScene::callKick},
+    {"callDarkRoom", &CScriptScene::callDarkRoom},
+    {"callGameOver", &CScriptScene::callGameOver},
 };
 
 // Names only: comparing member pointers is not a constant expression under every compiler option.

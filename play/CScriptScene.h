@@ -64,6 +64,11 @@ public:
     void callSafeButton3();
     void callSafeButton2();
     void callWireConnect();
+    void callSpot_the_Difference();
+    void callKick();
+    void callDarkRoom();
+    // The ending credits, which end in the main menu: the script does not go on.
+    void callGameOver();
 
 private:
     void registerCallbacks();

@@ -17,13 +17,13 @@ struct ScriptSceneCallback {
 
 // Every named callback of the play scene except the thirty locations, in registration order.
 inline constexpr std::array<ScriptSceneCallback, 20> kScriptSceneCallbacks = {{
-    {"callBox", false},        {"callDarkRoom", false},
-    {"callDrugMix", false},    {"callKick", false},
+    {"callBox", false},        {"callDarkRoom", true},
+    {"callDrugMix", false},    {"callKick", true},
     {"callLockPick", false},   {"callSafeButton1", true},
     {"callSafeButton2", true}, {"callSafeButton3", true},
-    {"callSafeDial", true},    {"callSpot_the_Difference", false},
+    {"callSafeDial", true},    {"callSpot_the_Difference", true},
     {"callWheelFit", false},   {"callWireConnect", true},
-    {"callItemGetting", true}, {"callGameOver", false},
+    {"callItemGetting", true}, {"callGameOver", true},
     {"callMainMenu", true},    {"callVibration1", true},
     {"callVibration2", true},  {"callVibration3", true},
     {"callVibration4", true},  {"callVibration5", true},

@@ -85,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
                      {4, E, "\"선택지범위\" names script \"game_first\""}}},
         FixtureCase{"unknown_callback.xml",
                     {{3, E, "no callback \"callLocLobby\""},
-                     {4, W, "\"callDarkRoom\" is not registered in this build"}}},
+                     {4, W, "\"callWheelFit\" is not registered in this build"}}},
         FixtureCase{"missing_file.xml",
                     {{3, E, "sound file \"theme.ogg\""}, {4, E, "picture file \"Room.png\""}}},
         FixtureCase{"duplicate_script.xml", {{4, W, "duplicate SCRIPT name \"Twice\" (first at line 3)"}}},

@@ -10,6 +10,7 @@
 
 #include "tools/gen/PicturesPlayScreens.h"
 #include "tools/gen/PicturesPuzzles1.h"
+#include "tools/gen/PicturesPuzzles3.h"
 #include "tools/gen/PicturesScreens.h"
 
 namespace lf::gen {
@@ -619,6 +620,9 @@ const std::map<std::string, Painter>& Painters() {
         {"keypad", KeypadPicture},
         {"lights", LightsPicture},
         {"wire", WirePicture},
+        {"spot", SpotPicture},
+        {"kick", KickPicture},
+        {"credits", CreditsPicture},
     };
     return painters;
 }
