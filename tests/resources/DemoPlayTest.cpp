@@ -34,7 +34,7 @@ TEST(DemoPlay, RunsFromGameFirstToTheMainMenuWithEveryFileAndCallbackThere) {
     fs::create_directories(dir);
     fs::path trace = dir / "trace.jsonl";
     std::string command = std::string(PLAYER_EXECUTABLE) +
-                          " --headless --frames 6000 --start-scene Game_First" + " --resources '" +
+                          " --headless --frames 7600 --start-scene Game_First" + " --resources '" +
                           kResources.string() + "' --writable '" + (dir / "save").string() + "' --input '" +
                           (fs::path(CONTENT_FIXTURES) / "demo-taps.txt").string() + "' --trace '" +
                           trace.string() + "' >/dev/null 2>&1";
@@ -71,8 +71,11 @@ TEST(DemoPlay, RunsFromGameFirstToTheMainMenuWithEveryFileAndCallbackThere) {
             if (line.find(R"(["DCG","hold_lamp"])") != std::string::npos && timerSet >= 0 && timerScript < 0)
                 timerScript = std::stoi(match[1]);
         }
-        // The story's own host codes; the main menu it returns to posts its own from its callback on.
-        if (line.find(R"(["함수호출","callMainMenu"])") != std::string::npos) menuCalled = true;
+        // The story's own host codes; the main menu it returns to (directly or after the credits) posts
+        // its own from its callback on.
+        if (line.find(R"(["함수호출","callMainMenu"])") != std::string::npos ||
+            line.find(R"(["함수호출","callGameOver"])") != std::string::npos)
+            menuCalled = true;
         if (line.find(R"("type":"host")") != std::string::npos && playScene >= 0 && !menuCalled) {
             const std::size_t start = line.find(R"("status":)") + 9;
             hostStatus.insert(line.substr(start, line.find('}', start) - start));
