@@ -19,7 +19,9 @@
 #include "play/CScriptScene.h"
 #include "screens/CCommentDialogLayer.h"
 #include "screens/CDialogLayer.h"
+#include "screens/COptionLayer.h"
 #include "screens/CSaveLoadLayer.h"
+#include "screens/ScreenParts.h"
 
 namespace {
 
@@ -337,8 +339,11 @@ void CMainMenuLayer::onClickLoad() {
 }
 
 void CMainMenuLayer::onClickConfiguration() {
-    // The options screen is not part of this build; the button answers with its sound only.
-    lf::Log("onClickConfiguration : no options screen in this build");
+    if (m_pOption == nullptr) {
+        m_pOption = new COptionLayer(this);
+        AddScreenLayer(this, m_pOption, 20);
+    }
+    m_pOption->showOption();
 }
 
 void CMainMenuLayer::onClickKakao() {
@@ -365,12 +370,7 @@ void CMainMenuLayer::goToDirectCommentWebpage(lf::Ref* /*dialog*/) {
 
 void CMainMenuLayer::Ask(const std::string& message, DialogCallback yes, const std::string& noCaption,
                          int z) {
-    if (m_pDialog == nullptr) {
-        m_pDialog = new CDialogLayer(this);
-        m_pDialog->autorelease();
-        addChild(m_pDialog, z);
-        m_pDialog->init();
-    }
+    if (m_pDialog == nullptr) m_pDialog = AddDialog<CDialogLayer>(this, z);
     m_pDialog->show(message, yes, nullptr, "예", noCaption);
 }
 
@@ -398,12 +398,7 @@ void CMainMenuLayer::checkComment(lf::Ref* /*dialog*/) {
 }
 
 void CMainMenuLayer::showComment() {
-    if (m_pCommentDialog == nullptr) {
-        m_pCommentDialog = new CCommentDialogLayer(this);
-        m_pCommentDialog->autorelease();
-        addChild(m_pCommentDialog, 701);
-        m_pCommentDialog->init();
-    }
+    if (m_pCommentDialog == nullptr) m_pCommentDialog = AddDialog<CCommentDialogLayer>(this, 701);
     m_pCommentDialog->show("댓글을 남기시겠습니까?", DialogSelector(&CMainMenuLayer::onClickComment),
                            DialogSelector(&CMainMenuLayer::executeExit), "예", "종료");
 }

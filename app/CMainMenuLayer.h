@@ -23,6 +23,7 @@ class Sprite;
 class CCommentDialogLayer;
 class CDialogLayer;
 class CMainMenuScene;
+class COptionLayer;
 class CSaveLoadLayer;
 class CSoundManager;
 
@@ -83,6 +84,7 @@ public:
     CDialogLayer* GetQuestionDialog() const { return m_pDialog; }
     CCommentDialogLayer* GetCommentDialog() const { return m_pCommentDialog; }
     CSaveLoadLayer* GetSaveLoadLayer() const { return m_pSaveLoad; }
+    COptionLayer* GetOptionLayer() const { return m_pOption; }
 
 private:
     // A menu button with its sound, placed and transparent.
@@ -110,6 +112,7 @@ private:
     lf::MenuItemImage* m_pCommentDirect = nullptr;
     bool m_bWaitTouch = false;
     CSaveLoadLayer* m_pSaveLoad = nullptr;  // children, created on first use
+    COptionLayer* m_pOption = nullptr;
     CDialogLayer* m_pDialog = nullptr;
     CSoundManager* m_pSound = nullptr;  // the sound singleton
     CCommentDialogLayer* m_pCommentDialog = nullptr;

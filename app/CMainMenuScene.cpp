@@ -21,10 +21,11 @@ const char* const kWritableFiles[] = {"SceneData.df",    "ValueData_0.dat", "Val
 
 }  // namespace
 
-CMainMenuScene::CMainMenuScene() : CSceneBase("MainMenu", 1280, 720, false) {}
+CMainMenuScene::CMainMenuScene(bool withMenu)
+    : CSceneBase("MainMenu", 1280, 720, false), m_bWithMenu(withMenu) {}
 
 bool CMainMenuScene::init() {
-    lf::Log("MainMenuScene init()");
+    lf::Log(lf::LogLevel::Debug, "MainMenuScene init()");
     if (!CSceneBase::init()) return false;
 
     // Creating the data manager reads the slot summaries; creating the configuration manager reads
@@ -46,6 +47,7 @@ bool CMainMenuScene::init() {
     // Loaded on every entry; the catalogs append and every lookup takes the first match.
     m_pItemInfoManager->loadXMLFile("ItemInfo.xml");
     m_pSceneInfoManager->loadXMLFile("SceneInfo.xml");
+    if (!m_bWithMenu) return true;
 
     m_pMainMenuLayer = new CMainMenuLayer(this);
     AddLayer(m_pMainMenuLayer, 2);

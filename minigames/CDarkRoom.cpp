@@ -8,7 +8,7 @@
 #include "engine/core/Menu.h"
 #include "engine/core/Sprite.h"
 #include "framework/SetPos.h"
-#include "play/CScriptScene.h"
+#include "screens/ScreenParts.h"
 #include "script/CScriptLayer.h"
 
 namespace {
@@ -34,12 +34,11 @@ constexpr float kRest = 1.6f;
 
 }  // namespace
 
-CDarkRoom::CDarkRoom(CLayerBase* parent) : CMiniGameLayer(kFrame, parent) {}
+CDarkRoom::CDarkRoom(CLayerBase* parent, CScriptLayer* script) : CMiniGameLayer(kFrame, parent, script) {}
 
 bool CDarkRoom::init() {
     if (!CMiniGameLayer::init()) return false;
-    m_pRoom = lf::Sprite::create("bg_machine.jpg");
-    if (m_pRoom == nullptr) m_pRoom = lf::Sprite::create();
+    m_pRoom = PictureOrEmpty("bg_machine.jpg");
     SetPos(m_pRoom, 0, 0);
     addChild(m_pRoom, 0);
 
@@ -85,7 +84,7 @@ void CDarkRoom::start() {
 
 void CDarkRoom::hide(lf::Ref* /*sender*/) {
     giveBack();
-    if (CScriptLayer* script = CScriptScene::getScriptLayer()) script->OnEvent();
+    if (m_pScriptLayer != nullptr) m_pScriptLayer->OnEvent();
 }
 
 void CDarkRoom::setTouchEnabled(bool enabled) {

@@ -14,7 +14,7 @@ class SpotLight;
 
 class CDarkRoom : public CMiniGameLayer {
 public:
-    explicit CDarkRoom(CLayerBase* parent);
+    CDarkRoom(CLayerBase* parent, CScriptLayer* script);
 
     bool init() override;
     // The frame's take-over with every effect stopped; the sweep starts on the next action step.

@@ -8,7 +8,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Menu.h"
 #include "engine/core/Sprite.h"
-#include "engine/core/TextureCache.h"
 
 namespace {
 
@@ -19,8 +18,8 @@ constexpr lf::Vec2 kBottomLeft{0, 0};
 }  // namespace
 
 CKeypadSafeLayer::CKeypadSafeLayer(const Frame& frame, const Look& look, const std::array<int, 4>& code,
-                                   CLayerBase* parent)
-    : CMiniGameLayer(frame, parent), m_look(look), m_iCodeAtStart(code) {}
+                                   CLayerBase* parent, CScriptLayer* script)
+    : CMiniGameLayer(frame, parent, script), m_look(look), m_iCodeAtStart(code) {}
 
 bool CKeypadSafeLayer::init() {
     if (!CMiniGameLayer::init()) return false;
@@ -37,35 +36,17 @@ void CKeypadSafeLayer::initSetting() {
     m_iCode = m_iCodeAtStart;
 }
 
-lf::Sprite* CKeypadSafeLayer::addPicture(const char* file, const lf::Vec2& position, const lf::Vec2& anchor,
-                                         int z) {
-    lf::Sprite* sprite = lf::Sprite::create(file);
-    if (sprite == nullptr) sprite = lf::Sprite::create();
-    sprite->setAnchorPoint(anchor);
-    sprite->setPosition(position);
-    m_pContainer->addChild(sprite, z);
-    return sprite;
-}
-
 void CKeypadSafeLayer::initSpriteApply() {
-    // One copy of the picture at a time: the keypad of an earlier copy must not stay pressable.
-    if (m_pContainer != nullptr) m_pContainer->removeFromParentAndCleanup(true);
-    if (m_pShadow != nullptr) m_pShadow->removeFromParentAndCleanup(true);
-    m_pCloseMenu = nullptr;  // it went with the container
-    m_pShadow = lf::Sprite::create("common_img_shadow.png");
-    if (m_pShadow == nullptr) m_pShadow = lf::Sprite::create();
-    m_pShadow->setPosition(640, 360);
-    addChild(m_pShadow, -1);
-    m_pContainer = lf::Node::create();
-    addChild(m_pContainer, 0);
+    // The keypad goes with the picture, so an earlier copy's keys cannot stay pressable.
+    newPicture(0, true);
 
-    addPicture(m_look.background, {640, 360}, kCentre, 1);
-    m_pLock = addPicture(m_look.lock, m_look.lockPosition, m_look.lockAnchor, 1);
-    m_pOpen = addPicture(m_look.open, m_look.openPosition, m_look.openAnchor, 1);
+    addSprite(m_look.background, {640, 360}, kCentre, 1);
+    m_pLock = addSprite(m_look.lock, m_look.lockPosition, m_look.lockAnchor, 1);
+    m_pOpen = addSprite(m_look.open, m_look.openPosition, m_look.openAnchor, 1);
     m_pOpen->setOpacity(m_look.openShownAtStart ? 255 : 0);
-    if (m_look.panel != nullptr) addPicture(m_look.panel, m_look.panelPosition, kCentre, 1);
+    if (m_look.panel != nullptr) addSprite(m_look.panel, m_look.panelPosition, kCentre, 1);
     for (int slot = 0; slot < 4; ++slot)
-        m_pSlot[slot] = addPicture(m_look.emptySlot, {m_look.slotX[slot], m_look.slotY}, kTopLeft, 2);
+        m_pSlot[slot] = addSprite(m_look.emptySlot, {m_look.slotX[slot], m_look.slotY}, kTopLeft, 2);
 
     auto key = [this](int number, lf::MenuItem::Callback press) {
         const std::string name = m_look.keyPrefix + std::to_string(number);
@@ -95,8 +76,8 @@ void CKeypadSafeLayer::initSpriteApply() {
             }
         }
     }
-    m_pContainer->addChild(m_pKeypad, 1);
-    buildCloseMenu({960, 549.36f}, kBottomLeft, 2, m_pContainer);
+    m_pPicture->addChild(m_pKeypad, 1);
+    buildCloseMenu({960, 549.36f}, kBottomLeft, 2, m_pPicture);
     setTouchEnabled(isTouchEnabled());
 }
 
@@ -125,9 +106,7 @@ void CKeypadSafeLayer::touchCheck() {
 }
 
 void CKeypadSafeLayer::touchChangeNum() {
-    const std::string file = m_look.digitPrefix + std::to_string(m_iLastDigit) + ".png";
-    if (lf::Texture2D* texture = lf::TextureCache::getInstance()->addImage(file))
-        m_pSlot[m_iDigitCount - 1]->setTexture(texture);
+    showImage(m_pSlot[m_iDigitCount - 1], m_look.digitPrefix + std::to_string(m_iLastDigit) + ".png");
 }
 
 void CKeypadSafeLayer::checkResult() {

@@ -37,8 +37,8 @@ public:
         std::array<float, 4> keyY;  // rows 1-2-3, 4-5-6, 7-8-9, inert-0-inert
     };
 
-    CKeypadSafeLayer(const Frame& frame, const Look& look, const std::array<int, 4>& code,
-                     CLayerBase* parent);
+    CKeypadSafeLayer(const Frame& frame, const Look& look, const std::array<int, 4>& code, CLayerBase* parent,
+                     CScriptLayer* script);
 
     bool init() override;
     void initSetting();
@@ -68,10 +68,7 @@ protected:
     // How this safe shows that it opened.
     virtual void actionWinChangeLED() = 0;
     void actionFade(lf::Sprite* sprite, bool in);
-    lf::Sprite* addPicture(const char* file, const lf::Vec2& position, const lf::Vec2& anchor, int z);
 
-    lf::Node* m_pContainer = nullptr;  // every sprite but the shadow, and both menus
-    lf::Sprite* m_pShadow = nullptr;   // on the layer itself
     lf::Sprite* m_pLock = nullptr;
     lf::Sprite* m_pOpen = nullptr;
 

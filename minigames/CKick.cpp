@@ -6,7 +6,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Menu.h"
 #include "engine/core/Sprite.h"
-#include "engine/core/TextureCache.h"
 #include "engine/core/WallClock.h"
 #include "framework/SetPos.h"
 
@@ -17,30 +16,20 @@ const CMiniGameLayer::Frame kFrame = {"Kick", "bgm_miniGame2.ogg", "문이 열�
 constexpr int kVibrationCode = 601;
 constexpr float kDialogDelay = 1.5f;
 
-lf::Sprite* AddSprite(lf::Node* parent, const char* file, const lf::Vec2& position, const lf::Vec2& anchor,
-                      int z) {
-    lf::Sprite* sprite = lf::Sprite::create(file);
-    if (sprite == nullptr) sprite = lf::Sprite::create();
-    sprite->setAnchorPoint(anchor);
-    sprite->setPosition(position);
-    parent->addChild(sprite, z);
-    return sprite;
-}
-
 }  // namespace
 
-CKick::CKick(CLayerBase* parent) : CMiniGameLayer(kFrame, parent) {}
+CKick::CKick(CLayerBase* parent, CScriptLayer* script) : CMiniGameLayer(kFrame, parent, script) {}
 
 bool CKick::init() {
     if (!CMiniGameLayer::init()) return false;
     lf::seedGameRandom();
     const lf::Vec2 centre{0.5f, 0.5f}, bottomLeft{0, 0};
-    AddSprite(this, "common_img_shadow.png", {640, 360}, centre, -1);
-    lf::Sprite* back = AddSprite(this, "Mg5_back.png", {0, 0}, centre, 0);
+    newPicture(0, true);
+    lf::Sprite* back = addSprite("Mg5_back.png", {0, 0}, centre, 0);
     SetPos(back, 240, 40);
-    m_pGaugeBar = AddSprite(this, "Mg5_gaugebar.png", {280, 90}, bottomLeft, 14);
-    m_pDoor = AddSprite(this, "Mg5_door1.png", {525, 353}, {0, 0.5f}, 14);
-    m_pGauge = AddSprite(this, "Mg5_gauge.png", {302, 115}, bottomLeft, 15);
+    m_pGaugeBar = addSprite("Mg5_gaugebar.png", {280, 90}, bottomLeft, 14);
+    m_pDoor = addSprite("Mg5_door1.png", {525, 353}, {0, 0.5f}, 14);
+    m_pGauge = addSprite("Mg5_gauge.png", {302, 115}, bottomLeft, 15);
     m_pGauge->setVisible(false);
     auto* kick = lf::MenuItemImage::create("Mg5_button_kick_n.png", "Mg5_button_kick_p.png",
                                            [this](lf::Ref* sender) { onClickKickPoint(sender); });
@@ -64,11 +53,7 @@ void CKick::start() {
 
 void CKick::setDoorPicture(const char* file) {
     m_pDoor->removeAllChildrenWithCleanup(true);
-    if (lf::Texture2D* texture = lf::TextureCache::getInstance()->addImage(file)) {
-        m_pDoor->setTexture(texture);
-        m_pDoor->setTextureRect(lf::Rect(0, 0, static_cast<float>(texture->getPixelsWide()),
-                                         static_cast<float>(texture->getPixelsHigh())));
-    }
+    showImage(m_pDoor, file);
 }
 
 void CKick::onClickKickPoint(lf::Ref* /*sender*/) {

@@ -13,7 +13,7 @@ class CKick : public CMiniGameLayer {
 public:
     static constexpr int kKicksToOpen = 10;
 
-    explicit CKick(CLayerBase* parent);
+    CKick(CLayerBase* parent, CScriptLayer* script);
 
     bool init() override;
     // The closed door and an empty gauge.

@@ -4,17 +4,19 @@
 #include "data/CSoundManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/Menu.h"
-#include "play/CScriptScene.h"
+#include "engine/core/Sprite.h"
+#include "engine/core/TextureCache.h"
 #include "screens/CDialogLayer.h"
 #include "screens/CDialogLayer2.h"
+#include "screens/ScreenParts.h"
 #include "script/CScriptLayer.h"
 
 namespace {
 constexpr int kDialogZ = 600;
 }  // namespace
 
-CMiniGameLayer::CMiniGameLayer(const Frame& frame, CLayerBase* parent)
-    : CLayerBase(frame.layerName), m_pParentLayer(parent), m_frame(frame) {
+CMiniGameLayer::CMiniGameLayer(const Frame& frame, CLayerBase* parent, CScriptLayer* script)
+    : CLayerBase(frame.layerName), m_pParentLayer(parent), m_pScriptLayer(script), m_frame(frame) {
     setPosition(0, 0);
     setAnchorPoint({0, 0});
 }
@@ -38,9 +40,9 @@ void CMiniGameLayer::show() {
 
 void CMiniGameLayer::hide(lf::Ref* /*sender*/) {
     giveBack();
-    if (CScriptLayer* script = CScriptScene::getScriptLayer()) {
-        script->SetVariable("mg_clear", m_bSuccess ? 1 : 0);
-        script->OnEvent();
+    if (m_pScriptLayer != nullptr) {
+        m_pScriptLayer->SetVariable("mg_clear", m_bSuccess ? 1 : 0);
+        m_pScriptLayer->OnEvent();
     }
 }
 
@@ -71,23 +73,13 @@ void CMiniGameLayer::giveBack() {
 }
 
 void CMiniGameLayer::showSuccessDialog() {
-    if (m_pSuccessDialog == nullptr) {
-        m_pSuccessDialog = new CDialogLayer2(this);
-        m_pSuccessDialog->autorelease();
-        addChild(m_pSuccessDialog, kDialogZ);
-        m_pSuccessDialog->init();
-    }
+    if (m_pSuccessDialog == nullptr) m_pSuccessDialog = AddDialog<CDialogLayer2>(this, kDialogZ);
     m_bSuccess = true;
     m_pSuccessDialog->show(m_frame.successText, DialogSelector(&CMiniGameLayer::hide));
 }
 
 void CMiniGameLayer::showFailDialog() {
-    if (m_pFailDialog == nullptr) {
-        m_pFailDialog = new CDialogLayer(this);
-        m_pFailDialog->autorelease();
-        addChild(m_pFailDialog, kDialogZ);
-        m_pFailDialog->init();
-    }
+    if (m_pFailDialog == nullptr) m_pFailDialog = AddDialog<CDialogLayer>(this, kDialogZ);
     m_bSuccess = false;
     m_pFailDialog->show("다시 시도하시겠습니까?", DialogSelector(&CMiniGameLayer::popupRechange),
                         DialogSelector(&CMiniGameLayer::hide), "재도전", "그만");
@@ -122,4 +114,34 @@ void CMiniGameLayer::removeCloseMenu() {
 
 void CMiniGameLayer::playEffect(const char* file) {
     m_pSoundManager->playEffectSound(file, false);
+}
+
+void CMiniGameLayer::newPicture(int z, bool shadowOnLayer) {
+    if (m_pPicture != nullptr) {
+        if (m_pCloseMenu != nullptr && m_pCloseMenu->getParent() == m_pPicture) m_pCloseMenu = nullptr;
+        m_pPicture->removeFromParentAndCleanup(true);
+    }
+    if (m_pShadow != nullptr) m_pShadow->removeFromParentAndCleanup(true);
+    m_pShadow = nullptr;
+    // The shadow first: a picture at the same z-order must be drawn over it.
+    if (shadowOnLayer) {
+        m_pShadow = PictureOrEmpty("common_img_shadow.png");
+        m_pShadow->setPosition(640, 360);
+        addChild(m_pShadow, -1);
+    }
+    m_pPicture = lf::Node::create();
+    addChild(m_pPicture, z);
+}
+
+lf::Sprite* CMiniGameLayer::addSprite(const std::string& file, const lf::Vec2& position,
+                                      const lf::Vec2& anchor, int z, int tag) {
+    lf::Sprite* sprite = PictureOrEmpty(file);
+    sprite->setAnchorPoint(anchor);
+    sprite->setPosition(position);
+    m_pPicture->addChild(sprite, z, tag);
+    return sprite;
+}
+
+void CMiniGameLayer::showImage(lf::Sprite* sprite, const std::string& file) {
+    if (lf::Texture2D* texture = lf::TextureCache::getInstance()->addImage(file)) sprite->setTexture(texture);
 }

@@ -6,17 +6,19 @@
 #include <string>
 
 #include "engine/core/Geometry.h"
+#include "engine/core/Node.h"
 #include "framework/CLayerBase.h"
 
 namespace lf {
 class Menu;
 class MenuItemImage;
-class Node;
 class Ref;
+class Sprite;
 }  // namespace lf
 
 class CDialogLayer;
 class CDialogLayer2;
+class CScriptLayer;
 class CSoundManager;
 
 class CMiniGameLayer : public CLayerBase {
@@ -26,11 +28,12 @@ public:
         const char* layerName;
         const char* music;
         const char* successText;
-        const char* closeNormal;    // close button image, "" for a puzzle without one
+        const char* closeNormal;    // close button image
         const char* closeSelected;  // pressed
     };
 
-    CMiniGameLayer(const Frame& frame, CLayerBase* parent);
+    // `parent` is the layer whose touches the puzzle takes, `script` the one it resumes when it closes.
+    CMiniGameLayer(const Frame& frame, CLayerBase* parent, CScriptLayer* script);
 
     // The base's init and the sound manager; each puzzle builds its picture after calling this.
     bool init() override;
@@ -69,14 +72,26 @@ protected:
     // Removes the close menu from wherever it was added.
     void removeCloseMenu();
     void playEffect(const char* file);
+    // Drops the current picture (its container and the shadow on the layer, with a close menu inside the
+    // container) and starts an empty container at z-order `z`, with the shadow on the layer at z -1 when
+    // `shadowOnLayer`; so that exactly one copy of the picture and its buttons exists.
+    void newPicture(int z, bool shadowOnLayer);
+    // A sprite of `file` in the picture's container; an empty one (never hit) when the file is missing.
+    lf::Sprite* addSprite(const std::string& file, const lf::Vec2& position, const lf::Vec2& anchor, int z,
+                          int tag = lf::Node::INVALID_TAG);
+    // Keeps the sprite where it is and shows `file` instead.
+    static void showImage(lf::Sprite* sprite, const std::string& file);
 
     CLayerBase* m_pParentLayer;                 // borrowed: the control layer whose touches we take
+    CScriptLayer* m_pScriptLayer;               // borrowed: told the result and resumed by hide()
     CSoundManager* m_pSoundManager = nullptr;   // the singleton, from init()
     std::string m_strMusicToRestore;            // playing when show() ran; empty when none was
     bool m_bSuccess = false;                    // solved; hide() reports it
     CDialogLayer2* m_pSuccessDialog = nullptr;  // child at z 600 once needed
     CDialogLayer* m_pFailDialog = nullptr;      // child at z 600 once needed
     lf::Menu* m_pCloseMenu = nullptr;           // part of the current picture
+    lf::Node* m_pPicture = nullptr;             // the current picture's container
+    lf::Sprite* m_pShadow = nullptr;            // laid on the layer under the picture, where a puzzle does so
 
 private:
     Frame m_frame;

@@ -35,8 +35,8 @@ const CKeypadSafeLayer::Look kLook = {
 
 }  // namespace
 
-CSafeButton1Layer::CSafeButton1Layer(CLayerBase* parent)
-    : CKeypadSafeLayer(kFrame, kLook, {3, 8, 5, 9}, parent) {}
+CSafeButton1Layer::CSafeButton1Layer(CLayerBase* parent, CScriptLayer* script)
+    : CKeypadSafeLayer(kFrame, kLook, {3, 8, 5, 9}, parent, script) {}
 
 void CSafeButton1Layer::reset() {
     initSetting();
@@ -47,8 +47,8 @@ void CSafeButton1Layer::actionWinChangeLED() {
     actionCloseLEDFadeOut();
     actionOpenLEDFadeOut();
     // The lit lamps give way to new sprites in their places: lock dark, open lit.
-    m_pLock = addPicture("mg7_closeLED_off.png", kLook.lockPosition, kLook.lockAnchor, 1);
-    m_pOpen = addPicture("mg7_openLED_on.png", kLook.openPosition, kLook.openAnchor, 1);
+    m_pLock = addSprite("mg7_closeLED_off.png", kLook.lockPosition, kLook.lockAnchor, 1);
+    m_pOpen = addSprite("mg7_openLED_on.png", kLook.openPosition, kLook.openAnchor, 1);
     for (lf::Sprite* lamp : {m_pLock, m_pOpen}) lamp->setOpacity(0);
     actionCloseLEDFadeIn();
     actionOpenLEDFadeIn();

@@ -6,7 +6,7 @@
 
 class CSafeButton1Layer : public CKeypadSafeLayer {
 public:
-    explicit CSafeButton1Layer(CLayerBase* parent);
+    CSafeButton1Layer(CLayerBase* parent, CScriptLayer* script);
 
     void actionCloseLEDFadeIn() { actionFade(m_pLock, true); }
     void actionCloseLEDFadeOut() { actionFade(m_pLock, false); }

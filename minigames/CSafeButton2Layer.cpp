@@ -6,7 +6,6 @@
 #include "engine/core/Actions.h"
 #include "engine/core/Log.h"
 #include "engine/core/Sprite.h"
-#include "engine/core/TextureCache.h"
 
 namespace {
 
@@ -19,22 +18,16 @@ constexpr float kRowY[3] = {396, 288, 180};
 constexpr int kGrid[3][4] = {{1, 2, 3, 10}, {4, 5, 6, 11}, {7, 8, 9, 0}};
 constexpr int kAnswer[] = {0, 2, 3, 4, 9, 10};
 constexpr lf::Vec2 kLampPosition{793.6f, 532.8f};
+constexpr lf::Vec2 kCentre{0.5f, 0.5f};
 
 std::string ButtonImage(int button, bool lit) {
     return "mg8_btn_no" + std::to_string(button) + (lit ? "n_s.png" : "n.png");
 }
 
-lf::Sprite* AddSprite(lf::Node* parent, const std::string& file, const lf::Vec2& position, int z) {
-    lf::Sprite* sprite = lf::Sprite::create(file);
-    if (sprite == nullptr) sprite = lf::Sprite::create();
-    sprite->setPosition(position);
-    parent->addChild(sprite, z);
-    return sprite;
-}
-
 }  // namespace
 
-CSafeButton2Layer::CSafeButton2Layer(CLayerBase* parent) : CMiniGameLayer(kFrame, parent) {}
+CSafeButton2Layer::CSafeButton2Layer(CLayerBase* parent, CScriptLayer* script)
+    : CMiniGameLayer(kFrame, parent, script) {}
 
 bool CSafeButton2Layer::init() {
     if (!CMiniGameLayer::init()) return false;
@@ -57,24 +50,19 @@ void CSafeButton2Layer::initSetting() {
 }
 
 void CSafeButton2Layer::initSpriteApply() {
-    if (m_pContainer != nullptr) m_pContainer->removeFromParentAndCleanup(true);
-    if (m_pShadow != nullptr) m_pShadow->removeFromParentAndCleanup(true);
-    m_pCloseMenu = nullptr;  // it went with the container
-    m_pShadow = AddSprite(this, "common_img_shadow.png", {640, 360}, -1);
-    m_pContainer = lf::Node::create();
-    addChild(m_pContainer, 0);
-    AddSprite(m_pContainer, "mg8_bg.png", {640, 360}, 1);
-    m_pLock = AddSprite(m_pContainer, "mg8_img_lock.png", kLampPosition, 1);
-    m_pOpen = AddSprite(m_pContainer, "mg8_img_open.png", kLampPosition, 1);
+    newPicture(0, true);
+    addSprite("mg8_bg.png", {640, 360}, kCentre, 1);
+    m_pLock = addSprite("mg8_img_lock.png", kLampPosition, kCentre, 1);
+    m_pOpen = addSprite("mg8_img_open.png", kLampPosition, kCentre, 1);
     m_pOpen->setOpacity(0);
     for (int row = 0; row < 3; ++row) {
         for (int column = 0; column < 4; ++column) {
             const int button = kGrid[row][column];
             m_pButton[button] =
-                AddSprite(m_pContainer, ButtonImage(button, false), {kColumnX[column], kRowY[row]}, 1);
+                addSprite(ButtonImage(button, false), {kColumnX[column], kRowY[row]}, kCentre, 1);
         }
     }
-    buildCloseMenu({1088, 592.56f}, {0.5f, 0.5f}, 2, m_pContainer);
+    buildCloseMenu({1088, 592.56f}, kCentre, 2, m_pPicture);
 }
 
 void CSafeButton2Layer::OnTouchesEnded(const lf::Vec2& point) {
@@ -93,8 +81,7 @@ void CSafeButton2Layer::OnTouchesEnded(const lf::Vec2& point) {
 void CSafeButton2Layer::actionButtonChange(int button) {
     const bool lit = m_bLit[button];
     playEffect(lit ? "fxs_mg8_pushedBtnLightOn.wav" : "fxs_mg8_pushedBtnLightOff.wav");
-    if (lf::Texture2D* texture = lf::TextureCache::getInstance()->addImage(ButtonImage(button, lit)))
-        m_pButton[button]->setTexture(texture);
+    showImage(m_pButton[button], ButtonImage(button, lit));
     m_iLitCount += lit ? 1 : -1;
 }
 

@@ -12,7 +12,7 @@ class Sprite;
 
 class CSafeButton2Layer : public CMiniGameLayer {
 public:
-    explicit CSafeButton2Layer(CLayerBase* parent);
+    CSafeButton2Layer(CLayerBase* parent, CScriptLayer* script);
 
     bool init() override;
     void initSetting();
@@ -37,8 +37,6 @@ protected:
     void reset() override;
 
 private:
-    lf::Node* m_pContainer = nullptr;  // every sprite but the shadow, and the close menu
-    lf::Sprite* m_pShadow = nullptr;   // on the layer itself
     lf::Sprite* m_pLock = nullptr;
     lf::Sprite* m_pOpen = nullptr;
     std::array<lf::Sprite*, 12> m_pButton{};

@@ -6,7 +6,7 @@
 
 class CSafeButton3Layer : public CKeypadSafeLayer {
 public:
-    explicit CSafeButton3Layer(CLayerBase* parent);
+    CSafeButton3Layer(CLayerBase* parent, CScriptLayer* script);
 
     void actionCloseLEDFadeIn() { actionFade(m_pLock, true); }
     void actionCloseLEDFadeOut() { actionFade(m_pLock, false); }

@@ -11,7 +11,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Menu.h"
 #include "engine/core/Sprite.h"
-#include "engine/core/TextureCache.h"
 #include "framework/SetPos.h"
 
 namespace {
@@ -23,21 +22,6 @@ constexpr lf::Vec2 kDialCentre{590.08f, 264.96f};
 constexpr lf::Vec2 kSlotBack[3] = {{368.64f, 527.76f}, {519.68f, 527.76f}, {669.44f, 527.76f}};
 constexpr lf::Vec2 kSlotNumber[3] = {{394.24f, 565.92f}, {547.84f, 565.92f}, {698.88f, 565.92f}};
 
-// Keeps the sprite where it is and shows `file` instead.
-void ShowImage(lf::Sprite* sprite, const std::string& file) {
-    if (lf::Texture2D* texture = lf::TextureCache::getInstance()->addImage(file)) sprite->setTexture(texture);
-}
-
-lf::Sprite* AddSprite(lf::Node* parent, const char* file, const lf::Vec2& position, const lf::Vec2& anchor,
-                      int z) {
-    lf::Sprite* sprite = lf::Sprite::create(file);
-    if (sprite == nullptr) sprite = lf::Sprite::create();
-    sprite->setAnchorPoint(anchor);
-    sprite->setPosition(position);
-    parent->addChild(sprite, z);
-    return sprite;
-}
-
 std::string NumberImage(int number) {
     if (number == 10) return "dial_select_10.png";
     if (number == 11) return "dial_select_11.png";
@@ -47,7 +31,8 @@ std::string NumberImage(int number) {
 
 }  // namespace
 
-CSafeDialLayer::CSafeDialLayer(CLayerBase* parent) : CMiniGameLayer(kFrame, parent) {}
+CSafeDialLayer::CSafeDialLayer(CLayerBase* parent, CScriptLayer* script)
+    : CMiniGameLayer(kFrame, parent, script) {}
 
 bool CSafeDialLayer::init() {
     if (!CMiniGameLayer::init()) return false;
@@ -73,19 +58,15 @@ void CSafeDialLayer::initSetting() {
 }
 
 void CSafeDialLayer::initSpriteApply() {
-    if (m_pContainer != nullptr) m_pContainer->removeFromParentAndCleanup(true);
-    m_pContainer = lf::Node::create();
-    addChild(m_pContainer, 0);
+    newPicture(0, false);
     const lf::Vec2 centre{0.5f, 0.5f}, bottomLeft{0, 0};
-    AddSprite(m_pContainer, "common_img_shadow.png", {640, 360}, centre, 0);
-    AddSprite(m_pContainer, "dial_dial_bg.png", kDialCentre, centre, 1);
-    m_pDial = AddSprite(m_pContainer, "dial_dial_main.png", kDialCentre, centre, 2);
-    AddSprite(m_pContainer, "dial_select_bg.png", {341.76f, 504.72f}, bottomLeft, 1);
+    addSprite("common_img_shadow.png", {640, 360}, centre, 0);
+    addSprite("dial_dial_bg.png", kDialCentre, centre, 1);
+    m_pDial = addSprite("dial_dial_main.png", kDialCentre, centre, 2);
+    addSprite("dial_select_bg.png", {341.76f, 504.72f}, bottomLeft, 1);
     for (int slot = 0; slot < 3; ++slot) {
-        m_pSlotBack[slot] =
-            AddSprite(m_pContainer, "dial_select_before_bg.png", kSlotBack[slot], bottomLeft, 2);
-        m_pSlotNumber[slot] =
-            AddSprite(m_pContainer, "dial_select_wait.png", kSlotNumber[slot], bottomLeft, 2);
+        m_pSlotBack[slot] = addSprite("dial_select_before_bg.png", kSlotBack[slot], bottomLeft, 2);
+        m_pSlotNumber[slot] = addSprite("dial_select_wait.png", kSlotNumber[slot], bottomLeft, 2);
     }
     lf::MenuItemImage* close = buildCloseMenu({0, 0}, centre, 10);
     SetPos(close, 960, 120);
@@ -158,7 +139,7 @@ void CSafeDialLayer::checkDialNum() {
     }
     // Exactly at rest the pointer stands on the zero, whatever number is kept.
     const int slot = activeSlot();
-    if (slot < 3) ShowImage(m_pSlotNumber[slot], NumberImage(angle == 0 ? 12 : m_iCurrentNumber));
+    if (slot < 3) showImage(m_pSlotNumber[slot], NumberImage(angle == 0 ? 12 : m_iCurrentNumber));
 }
 
 void CSafeDialLayer::OnTouchesEnded(const lf::Vec2& point) {
@@ -185,7 +166,7 @@ void CSafeDialLayer::touchEndNumBoxChange() {
     const int slot = activeSlot();
     if (slot == 3) return;
     playEffect("fxs_mg1_matchNum.wav");
-    ShowImage(m_pSlotBack[slot], "dial_select_after_bg.png");
+    showImage(m_pSlotBack[slot], "dial_select_after_bg.png");
     m_pSlotBack[slot]->runAction(lf::Sequence::create(lf::FadeOut::create(0.1f), lf::FadeIn::create(1.0f)));
 }
 
@@ -237,8 +218,8 @@ void CSafeDialLayer::popupRechange(lf::Ref* /*sender*/) {
     lf::Log("게임 설정 초기화");
     initSetting();
     for (int slot = 0; slot < 3; ++slot) {
-        ShowImage(m_pSlotBack[slot], "dial_select_before_bg.png");
-        ShowImage(m_pSlotNumber[slot], "dial_select_wait.png");
+        showImage(m_pSlotBack[slot], "dial_select_before_bg.png");
+        showImage(m_pSlotNumber[slot], "dial_select_wait.png");
     }
     m_pDial->runAction(lf::RotateTo::create(0.25f, 0));
     touchEnable();

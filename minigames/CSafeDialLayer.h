@@ -13,7 +13,7 @@ class Sprite;
 
 class CSafeDialLayer : public CMiniGameLayer {
 public:
-    explicit CSafeDialLayer(CLayerBase* parent);
+    CSafeDialLayer(CLayerBase* parent, CScriptLayer* script);
 
     bool init() override;
     void initSetting();
@@ -52,8 +52,7 @@ private:
     // The first slot not yet entered, or 3 when all are.
     int activeSlot() const;
 
-    lf::Node* m_pContainer = nullptr;  // the current picture
-    lf::Sprite* m_pDial = nullptr;     // the only sprite that turns
+    lf::Sprite* m_pDial = nullptr;  // the only sprite that turns
     std::array<lf::Sprite*, 3> m_pSlotBack{};
     std::array<lf::Sprite*, 3> m_pSlotNumber{};
     std::array<float, 3> m_fAnswerValue{};

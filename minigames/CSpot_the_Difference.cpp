@@ -6,6 +6,7 @@
 #include "engine/core/Menu.h"
 #include "engine/core/Sprite.h"
 #include "framework/SetPos.h"
+#include "screens/ScreenParts.h"
 
 namespace {
 
@@ -21,8 +22,7 @@ constexpr lf::Vec2 kMarkAt[CSpot_the_Difference::kDifferences] = {
 constexpr lf::Vec2 kLifeAt[CSpot_the_Difference::kLives] = {{525, 25}, {612, 25}, {699, 25}};
 
 lf::Sprite* Picture(lf::Node* parent, const char* file, float x, float y, int z) {
-    lf::Sprite* sprite = lf::Sprite::create(file);
-    if (sprite == nullptr) sprite = lf::Sprite::create();
+    lf::Sprite* sprite = PictureOrEmpty(file);
     SetPos(sprite, x, y);
     parent->addChild(sprite, z);
     return sprite;
@@ -30,7 +30,8 @@ lf::Sprite* Picture(lf::Node* parent, const char* file, float x, float y, int z)
 
 }  // namespace
 
-CSpot_the_Difference::CSpot_the_Difference(CLayerBase* parent) : CMiniGameLayer(kFrame, parent) {}
+CSpot_the_Difference::CSpot_the_Difference(CLayerBase* parent, CScriptLayer* script)
+    : CMiniGameLayer(kFrame, parent, script) {}
 
 bool CSpot_the_Difference::init() {
     if (!CMiniGameLayer::init()) return false;

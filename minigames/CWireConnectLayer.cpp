@@ -30,16 +30,6 @@ constexpr Joined kJoined[3][3] = {
     {{{0, 0}, {409.6f, 165.6f}}, {{0, 0}, {409.6f, 169.2f}}, {{0, 0}, {409.6f, 165.6f}}},
 };
 
-lf::Sprite* AddSprite(lf::Node* parent, const std::string& file, const lf::Vec2& position,
-                      const lf::Vec2& anchor, int z, int tag = -1) {
-    lf::Sprite* sprite = lf::Sprite::create(file);
-    if (sprite == nullptr) sprite = lf::Sprite::create();
-    sprite->setAnchorPoint(anchor);
-    sprite->setPosition(position);
-    parent->addChild(sprite, z, tag);
-    return sprite;
-}
-
 // The first index whose flag is `value`, or 3 when none is.
 int First(const std::array<bool, 3>& flags, bool value) {
     return static_cast<int>(std::find(flags.begin(), flags.end(), value) - flags.begin());
@@ -47,7 +37,8 @@ int First(const std::array<bool, 3>& flags, bool value) {
 
 }  // namespace
 
-CWireConnectLayer::CWireConnectLayer(CLayerBase* parent) : CMiniGameLayer(kFrame, parent) {}
+CWireConnectLayer::CWireConnectLayer(CLayerBase* parent, CScriptLayer* script)
+    : CMiniGameLayer(kFrame, parent, script) {}
 
 bool CWireConnectLayer::init() {
     if (!CMiniGameLayer::init()) return false;
@@ -75,21 +66,14 @@ void CWireConnectLayer::initSetting() {
 }
 
 void CWireConnectLayer::initSpriteApply() {
-    if (m_pContainer != nullptr) m_pContainer->removeFromParentAndCleanup(true);
-    if (m_pShadow != nullptr) m_pShadow->removeFromParentAndCleanup(true);
-    m_pCloseMenu = nullptr;  // it went with the container
-    m_pShadow = AddSprite(this, "common_img_shadow.png", {640, 360}, {0.5f, 0.5f}, -1);
-    m_pContainer = lf::Node::create();
-    addChild(m_pContainer, -1);
-    AddSprite(m_pContainer, "wire_background.png", {640, 360}, {0.5f, 0.5f}, 1);
+    newPicture(-1, true);
+    addSprite("wire_background.png", {640, 360}, {0.5f, 0.5f}, 1);
     for (int i = 0; i < 3; ++i) {
         const std::string number = std::to_string(i + 1);
-        m_pWire[i] = AddSprite(m_pContainer, "wire_wire" + number + "_0.png", {kWireX, kRowY[i]}, kBottomLeft,
-                               3, 101 + i);
-        m_pSocket[i] =
-            AddSprite(m_pContainer, "wire_socket" + number + ".png", {kSocketX, kRowY[i]}, kBottomLeft, 3);
+        m_pWire[i] = addSprite("wire_wire" + number + "_0.png", {kWireX, kRowY[i]}, kBottomLeft, 3, 101 + i);
+        m_pSocket[i] = addSprite("wire_socket" + number + ".png", {kSocketX, kRowY[i]}, kBottomLeft, 3);
     }
-    buildCloseMenu({960, 549.36f}, kBottomLeft, 2, m_pContainer);
+    buildCloseMenu({960, 549.36f}, kBottomLeft, 2, m_pPicture);
 }
 
 void CWireConnectLayer::OnTouchesBegan(const lf::Vec2& point) {
@@ -153,9 +137,8 @@ void CWireConnectLayer::touchEndSocketConnectCheck() {
     lf::Log("%d_%d socket select", w + 1, s + 1);
     actionWireFade(w + 1, false);  // the loose wire stays, invisible
     const Joined& at = kJoined[w][s];
-    m_pWire[w] =
-        AddSprite(m_pContainer, "wire_wire" + std::to_string(w + 1) + "_" + std::to_string(s + 1) + ".png",
-                  at.position, at.anchor, 2, 101 + w);
+    m_pWire[w] = addSprite("wire_wire" + std::to_string(w + 1) + "_" + std::to_string(s + 1) + ".png",
+                           at.position, at.anchor, 2, 101 + w);
     m_pWire[w]->setOpacity(0);
     actionWireFade(w + 1, true);
     m_bConnected[w] = true;

@@ -13,7 +13,7 @@ class Sprite;
 
 class CWireConnectLayer : public CMiniGameLayer {
 public:
-    explicit CWireConnectLayer(CLayerBase* parent);
+    CWireConnectLayer(CLayerBase* parent, CScriptLayer* script);
 
     bool init() override;
     void initSetting();
@@ -54,8 +54,6 @@ protected:
 private:
     void actionWireFade(int wire, bool in);
 
-    lf::Node* m_pContainer = nullptr;  // the whole picture but the shadow
-    lf::Sprite* m_pShadow = nullptr;   // on the layer itself
     std::array<lf::Sprite*, 3> m_pWire{};
     std::array<lf::Sprite*, 3> m_pSocket{};
     lf::Vec2 m_pointLineStart;

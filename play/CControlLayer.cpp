@@ -17,6 +17,7 @@
 #include "screens/CDialogLayer.h"
 #include "screens/CInventoryLayer.h"
 #include "screens/CSystemMenuLayer.h"
+#include "screens/ScreenParts.h"
 #include "script/CScriptLayer.h"
 
 namespace {
@@ -34,18 +35,6 @@ bool Hits(const lf::Node* node, const lf::Vec2& point) {
     return node != nullptr && node->isVisible() && node->boundingBox().containsPoint(point);
 }
 
-// Adds a screen of the control layer as its child at `z`, fitted to the design area like the scene.
-template <class Screen>
-Screen* AddScreen(CControlLayer* owner, int z) {
-    auto* screen = new Screen(owner);
-    screen->autorelease();
-    screen->SetRate(owner->GetRateX(), owner->GetRateY());
-    if (const lf::Node* base = owner->GetBaseNode()) screen->SetBasePosition(base->getPosition());
-    owner->addChild(screen, z);
-    screen->init();
-    return screen;
-}
-
 }  // namespace
 
 CControlLayer::CControlLayer(CScriptScene* scene) : CLayerBase("ItemUse"), m_pScene(scene) {
@@ -54,8 +43,10 @@ CControlLayer::CControlLayer(CScriptScene* scene) : CLayerBase("ItemUse"), m_pSc
 
 bool CControlLayer::init() {
     if (!CLayerBase::init()) return false;
-    m_pInventoryLayer = AddScreen<CInventoryLayer>(this, 11);
-    m_pSystemMenuLayer = AddScreen<CSystemMenuLayer>(this, 12);
+    m_pInventoryLayer = new CInventoryLayer(this);
+    AddScreenLayer(this, m_pInventoryLayer, 11);
+    m_pSystemMenuLayer = new CSystemMenuLayer(this);
+    AddScreenLayer(this, m_pSystemMenuLayer, 12);
 
     m_pInventoryButton = PlayButton("common_btn_inventory_out.png", "common_btn_inventory_in.png", 10, 10,
                                     [this](lf::Ref* sender) { onClickInventory(sender); });
@@ -65,7 +56,6 @@ bool CControlLayer::init() {
     m_pMenu->setPosition(0, 0);
     m_pMenu->addChild(m_pInventoryButton, 10);
     m_pMenu->addChild(m_pSystemMenuButton, 10);
-    m_pMenu->setTouchEnabled(false);  // the first tick decides
     addChild(m_pMenu, 7);
 
     // Both start fully transparent; showLocation fades them in.
@@ -148,13 +138,11 @@ void CControlLayer::showItem(const std::string& picture) {
         if (lf::Texture2D* texture = lf::TextureCache::getInstance()->addImage(picture))
             m_pItemSprite->setTexture(texture);
     } else {
-        m_pItemSprite = lf::Sprite::create(picture);
-        if (m_pItemSprite == nullptr) m_pItemSprite = lf::Sprite::create();
+        m_pItemSprite = PictureOrEmpty(picture);
         m_pItemSprite->setScale(0.6f);
         SetPos(m_pItemSprite, 22, 19);
         addChild(m_pItemSprite, 8);
-        m_pItemCloseSprite = lf::Sprite::create("common_btn_itemclose_n.png");
-        if (m_pItemCloseSprite == nullptr) m_pItemCloseSprite = lf::Sprite::create();
+        m_pItemCloseSprite = PictureOrEmpty("common_btn_itemclose_n.png");
         SetPos(m_pItemCloseSprite, 100, 7);
         addChild(m_pItemCloseSprite, 9);
     }
@@ -204,14 +192,7 @@ void CControlLayer::keyBackClicked() {
     if (m_pScene != nullptr && m_pScene->isShowingItem()) return;
     // Over a sub-screen the question would hand touch back to play (and resume the script) behind it.
     if (m_bSubScreenOpen) return;
-    if (m_pBackKeyDialog == nullptr) {
-        m_pBackKeyDialog = new CDialogLayer(this);
-        m_pBackKeyDialog->autorelease();
-        m_pBackKeyDialog->SetRate(GetRateX(), GetRateY());
-        m_pBackKeyDialog->SetBasePosition(GetBasePosition());
-        addChild(m_pBackKeyDialog, 600);
-        m_pBackKeyDialog->init();
-    }
+    if (m_pBackKeyDialog == nullptr) m_pBackKeyDialog = AddDialog<CDialogLayer>(this, 600);
     CSoundManager::getInstance()->playEffectSound("fxs_inven_touchedFnBtn.wav", false);
     m_pBackKeyDialog->show("메인화면으로 이동하시겠습니까?", DialogSelector(&CControlLayer::goToMainMenu),
                            nullptr, "예", "아니요");

@@ -10,6 +10,7 @@
 #include "data/CConfigurationManager.h"
 #include "data/CSoundManager.h"
 #include "data/CVibrationManager.h"
+#include "data/ScriptAccess.h"
 #include "engine/core/Log.h"
 #include "framework/SceneSwitch.h"
 #include "minigames/CDarkRoom.h"
@@ -28,6 +29,35 @@
 
 CScriptScene* CScriptScene::s_pScriptScene = nullptr;
 CScriptLayer* CScriptScene::m_pScriptLayer = nullptr;
+
+namespace {
+
+// The data managers' view of the running script: the published script layer, and the script state
+// that outlives it.
+class PlaySceneScriptSeam final : public lf_data::ScriptSeam {
+public:
+    bool IsRunning() const override { return CScriptScene::getScriptLayer() != nullptr; }
+    std::string GetPlayBackgroundMusicFile() const override { return g_strBackGoundMusicFile; }
+    void SetVariable(const std::string& name, std::int32_t value) override {
+        layer()->SetVariable(name, value);
+    }
+    std::map<std::string, std::int32_t> GetVariableList() const override {
+        return layer()->GetVariableList();
+    }
+    std::string GetBookMark() const override { return layer()->GetBookMark(); }
+    void SetSoundOnOff(bool on) override { layer()->SetSoundOnOff(on); }
+    void SetEffectOnOff(bool on) override { layer()->SetEffectOnOff(on); }
+
+private:
+    static CScriptLayer* layer() { return CScriptScene::getScriptLayer(); }
+};
+
+PlaySceneScriptSeam s_dataSeam;
+// Filled in when the program holds the play scene at all, so the managers find a layer published by
+// any means (the play scene, or a test standing in for it) and the last music file between scenes.
+[[maybe_unused]] const bool s_dataSeamFilled = (lf_data::SetScriptSeam(&s_dataSeam), true);
+
+}  // namespace
 
 CScriptScene::CScriptScene() : CSceneBase("ScriptScene", 1280, 720, false) {
     s_pScriptScene = this;
@@ -64,7 +94,7 @@ void CScriptScene::OnUpdate(float dt) {
 }
 
 void CScriptScene::loadScript(const std::string& sceneName) {
-    lf::Log("CScriptScene call loadScene() SceneName : %s", sceneName.c_str());
+    lf::Log(lf::LogLevel::Debug, "CScriptScene call loadScene() SceneName : %s", sceneName.c_str());
     m_pScriptLayer->LoadScript(sceneName);
     m_pScriptLayer->OnEvent();
 }
@@ -107,7 +137,7 @@ void CScriptScene::callLocation() {
 template <class Puzzle>
 void CScriptScene::launchMiniGame(Puzzle*& puzzle) {
     if (puzzle == nullptr) {
-        puzzle = new Puzzle(m_pControlLayer);
+        puzzle = new Puzzle(m_pControlLayer, m_pScriptLayer);
         AddLayer(puzzle, 100);
     }
     puzzle->show();

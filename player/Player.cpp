@@ -10,14 +10,15 @@
 #include <iostream>
 #include <map>
 #include <memory>
-#include <sstream>
 
 #include "app/AppDelegate.h"
 #include "app/CMainMenuScene.h"
+#include "app/DesktopHost.h"
 #include "app/DeviceConfig.h"
 #include "engine/core/Application.h"
 #include "engine/core/Audio.h"
 #include "engine/core/Director.h"
+#include "engine/core/FileRead.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
 #include "engine/core/TouchDispatcher.h"
@@ -46,9 +47,8 @@ public:
     bool applicationDidFinishLaunching() override {
         if (startScene_.empty()) return AppDelegate::applicationDidFinishLaunching();
         Director* director = Director::getInstance();
-        director->setDisplayStats(false);
         director->setAnimationInterval(1.0 / 60);
-        SwitchScene<CMainMenuScene>();
+        SwitchScene<CMainMenuScene>(false);
         SwitchScene<CScriptScene>()->loadScript(startScene_);
         return true;
     }
@@ -102,16 +102,12 @@ private:
     std::unique_ptr<SdlPlatform> platform_;
 };
 
+// A regular file, or a pipe read to its end (`--input <(...)`).
 bool ReadWholeFile(const std::string& path, std::string& text) {
-    std::error_code error;
-    if (std::filesystem::is_directory(path, error)) return false;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream bytes;
-    // An empty file copies nothing, which streams report as a failure of the copy.
-    if (in.peek() != std::ifstream::traits_type::eof() && !(bytes << in.rdbuf())) return false;
-    text = bytes.str();
-    return !in.bad();
+    std::optional<std::string> bytes = lf::ReadWholeFile(path, {.streams = true});
+    if (!bytes) return false;
+    text = std::move(*bytes);
+    return true;
 }
 
 int Fail(const std::string& message) {
@@ -137,7 +133,7 @@ bool CheckStartScene(const std::string& name, std::string& error) {
 struct Recorders {
     explicit Recorders(PlayerTrace& trace) {
         if (!trace.isOpen()) return;
-        SetLogListener([&trace](const std::string& line) { trace.log(line); });
+        SetLogListener([&trace](LogLevel level, const std::string& line) { trace.log(level, line); });
         AudioEngine::getInstance()->setObserver([&trace](const AudioOp& op) { trace.audio(op); });
         DeviceConfig::SetStatusListener([&trace](int32_t status) { trace.host(status); });
         SetScriptEventObserver([&trace](const ScriptEvent& event) { trace.event(event); });
@@ -245,6 +241,7 @@ public:
             deliverInput(frame);
             source.run([&] {
                 if (!endFrame(frame, source, error)) return false;
+                if (!options_.headless) desktopHost_.poll();
                 if (Director::getInstance()->isEnded() || frame + 1 == frames) return false;
                 trace_.setFrame(++frame);
                 deliverInput(frame);
@@ -269,7 +266,8 @@ private:
     std::multimap<int64_t, std::string> dumps_;
     std::multimap<int64_t, std::string> trees_;
     std::multimap<int64_t, std::string> screenshots_;
-    Scene* scene_ = nullptr;  // the running scene last reported (compared, never used)
+    Scene* scene_ = nullptr;   // the running scene last reported (compared, never used)
+    DesktopHost desktopHost_;  // answers the host's part in a window
 };
 
 }  // namespace

@@ -27,6 +27,17 @@ DialogCallback DialogSelector(void (Owner::*handler)(lf::Ref*)) {
     return static_cast<DialogCallback>(handler);
 }
 
+// How an owner makes its dialog on first use: constructed with the owner, handed to the autorelease
+// pool, added to the owner at z-order `z` and initialised (so it starts hidden).
+template <class Dialog>
+Dialog* AddDialog(CLayerBase* owner, int z) {
+    auto* dialog = new Dialog(owner);
+    dialog->autorelease();
+    owner->addChild(dialog, z);
+    dialog->init();
+    return dialog;
+}
+
 class CDialogBase : public CLayerBase {
 public:
     // The layer's own touch and its menu's.

@@ -10,6 +10,7 @@
 #include "engine/core/TextureCache.h"
 #include "framework/SceneSwitch.h"
 #include "framework/SetPos.h"
+#include "screens/ScreenParts.h"
 
 namespace {
 
@@ -23,9 +24,7 @@ void ShowPagePicture(lf::Sprite* sprite, const char* file) {
         return;
     }
     sprite->setVisible(true);
-    sprite->setTexture(texture);
-    sprite->setTextureRect(lf::Rect(0, 0, static_cast<float>(texture->getPixelsWide()),
-                                    static_cast<float>(texture->getPixelsHigh())));
+    sprite->setTexture(texture);  // the whole picture
     sprite->setOpacity(0);
 }
 
@@ -40,8 +39,7 @@ CEndingCredit::~CEndingCredit() = default;
 
 bool CEndingCredit::init() {
     if (!CLayerBase::init()) return false;
-    m_pBackground = lf::Sprite::create("ending_img_background.jpg");
-    if (m_pBackground == nullptr) m_pBackground = lf::Sprite::create();
+    m_pBackground = PictureOrEmpty("ending_img_background.jpg");
     m_pBackground->setAnchorPoint({0, 0});
     m_pBackground->setPosition(0, 0);
     addChild(m_pBackground, -1);

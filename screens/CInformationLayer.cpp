@@ -7,15 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Sprite.h"
 #include "engine/core/TextureCache.h"
-
-namespace {
-
-lf::Sprite* Picture(const char* file) {
-    lf::Sprite* sprite = lf::Sprite::create(file);
-    return sprite != nullptr ? sprite : lf::Sprite::create();
-}
-
-}  // namespace
+#include "screens/ScreenParts.h"
 
 CInformationLayer::CInformationLayer(CLayerBase* owner) : CLayerBase("Information"), m_pOwner(owner) {
     setPosition(0, 0);
@@ -23,18 +15,18 @@ CInformationLayer::CInformationLayer(CLayerBase* owner) : CLayerBase("Informatio
 
 bool CInformationLayer::init() {
     if (!CLayerBase::init()) return false;
-    m_pShadow = Picture("common_img_shadow.png");
+    m_pShadow = PictureOrEmpty("common_img_shadow.png");
     m_pShadow->setPosition(640, 360);
     addChild(m_pShadow, -1);
     m_pDescriptionLabel = lf::LabelTTF::create("", "", 34, lf::Size(1100, 153));
     m_pDescriptionLabel->setAnchorPoint(lf::Vec2(0, 0));
     m_pDescriptionLabel->setPosition(94, 3);
     addChild(m_pDescriptionLabel, 5);
-    m_pTextBox = Picture("box_inven_inbox02.png");
+    m_pTextBox = PictureOrEmpty("box_inven_inbox02.png");
     m_pTextBox->setAnchorPoint(lf::Vec2(0, 0));
     m_pTextBox->setPosition(0, 25);
     addChild(m_pTextBox, 0);
-    m_pExtensionSprite = Picture("item_001.png");
+    m_pExtensionSprite = PictureOrEmpty("item_001.png");
     m_pExtensionSprite->setAnchorPoint(lf::Vec2(1, 1));
     m_pExtensionSprite->setPosition(1270, 623);
     addChild(m_pExtensionSprite, 10);

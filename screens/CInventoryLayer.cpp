@@ -14,14 +14,10 @@
 #include "play/CScriptScene.h"
 #include "screens/CInformationLayer.h"
 #include "screens/CItemGettingLayer.h"
+#include "screens/ScreenParts.h"
 #include "script/CScriptLayer.h"
 
 namespace {
-
-lf::Sprite* Picture(const char* file) {
-    lf::Sprite* sprite = lf::Sprite::create(file);
-    return sprite != nullptr ? sprite : lf::Sprite::create();
-}
 
 // A function button of the right-hand column: anchored at its lower-left corner and placed with the
 // shared operation, which puts the column right of the grid's sixth row entry.
@@ -49,14 +45,14 @@ bool CInventoryLayer::init() {
     m_pInventory = CInventoryManager::getInstance();
     m_pSoundManager = CSoundManager::getInstance();
 
-    lf::Sprite* background = Picture("inven_image_background.jpg");
+    lf::Sprite* background = PictureOrEmpty("inven_image_background.jpg");
     background->setAnchorPoint(lf::Vec2(0, 0));
     background->setPosition(0, 0);
     addChild(background, 0);
-    m_pTopBar = Picture("common_img_top.png");
+    m_pTopBar = PictureOrEmpty("common_img_top.png");
     SetPos(m_pTopBar, 0, 0);
     addChild(m_pTopBar, 8);
-    m_pTitle = Picture("inventory_text_title.png");
+    m_pTitle = PictureOrEmpty("inventory_text_title.png");
     m_pTitle->setPosition(640, 670);
     addChild(m_pTitle, 9);
 
@@ -81,23 +77,15 @@ bool CInventoryLayer::init() {
     m_pDragSprite->setVisible(false);
     addChild(m_pDragSprite, 16);
     m_pInformationLayer = new CInformationLayer(this);
-    m_pInformationLayer->autorelease();
-    addChild(m_pInformationLayer, 30);
-    m_pInformationLayer->SetRate(GetRateX(), GetRateY());
-    m_pInformationLayer->SetBasePosition(GetBasePosition());
-    m_pInformationLayer->init();
-    m_pFocusSprite = Picture("inven_image_focusitem.png");
+    AddScreenLayer(this, m_pInformationLayer, 30);
+    m_pFocusSprite = PictureOrEmpty("inven_image_focusitem.png");
     m_pFocusSprite->setVisible(false);
     addChild(m_pFocusSprite, 14);
-    m_pMixFocusSprite = Picture("inven_image_focusitem2.png");
+    m_pMixFocusSprite = PictureOrEmpty("inven_image_focusitem2.png");
     m_pMixFocusSprite->setVisible(false);
     addChild(m_pMixFocusSprite, 14);
     m_pItemGetting = new CItemGettingLayer(this);
-    m_pItemGetting->autorelease();
-    addChild(m_pItemGetting, 51);
-    m_pItemGetting->SetRate(GetRateX(), GetRateY());
-    m_pItemGetting->SetBasePosition(GetBasePosition());
-    m_pItemGetting->init();
+    AddScreenLayer(this, m_pItemGetting, 51);
 
     hideInventory(false);
     return true;
@@ -140,7 +128,7 @@ void CInventoryLayer::drawItems() {
     const std::vector<ItemData> items = m_pInventory->getItems();
     for (std::size_t i = 0; i < items.size(); ++i) {
         const ItemInfoData info = m_pInventory->getItemInfo(items[i]);
-        lf::Sprite* sprite = Picture(info.spriteName.c_str());
+        lf::Sprite* sprite = PictureOrEmpty(info.spriteName.c_str());
         sprite->setPosition(GridPosition(static_cast<int>(i)));
         addChild(sprite, 14);
         m_listItems.push_back(Item{items[i].index, sprite});

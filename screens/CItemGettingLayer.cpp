@@ -8,6 +8,7 @@
 #include "engine/core/Sprite.h"
 #include "engine/core/TextureCache.h"
 #include "play/CScriptScene.h"
+#include "screens/ScreenParts.h"
 #include "script/CScriptLayer.h"
 
 CItemGettingLayer::CItemGettingLayer(CLayerBase* parent) : CLayerBase("ItemGetting"), m_pParentLayer(parent) {
@@ -16,13 +17,11 @@ CItemGettingLayer::CItemGettingLayer(CLayerBase* parent) : CLayerBase("ItemGetti
 
 bool CItemGettingLayer::init() {
     if (!CLayerBase::init()) return false;
-    m_pBox = lf::Sprite::create("get_box.png");
-    if (m_pBox == nullptr) m_pBox = lf::Sprite::create();
+    m_pBox = PictureOrEmpty("get_box.png");
     m_pBox->setPosition(640, 360);
     m_pBox->setOpacity(0);
     addChild(m_pBox, 0);
-    m_pItemSprite = lf::Sprite::create("item_001.png");
-    if (m_pItemSprite == nullptr) m_pItemSprite = lf::Sprite::create();
+    m_pItemSprite = PictureOrEmpty("item_001.png");
     m_pItemSprite->setPosition(500, 360);
     m_pItemSprite->setOpacity(0);
     addChild(m_pItemSprite, 1);

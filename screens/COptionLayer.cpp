@@ -10,12 +10,12 @@
 #include "engine/core/Sprite.h"
 #include "engine/core/TextureCache.h"
 #include "framework/SetPos.h"
+#include "screens/ScreenParts.h"
 
 namespace {
 
 lf::Sprite* Picture(const char* file, float x, float y) {
-    lf::Sprite* sprite = lf::Sprite::create(file);
-    if (sprite == nullptr) sprite = lf::Sprite::create();
+    lf::Sprite* sprite = PictureOrEmpty(file);
     SetPos(sprite, x, y);
     return sprite;
 }

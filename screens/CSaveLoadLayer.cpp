@@ -189,12 +189,7 @@ void CSaveLoadLayer::OnTouchesBegan(const lf::Vec2& point) {
 }
 
 void CSaveLoadLayer::showDialog() {
-    if (m_pDialog == nullptr) {
-        m_pDialog = new CDialogLayer(this);
-        m_pDialog->autorelease();
-        addChild(m_pDialog, 120);
-        m_pDialog->init();
-    }
+    if (m_pDialog == nullptr) m_pDialog = AddDialog<CDialogLayer>(this, 120);
     const bool load = m_iMode == kModeLoad;
     m_pDialog->show(
         Printf(load ? "[%02d]불러오시겠습니까?" : "[%02d]저장하시겠습니까?", m_iSelected + 1),

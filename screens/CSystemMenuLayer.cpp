@@ -7,12 +7,15 @@
 #include "engine/core/Log.h"
 #include "engine/core/Menu.h"
 #include "engine/core/Sprite.h"
+#include "framework/AuthorMode.h"
 #include "framework/SceneSwitch.h"
 #include "framework/SetPos.h"
 #include "play/CControlLayer.h"
 #include "play/CScriptScene.h"
+#include "screens/CHistory.h"
 #include "screens/COptionLayer.h"
 #include "screens/CSaveLoadLayer.h"
+#include "screens/ScreenParts.h"
 
 namespace {
 
@@ -24,11 +27,6 @@ lf::MenuItemImage* MenuButton(const char* normal, const char* selected, float x,
     lf::MenuItemImage* item = lf::MenuItemImage::create(normal, selected, std::move(callback));
     SetPos(item, x, y);
     return item;
-}
-
-lf::Sprite* Picture(const char* file) {
-    lf::Sprite* sprite = lf::Sprite::create(file);
-    return sprite != nullptr ? sprite : lf::Sprite::create();
 }
 
 }  // namespace
@@ -57,11 +55,17 @@ bool CSystemMenuLayer::init() {
     for (lf::MenuItemImage* button :
          {m_pSaveButton, m_pLoadButton, m_pConfigurationButton, m_pMainMenuButton, m_pCloseButton})
         m_pMenu->addChild(button, 15);
+    if (lf::isAuthorMode()) {
+        m_pHistoryButton = MenuButton("menu_btn_history_n.png", "menu_btn_history_c.png", 790, 550,
+                                      [this](lf::Ref* sender) { onClickEditScene(sender); });
+        m_pMenu->addChild(m_pHistoryButton, 15);
+    }
+    setKeypadEnabled(true);
     addChild(m_pMenu, 5);
-    m_pPanel = Picture("menu_img_bakground.png");
+    m_pPanel = PictureOrEmpty("menu_img_bakground.png");
     SetPos(m_pPanel, 790, 0);
     addChild(m_pPanel, 4);
-    m_pShadow = Picture("common_img_shadow.png");
+    m_pShadow = PictureOrEmpty("common_img_shadow.png");
     SetPos(m_pShadow, 0, 0);
     addChild(m_pShadow, 3);
 
@@ -124,19 +128,11 @@ void CSystemMenuLayer::onClickClose(lf::Ref*) {
     hideSystemMenu();
 }
 
-void CSystemMenuLayer::AddSubScreen(CLayerBase* screen) {
-    screen->autorelease();
-    screen->SetRate(GetRateX(), GetRateY());
-    if (m_pScene != nullptr) screen->SetBasePosition(m_pScene->getPosition());
-    addChild(screen, 20);
-    screen->init();
-}
-
 void CSystemMenuLayer::showSaveLoad(int mode) {
     m_pSoundManager->playEffectSound("fxs_playView_touchedMenuOpenBtn.wav", false);
     if (m_pSaveLoadLayer == nullptr) {
         m_pSaveLoadLayer = new CSaveLoadLayer(this);
-        AddSubScreen(m_pSaveLoadLayer);
+        AddScreenLayer(this, m_pSaveLoadLayer, 20);
     }
     m_pSaveLoadLayer->show(mode);
 }
@@ -153,7 +149,7 @@ void CSystemMenuLayer::onClickConfiguration(lf::Ref*) {
     m_pSoundManager->playEffectSound("fxs_playView_touchedMenuOpenBtn.wav", false);
     if (m_pOptionLayer == nullptr) {
         m_pOptionLayer = new COptionLayer(this);
-        AddSubScreen(m_pOptionLayer);
+        AddScreenLayer(this, m_pOptionLayer, 20);
     }
     m_pOptionLayer->showOption();
 }
@@ -163,4 +159,18 @@ void CSystemMenuLayer::onClickMainMenu(lf::Ref*) {
     m_pSoundManager->playEffectSound("fxs_playView_touchedMenuOpenBtn.wav", false);
     m_pSoundManager->stopBGM();
     SwitchScene<CMainMenuScene>();
+}
+
+void CSystemMenuLayer::onClickEditScene(lf::Ref*) {
+    m_pSoundManager->playEffectSound("fxs_playView_touchedMenuOpenBtn.wav", false);
+    if (m_pHistory == nullptr) {
+        m_pHistory = new CHistory(this);
+        AddScreenLayer(this, m_pHistory, 50);
+    }
+    m_pHistory->show();
+}
+
+void CSystemMenuLayer::keyPressed(const std::string& name) {
+    // Only while this menu is the screen in front: open, and not under one of its own screens.
+    if (name == "H" && lf::isAuthorMode() && isVisible() && isTouchEnabled()) onClickEditScene(nullptr);
 }

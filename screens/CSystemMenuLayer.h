@@ -15,6 +15,7 @@ class Sprite;
 }  // namespace lf
 
 class CControlLayer;
+class CHistory;
 class COptionLayer;
 class CSaveLoadLayer;
 class CScriptScene;
@@ -38,6 +39,10 @@ public:
     void onClickLoad(lf::Ref* sender);
     void onClickConfiguration(lf::Ref* sender);
     void onClickMainMenu(lf::Ref* sender);
+    // The history screen, created on first use. Offered to story authors only: the sixth button and the
+    // key H while this menu is open, both in author mode.
+    void onClickEditScene(lf::Ref* sender);
+    void keyPressed(const std::string& name) override;
 
     lf::Menu* GetMenu() const { return m_pMenu; }
     lf::MenuItemImage* GetSaveButton() const { return m_pSaveButton; }
@@ -45,14 +50,16 @@ public:
     lf::MenuItemImage* GetConfigurationButton() const { return m_pConfigurationButton; }
     lf::MenuItemImage* GetMainMenuButton() const { return m_pMainMenuButton; }
     lf::MenuItemImage* GetCloseButton() const { return m_pCloseButton; }
+    // Null outside author mode.
+    lf::MenuItemImage* GetHistoryButton() const { return m_pHistoryButton; }
     lf::Sprite* GetPanel() const { return m_pPanel; }
     COptionLayer* GetOptionLayer() const { return m_pOptionLayer; }
     CSaveLoadLayer* GetSaveLoadLayer() const { return m_pSaveLoadLayer; }
+    CHistory* GetHistory() const { return m_pHistory; }
     const std::string& GetResumeMusic() const { return m_strResumeMusic; }
+    CScriptScene* GetScene() const { return m_pScene; }
 
 private:
-    // Adds a screen of this menu as its child at z 20, fitted to the design area like this menu.
-    void AddSubScreen(CLayerBase* screen);
     // The save and load screen, created on first use, shown in `mode`.
     void showSaveLoad(int mode);
 
@@ -60,12 +67,14 @@ private:
     CControlLayer* m_pOwner;                              // borrowed
     COptionLayer* m_pOptionLayer = nullptr;               // child, created on first use
     CSaveLoadLayer* m_pSaveLoadLayer = nullptr;           // child, created on first use
+    CHistory* m_pHistory = nullptr;                       // child, created on first use
     lf::Menu* m_pMenu = nullptr;                          // child, z 5
     lf::MenuItemImage* m_pSaveButton = nullptr;           // in the menu
     lf::MenuItemImage* m_pLoadButton = nullptr;           // in the menu
     lf::MenuItemImage* m_pConfigurationButton = nullptr;  // in the menu
     lf::MenuItemImage* m_pMainMenuButton = nullptr;       // in the menu
     lf::MenuItemImage* m_pCloseButton = nullptr;          // in the menu
+    lf::MenuItemImage* m_pHistoryButton = nullptr;        // in the menu, in author mode only
     lf::Sprite* m_pPanel = nullptr;                       // child, z 4
     lf::Sprite* m_pShadow = nullptr;                      // child, z 3
     CSoundManager* m_pSoundManager = nullptr;             // the sound singleton

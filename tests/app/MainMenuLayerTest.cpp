@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -27,7 +29,9 @@
 #include "play/CScriptScene.h"
 #include "screens/CCommentDialogLayer.h"
 #include "screens/CDialogLayer.h"
+#include "screens/COptionLayer.h"
 #include "script/CScriptLayer.h"
+#include "tests/support/LocalTime.h"
 
 namespace fs = std::filesystem;
 
@@ -35,13 +39,7 @@ namespace {
 
 // Noon on a mid-year day, local time, so "yesterday" and "an hour ago" never cross a year.
 std::time_t Noon() {
-    std::tm local{};
-    local.tm_year = 2026 - 1900;
-    local.tm_mon = 5;
-    local.tm_mday = 15;
-    local.tm_hour = 12;
-    local.tm_isdst = -1;
-    return std::mktime(&local);
+    return LocalTime(2026, 6, 15, 12, 0);
 }
 
 struct Post {
@@ -94,10 +92,12 @@ protected:
     }
     // Steps until the frame whose end is `seconds` after the menu scene was entered.
     void StepTo(double seconds) { Step(static_cast<int>(seconds * 60 + 0.5) - 1 - frame_); }
-    // The host's answer to the notification, and the title touched once the message blinks.
-    void ToMenu() {
+    // The host's answer to the notification, and the title touched once the message blinks. `late`: the
+    // frames the scene started after its init (one when it replaced a running scene).
+    void ToMenu(int late = 0) {
         DeviceConfig::SetDataFromJava(1104);
         StepTo(2.8);
+        Step(late);
         ASSERT_TRUE(layer_->isWaitingForTouch());
         engine_->tap(640, 360);
         Step(120);
@@ -226,6 +226,36 @@ TEST_F(MainMenuLayerTest, ContinueWithoutASaveAsksForANewGameAndYesStartsTheStor
     ASSERT_NE(CScriptScene::getScriptLayer(), nullptr);
 }
 
+TEST_F(MainMenuLayerTest, ContinueShowsWithASaveAndRestoresTheContinueSlot) {
+    SwitchScene<CMainMenuScene>(false);  // the writable copies, as at launch
+    SwitchScene<CScriptScene>()->loadScript("Corridor");
+    Step(5);
+    CScriptScene::getScriptLayer()->SetVariable("복도", 7);
+    CScriptScene::getScriptLayer()->SetVariable("item_03", 1);
+    ASSERT_TRUE(CDataManager::getInstance()->updateContinueSlot());
+
+    Enter();
+    ToMenu(1);  // entered from play: it runs from the next frame's scene switch on
+    ASSERT_NE(layer_->GetMenu(), nullptr);
+    auto* continueButton = static_cast<lf::Node*>(layer_->GetMenu()->getChildren().front());
+    EXPECT_TRUE(continueButton->isVisible());
+    lf::LogCapture log;
+    const size_t before = posts_.size();
+    layer_->onClickContinue();
+    EXPECT_EQ(CodesSince(before), (std::vector<int>{1112, 1112}));
+    Step(2);
+    EXPECT_EQ(RunningSceneName(), "ScriptScene");
+    EXPECT_TRUE(log.contains("CScriptScene call loadScene() SceneName : Corridor"));
+    EXPECT_TRUE(log.contains("Load Name : Corridor"));
+    CScriptLayer* script = CScriptScene::getScriptLayer();
+    EXPECT_EQ(script->GetVariable("복도"), 7);
+    // The inventory rebuilt from the slot's variables, then the scene's necessary variables set.
+    ASSERT_EQ(CInventoryManager::getInstance()->getItems().size(), 1u);
+    EXPECT_EQ(CInventoryManager::getInstance()->getItems()[0].index, 3);
+    EXPECT_EQ(script->GetVariable("용기"), 1);
+    EXPECT_EQ(script->GetVariable("item_01"), 1);
+}
+
 TEST_F(MainMenuLayerTest, ExitAsksForACommentUnlessTheFlagIsSetAndEndsAfterTheClosingCodes) {
     struct Case {
         const char* label;
@@ -292,6 +322,30 @@ TEST_F(MainMenuLayerTest, TheBackKeyTwiceOpensAndClosesTheExitQuestion) {
     EXPECT_TRUE(layer_->isTouchEnabled());
     EXPECT_TRUE(layer_->GetMenu()->isTouchEnabled());
     EXPECT_FALSE(lf::Director::getInstance()->isEnded());
+}
+
+TEST_F(MainMenuLayerTest, SettingsOpenTheOptionsScreenOverTheMenuAndLeavingWritesConfig) {
+    Enter();
+    ToMenu();
+    engine_->tap(1143, 485);  // the settings button, slid in
+    Step(2);
+    COptionLayer* options = layer_->GetOptionLayer();
+    ASSERT_NE(options, nullptr);
+    EXPECT_TRUE(options->isVisible());
+    EXPECT_FALSE(layer_->GetMenu()->isTouchEnabled()) << "the menu under the options screen takes no touch";
+    Step(40);  // the switches set on opening complete
+    const lf::Size& size = options->GetEffectSwitch()->getContentSize();
+    engine_->tapGL(
+        options->GetEffectSwitch()->convertToWorldSpace(lf::Vec2(size.width / 2, size.height / 2)));
+    Step(40);
+    const lf::Size& back = options->GetBackButton()->getContentSize();
+    engine_->tapGL(options->GetBackButton()->convertToWorldSpace(lf::Vec2(back.width / 2, back.height / 2)));
+    Step(2);
+    EXPECT_FALSE(options->isVisible());
+    EXPECT_TRUE(layer_->GetMenu()->isTouchEnabled());
+    std::ifstream config(save_ / "\\Config.dat", std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(config), std::istreambuf_iterator<char>()};
+    EXPECT_EQ(bytes, std::string("\1\0\1", 3)) << "effects off";
 }
 
 TEST_F(MainMenuLayerTest, TheDailyCheckAsksOncePerDayOfTheYear) {

@@ -3,6 +3,7 @@
 // and loading again appending without changing lookups.
 #include "engine/core/Log.h"
 #include "tests/data/DataTestSupport.h"
+#include "tests/support/TableRow.h"
 
 using CatalogTest = DataTest;
 
@@ -112,8 +113,9 @@ TEST_F(CatalogTest, UnreadableCatalogsLeaveTheCatalogAsItWas) {
         {"Missing.xml", nullptr, "Xml Load Error : Missing.xml"},
         {"Other.xml", "<ItemInfo><Scene><Name>X</Name></Scene></ItemInfo>", "Xml Load Success : Other.xml"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.file);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(RowLabel(i, c.file));
         if (c.content) PutFile(Resource(c.file), c.content);
         lf::LogCapture log;
         scenes->loadXMLFile(c.file);

@@ -8,10 +8,10 @@ namespace {
 
 class CTestPuzzle : public CMiniGameLayer {
 public:
-    explicit CTestPuzzle(CLayerBase* parent)
+    CTestPuzzle(CLayerBase* parent, CScriptLayer* script)
         : CMiniGameLayer(
               {"TestPuzzle", "bgm_miniGame.ogg", "풀었다.", "wire_button_ESC_n.png", "wire_button_ESC_p.png"},
-              parent) {}
+              parent, script) {}
     void popupRechange(lf::Ref*) override { ++retries; }
     int resets = 0;
     int retries = 0;
@@ -19,6 +19,8 @@ public:
 protected:
     void reset() override {
         ++resets;
+        newPicture(-1, true);
+        addSprite("wire_background.png", {640, 360}, {0.5f, 0.5f}, 1);
         buildCloseMenu({1000, 600}, {0.5f, 0.5f}, 2);
     }
 };
@@ -26,7 +28,7 @@ protected:
 class MiniGameFrameTest : public lf_test::MiniGameTest {
 protected:
     MiniGameFrameTest() {
-        puzzle_ = new CTestPuzzle(control_);
+        puzzle_ = new CTestPuzzle(control_, layer_);
         scene_->AddLayer(puzzle_, 100);
         layer_->AddCallFunC("callTest", puzzle_, [this] { puzzle_->show(); });
         g_listEventList = {};
@@ -122,9 +124,20 @@ TEST_F(MiniGameFrameTest, ASecondLaunchStartsFreshWithOneCloseMenuAndNoDialogLef
     EXPECT_FALSE(DialogShown(puzzle_->getSuccessDialog()));
     EXPECT_FALSE(DialogShown(puzzle_->getFailDialog()));
     EXPECT_TRUE(puzzle_->isTouchEnabled());
-    int menus = 0;
-    for (lf::Node* child : puzzle_->getChildren()) menus += dynamic_cast<lf::Menu*>(child) != nullptr;
+    // One close menu, one shadow and one picture, the picture drawn over the shadow at the same z-order.
+    int menus = 0, shadows = 0, pictures = 0;
+    for (lf::Node* child : puzzle_->getChildren()) {
+        menus += dynamic_cast<lf::Menu*>(child) != nullptr;
+        const bool shadow = ImageOf(dynamic_cast<lf::Sprite*>(child)) == "common_img_shadow.png";
+        shadows += shadow;
+        if (!shadow && child->getZOrder() == -1) {
+            EXPECT_EQ(shadows, 1) << "the shadow comes first";
+            ++pictures;
+        }
+    }
     EXPECT_EQ(menus, 1);
+    EXPECT_EQ(shadows, 1);
+    EXPECT_EQ(pictures, 1);
     TapClose();
     EXPECT_EQ(Var("mg_clear"), 0);
 }

@@ -45,13 +45,16 @@ inline ino_t Inode(const fs::path& path) {
 
 class PlayTest : public testing::Test {
 protected:
-    PlayTest() {
+    // `story`: the resource root in front of the sample content; `window`: the window size in points.
+    explicit PlayTest(const std::string& story = std::string(PLAY_FIXTURES) + "/story",
+                      lf::Size window = {1280, 720}) {
         static int serial = 0;
         root_ = fs::temp_directory_path() /
                 ("lanternfly-playtest-" + std::to_string(getpid()) + "-" + std::to_string(serial++));
         fs::create_directories(root_);
         lf::HeadlessEngine::Options options;
-        options.resourceRoots = {std::string(PLAY_FIXTURES) + "/story", LANTERNFLY_RESOURCE_DIR};
+        options.windowSize = window;
+        options.resourceRoots = {story, LANTERNFLY_RESOURCE_DIR};
         options.writablePath = root_.string() + "/";
         engine_ = std::make_unique<lf::HeadlessEngine>(options);
         CItemInfoManager::getInstance()->loadXMLFile("ItemInfo.xml");

@@ -8,6 +8,7 @@
 #include "player/InputTimeline.h"
 #include "player/JsonWriter.h"
 #include "player/PlayerOptions.h"
+#include "tests/support/TableRow.h"
 
 namespace {
 
@@ -93,9 +94,11 @@ TEST(PlayerOptions, RejectsBadArgumentsWithOneLine) {
         {{"--bogus"}, "unknown argument --bogus"},
         {{"story.xml"}, "unknown argument story.xml"},
     };
-    for (const Case& c : cases) {
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(RowLabel(i, c.args));
         std::string error;
-        EXPECT_FALSE(ParsePlayerOptions(c.args, kDefaults, error)) << c.args[0];
+        EXPECT_FALSE(ParsePlayerOptions(c.args, kDefaults, error));
         EXPECT_NE(error.find(c.error), std::string::npos) << error;
         EXPECT_EQ(error.find('\n'), std::string::npos) << error;
     }
@@ -158,9 +161,11 @@ TEST(InputTimeline, MalformedLinesNameTheirLine) {
         {"5 key\n", "1: \"key\" takes 1 value(s), got 0"},
         {"5 key Hyperdrive\n", "1: \"Hyperdrive\" is not a key name"},
     };
-    for (const auto& [text, message] : cases) {
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const auto& [text, message] = cases[i];
+        SCOPED_TRACE(RowLabel(i, text));
         std::string error;
-        EXPECT_FALSE(ParseInputTimeline(text, error)) << text;
+        EXPECT_FALSE(ParseInputTimeline(text, error));
         EXPECT_EQ(error, message);
     }
 }

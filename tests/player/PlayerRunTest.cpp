@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/TableRow.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -88,7 +90,8 @@ TEST_F(PlayerRun, StartSceneRecordsScenesLogsHostAndAudioInOrderAndDumpsTheScrip
     ASSERT_EQ(play(args, "# the player taps the screen once the script waits\n30 tap 640 360\n"), 0)
         << stderr_;
 
-    int load = find(R"({"frame":-1,"type":"log","text":"CScriptScene call loadScene() SceneName : Walk"})");
+    int load = find(
+        R"({"frame":-1,"type":"log","level":"debug","text":"CScriptScene call loadScene() SceneName : Walk"})");
     int menu = find(R"({"frame":-1,"type":"scene","name":"MainMenu"})");
     int play = find(R"({"frame":0,"type":"scene","name":"ScriptScene"})");
     int cg =
@@ -175,7 +178,8 @@ TEST_F(PlayerRun, RelativeResourceAndSaveDirectoriesAreTakenFromTheWorkingDirect
                     "--writable", "save", "--trace", "trace.jsonl", "--start-scene", "Walk"}),
               0)
         << stderr_;
-    EXPECT_NE(find(R"({"frame":-1,"type":"log","text":"Xml Load Success : ItemInfo.xml"})"), -1);
+    EXPECT_NE(find(R"({"frame":-1,"type":"log","level":"debug","text":"Xml Load Success : ItemInfo.xml"})"),
+              -1);
     // The first start copies the settings from the resources into the save directory, under the
     // writable file name (a backslash, then the name).
     EXPECT_EQ(find("Config.dat don't exist in Resources"), -1);
@@ -208,13 +212,13 @@ TEST_F(PlayerRun, LaunchFlowWaitsWhileTheAppIsInTheBackground) {
                  {"", 119, 239},
                  // The 60 frames in the background do not run, so the switches come 60 frames later.
                  {"10 background\n70 foreground\n", 179, 299}};
-    for (const auto& c : cases) {
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const auto& c = cases[i];
+        SCOPED_TRACE(RowLabel(i, c.input));
         ASSERT_EQ(play(headless(320), c.input), 0) << stderr_;
-        EXPECT_NE(find(R"({"frame":-1,"type":"scene","name":"Start"})"), -1) << c.input;
-        EXPECT_NE(find("{\"frame\":" + std::to_string(c.logo) + R"(,"type":"scene","name":"Logo"})"), -1)
-            << c.input;
-        EXPECT_NE(find("{\"frame\":" + std::to_string(c.menu) + R"(,"type":"scene","name":"MainMenu"})"), -1)
-            << c.input;
+        EXPECT_NE(find(R"({"frame":-1,"type":"scene","name":"Start"})"), -1);
+        EXPECT_NE(find("{\"frame\":" + std::to_string(c.logo) + R"(,"type":"scene","name":"Logo"})"), -1);
+        EXPECT_NE(find("{\"frame\":" + std::to_string(c.menu) + R"(,"type":"scene","name":"MainMenu"})"), -1);
     }
     EXPECT_NE(find(R"({"frame":10,"type":"audio","op":"music-pause"})"), -1);
     EXPECT_NE(find(R"({"frame":70,"type":"audio","op":"music-resume"})"), -1);
@@ -327,10 +331,12 @@ TEST_F(PlayerRun, BadArgumentsAndInputFilesExitWithTwoAndOneLine) {
          "",
          "--start-scene Wakl: no SCRIPT of that name in ko.xml (nearest: Walk)"},
     };
-    for (const auto& c : cases) {
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const auto& c = cases[i];
+        SCOPED_TRACE(RowLabel(i, c.message));
         std::vector<std::string> args = c.args;
         args.insert(args.end(), {"--writable", file("save").string()});
-        EXPECT_EQ(play(args, c.input), 2) << c.message;
+        EXPECT_EQ(play(args, c.input), 2);
         EXPECT_NE(stderr_.find(c.message), std::string::npos) << stderr_;
         EXPECT_EQ(stderr_.rfind("lanternfly: ", 0), 0u) << stderr_;
         EXPECT_EQ(std::count(stderr_.begin(), stderr_.end(), '\n'), 1) << stderr_;

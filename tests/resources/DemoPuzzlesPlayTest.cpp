@@ -1,6 +1,7 @@
-// The demo's puzzles with the `lanternfly` player: from their first script, each puzzle is launched,
-// given up with its close button (or, without one, played to its end), answered by its line, and the
-// story goes on to the next one and to the credits, which return to the title.
+// The demo's puzzles with the `lanternfly` player, from their first script: each puzzle is launched and
+// either given up with its close button or solved by the gestures of demo-puzzles-taps.txt (the kick and
+// the dark room have no way out but their end), answered by its own line for that, and the story goes on
+// to the next one and to the credits, which return to the title.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -8,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 
@@ -20,62 +22,97 @@ std::string Bytes(const fs::path& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-TEST(DemoPuzzlesPlay, EachPuzzleIsReachedAndGivingUpTakesItsOwnLine) {
+// The trace of a run from the first puzzle with the input `input` (written by `write` into the run's
+// folder).
+std::string Play(const std::function<void(const fs::path&)>& write) {
     const fs::path dir = fs::temp_directory_path() / ("lanternfly-demo-puzzles-" + std::to_string(getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
-    // Taps in turn: at the top of the screen, which ends the dialogue's waits; on the point every safe's
-    // and the wires' close button covers; on the spot-the-difference close button; on the kick button
-    // (beside the dial and the lights); on the one-button dialog's confirm.
-    {
-        const char* points[] = {"640 60", "1045 170", "1240 60", "795 265", "640 470"};
-        std::ofstream taps(dir / "taps.txt");
-        for (int frame = 30, i = 0; frame < 5500; frame += 20, ++i)
-            taps << frame << " tap " << points[i % 5] << "\n";
-    }
+    write(dir / "taps.txt");
     const std::string command = std::string(PLAYER_EXECUTABLE) +
-                                " --headless --frames 6000 --start-scene Puzzle_SafeDial --resources '" +
+                                " --headless --frames 8000 --start-scene Puzzle_SafeDial --resources '" +
                                 std::string(LANTERNFLY_RESOURCE_DIR) + "' --writable '" +
                                 (dir / "save").string() + "' --input '" + (dir / "taps.txt").string() +
                                 "' --trace '" + (dir / "trace.jsonl").string() + "' >/dev/null 2>&1";
     const int status = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(status));
-    ASSERT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
     const std::string lines = Bytes(dir / "trace.jsonl");
     fs::remove_all(dir);
+    return lines;
+}
 
-    const struct {
-        const char* callback;
-        bool reportsResult;  // a "조건문" on "mg_clear" follows
-        const char* next;    // the first words of the line the story goes on with
-    } puzzles[] = {
-        {"callSafeDial", true, R"("대사","다이얼은","끝내")"},
-        {"callSafeButton1", true, R"("대사","번호를","몇")"},
-        {"callSafeButton3", true, R"("대사","벽금고는","열리지")"},
-        {"callSafeButton2", true, R"("대사","불빛","단추는")"},
-        {"callWireConnect", true, R"("대사","전선을","잘못")"},
-        {"callSpot_the_Difference", true, R"("대사","아무리","보아도")"},
-        {"callKick", false, R"("대사","문이","부서지며")"},
-        {"callDarkRoom", false, R"("대사","불빛이","닿는")"},
-    };
+struct Puzzle {
+    const char* callback;
+    const char* givenUp;   // the first words of the puzzle's "given up" line
+    const char* solved;    // and of its "solved" line
+    bool branches = true;  // false: no result, the story goes straight on
+};
+const Puzzle kPuzzles[] = {
+    {"callSafeDial", R"("대사","다이얼은","끝내")", R"("대사","딸깍","소리와")"},
+    {"callSafeButton1", R"("대사","번호를","몇")", R"("대사","삐","소리와")"},
+    {"callSafeButton3", R"("대사","벽금고는","열리지")", R"("대사","벽금고가","조용히")"},
+    {"callSafeButton2", R"("대사","불빛","단추는")", R"("대사","여섯","개의")"},
+    {"callWireConnect", R"("대사","전선을","잘못")", R"("대사","마지막","전선을")"},
+    {"callSpot_the_Difference", R"("대사","아무리","보아도")", R"("대사","다섯","군데를")"},
+    {"callKick", R"("대사","문이","부서지며")", R"("대사","문이","부서지며")", false},
+    {"callDarkRoom", R"("대사","불빛이","닿는")", R"("대사","불빛이","닿는")", false},
+};
+
+// Each puzzle's callback, then its "mg_clear" branch taking the line `lineOf` picks, in story order, then
+// the story's end; and nothing is complained about.
+void ExpectEachPuzzleAnswered(const std::string& lines, const char* Puzzle::*lineOf) {
     size_t at = 0;
-    for (const auto& puzzle : puzzles) {
+    for (const Puzzle& puzzle : kPuzzles) {
         SCOPED_TRACE(puzzle.callback);
         at = lines.find(std::string(R"("words":["함수호출",")") + puzzle.callback + "\"]", at);
         ASSERT_NE(at, std::string::npos);
-        if (puzzle.reportsResult) {
+        if (puzzle.branches) {
             at = lines.find(R"("words":["조건문","mg_clear","같다","1",)", at);
             ASSERT_NE(at, std::string::npos);
         }
-        const size_t line = lines.find(puzzle.next, at);
+        const size_t line = lines.find(puzzle.*lineOf, at);
         ASSERT_NE(line, std::string::npos);
+        EXPECT_EQ(line, lines.find(R"("대사")", at)) << "the first line after the branch";
         at = line;
     }
     // The ending rolls the credits, which end on the title.
     at = lines.find(R"("words":["함수호출","callGameOver"])", at);
     ASSERT_NE(at, std::string::npos);
     EXPECT_NE(lines.find(R"("type":"scene","name":"MainMenu")", at), std::string::npos) << "the story's end";
-    EXPECT_EQ(lines.find("CallFunC Not Found"), std::string::npos);
+    // A warning or an error means something the puzzles need is missing or could not be done.
+    for (const char* complaint : {R"("level":"warning")", R"("level":"error")"}) {
+        const size_t at = lines.find(complaint);
+        EXPECT_EQ(at, std::string::npos) << lines.substr(at == std::string::npos ? 0 : at, 200);
+    }
+}
+
+TEST(DemoPuzzlesPlay, EachPuzzleIsReachedAndGivingUpTakesItsOwnLine) {
+    const std::string lines = Play([](const fs::path& path) {
+        // Taps in turn: at the top of the screen, which ends the lines; on the point every safe's and the
+        // wires' close button covers; on the spot-the-difference close button; on the kick button (beside
+        // the dial and the lights); on the one-button dialog's confirm.
+        const char* points[] = {"640 60", "1045 170", "1240 60", "795 265", "640 470"};
+        std::ofstream taps(path);
+        for (int frame = 30, i = 0; frame < 5500; frame += 20, ++i)
+            taps << frame << " tap " << points[i % 5] << "\n";
+    });
+    ExpectEachPuzzleAnswered(lines, &Puzzle::givenUp);
+    EXPECT_EQ(lines.find(R"("type":"host","status":501)"), std::string::npos);
+}
+
+TEST(DemoPuzzlesPlay, TheGesturesOfTheTimelineSolveEachPuzzle) {
+    const std::string lines = Play([](const fs::path& path) {
+        fs::copy_file(fs::path(CONTENT_FIXTURES) / "demo-puzzles-taps.txt", path);
+    });
+    ExpectEachPuzzleAnswered(lines, &Puzzle::solved);
+    // A vibration for each right number of the dial, and the sounds of the opened safes.
+    size_t vibrations = 0;
+    for (size_t at = lines.find(R"("type":"host","status":501)"); at != std::string::npos;
+         at = lines.find(R"("type":"host","status":501)", at + 1))
+        ++vibrations;
+    EXPECT_EQ(vibrations, 3u);
+    for (const char* sound : {"fxs_mg1_successOpen.wav", "fxs_mg5_correctNum.wav"})
+        EXPECT_NE(lines.find(std::string(R"("file":")") + sound + "\""), std::string::npos) << sound;
 }
 
 }  // namespace

@@ -43,15 +43,6 @@ lf::HeadlessEngine::Options SampleContent() {
     return options;
 }
 
-template <class Dialog>
-Dialog* AddDialog(CLayerBase* owner) {
-    auto* dialog = new Dialog(owner);
-    dialog->autorelease();
-    owner->addChild(dialog, 120);
-    dialog->init();
-    return dialog;
-}
-
 class DialogTest : public testing::Test {
 protected:
     DialogTest() {
@@ -89,7 +80,7 @@ TEST_F(DialogTest, EveryButtonHandsTouchOverAndAnswersOnTime) {
     const Case cases[] = {
         {"yes/no dialog, yes",
          [&](OwnerLayer* o) {
-             auto* d = AddDialog<CDialogLayer>(o);
+             auto* d = AddDialog<CDialogLayer>(o, 120);
              d->show("저장하시겠습니까?", yes, no);
              return d;
          },
@@ -98,7 +89,7 @@ TEST_F(DialogTest, EveryButtonHandsTouchOverAndAnswersOnTime) {
          6},
         {"yes/no dialog, no",
          [&](OwnerLayer* o) {
-             auto* d = AddDialog<CDialogLayer>(o);
+             auto* d = AddDialog<CDialogLayer>(o, 120);
              d->show("저장하시겠습니까?", yes, no, "예", "아니요");
              return d;
          },
@@ -107,7 +98,7 @@ TEST_F(DialogTest, EveryButtonHandsTouchOverAndAnswersOnTime) {
          6},
         {"one-button dialog",
          [&](OwnerLayer* o) {
-             auto* d = AddDialog<CDialogLayer2>(o);
+             auto* d = AddDialog<CDialogLayer2>(o, 120);
              d->show("성공", yes);
              return d;
          },
@@ -116,7 +107,7 @@ TEST_F(DialogTest, EveryButtonHandsTouchOverAndAnswersOnTime) {
          1},
         {"comment prompt, link",
          [&](OwnerLayer* o) {
-             auto* d = AddDialog<CCommentDialogLayer>(o);
+             auto* d = AddDialog<CCommentDialogLayer>(o, 120);
              d->show("", yes, no);
              return d;
          },
@@ -125,7 +116,7 @@ TEST_F(DialogTest, EveryButtonHandsTouchOverAndAnswersOnTime) {
          1},
         {"comment prompt, exit",
          [&](OwnerLayer* o) {
-             auto* d = AddDialog<CCommentDialogLayer>(o);
+             auto* d = AddDialog<CCommentDialogLayer>(o, 120);
              d->show("", yes, no, "링크", "종료");
              return d;
          },
@@ -174,7 +165,7 @@ TEST_F(DialogTest, EveryButtonHandsTouchOverAndAnswersOnTime) {
 }
 
 TEST_F(DialogTest, IsShownFromShowUntilHideAndStartsHidden) {
-    auto* dialog = AddDialog<CDialogLayer>(owner_);
+    auto* dialog = AddDialog<CDialogLayer>(owner_, 120);
     EXPECT_FALSE(dialog->isShow());
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(dialog->GetName(), "Dailog");
@@ -189,7 +180,7 @@ TEST_F(DialogTest, IsShownFromShowUntilHideAndStartsHidden) {
 }
 
 TEST_F(DialogTest, APressWithoutACallbackOnlyCloses) {
-    auto* dialog = AddDialog<CDialogLayer>(owner_);
+    auto* dialog = AddDialog<CDialogLayer>(owner_, 120);
     dialog->show("질문", nullptr, DialogSelector(&OwnerLayer::onNo));
     engine_.step(6);
     TapDesign(510, 250);
@@ -201,11 +192,17 @@ TEST_F(DialogTest, APressWithoutACallbackOnlyCloses) {
 }
 
 TEST_F(DialogTest, ASecondShowReplacesTheMessageAndTheCallbacks) {
-    auto* dialog = AddDialog<CDialogLayer>(owner_);
+    auto* dialog = AddDialog<CDialogLayer>(owner_, 120);
     dialog->show("첫 번째", DialogSelector(&OwnerLayer::onNo), nullptr);
     engine_.step(6);
     dialog->show("두 번째", DialogSelector(&OwnerLayer::onYes), nullptr, "예", "아니요");
     EXPECT_EQ(dialog->GetMessageLabel()->getString(), "두 번째");
+    // The captions are not drawn as text: the buttons carry their caption pictures.
+    for (lf::Node* child : dialog->getChildren()) {
+        if (auto* label = dynamic_cast<lf::LabelTTF*>(child)) {
+            EXPECT_EQ(label, dialog->GetMessageLabel());
+        }
+    }
     engine_.step(6);
     TapDesign(510, 250);
     engine_.step(7);
@@ -216,7 +213,7 @@ TEST_F(DialogTest, ASecondShowReplacesTheMessageAndTheCallbacks) {
 TEST_F(DialogTest, AnOwnerThatHidesBeforeTheDialogAppearsKeepsItHidden) {
     // The main menu toggles its exit question with the back key; two presses inside 0.1 s must leave
     // the question closed and the menu touchable.
-    auto* dialog = AddDialog<CDialogLayer>(owner_);
+    auto* dialog = AddDialog<CDialogLayer>(owner_, 120);
     dialog->show("종료하시겠습니까?", nullptr, nullptr);
     engine_.step(2);
     dialog->hide();

@@ -4,6 +4,7 @@
 #include "engine/core/Label.h"
 #include "engine/core/Sprite.h"
 #include "screens/CDialogLayer.h"
+#include "screens/CInventoryLayer.h"
 #include "screens/CItemGettingLayer.h"
 #include "tests/play/PlayTestSupport.h"
 
@@ -65,6 +66,13 @@ TEST_F(ItemGettingTest, BackKeyAsksBeforeGoingToTheMainMenu) {
     engine_->advance(0.2);
     EXPECT_NE(CScriptScene::s_pScriptScene, nullptr);
     EXPECT_TRUE(layer_->isTouchEnabled()) << "the script runs again after no";
+
+    // Over the inventory the question would give play its touch back behind the open screen: no question.
+    TapOn(control_->GetInventoryButton());
+    engine_->backKey();
+    engine_->step(1);
+    EXPECT_FALSE(dialog->isShow());
+    TapOn(control_->GetInventoryLayer()->GetBackButton());
 
     engine_->backKey();
     engine_->advance(0.2);

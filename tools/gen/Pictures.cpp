@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 
+#include "tools/gen/PicturesHistory.h"
 #include "tools/gen/PicturesPlayScreens.h"
 #include "tools/gen/PicturesPuzzles1.h"
 #include "tools/gen/PicturesPuzzles3.h"
@@ -608,6 +609,8 @@ const std::map<std::string, Painter>& Painters() {
         {"figure", [](Canvas& c, const ManifestEntry&, Fonts&, bool&) { Figure(c); }},
         {"lantern", [](Canvas& c, const ManifestEntry& e, Fonts&, bool& ok) { Lantern(c, e, ok); }},
         {"close", [](Canvas& c, const ManifestEntry&, Fonts&, bool&) { Close(c); }},
+        {"scrollbar", ScrollBarPicture},
+        {"listrow", ListRowPicture},
         {"screen", ScreenPicture},
         {"control", ControlPicture},
         {"focus", FocusPicture},

@@ -37,7 +37,7 @@ bool SdlPlatform::open() {
         // named in SDL_VIDEODRIVER still wins.
         if (options_.headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-            Log("Platform: cannot start SDL video (%s)", SDL_GetError());
+            Log(LogLevel::Error, "Platform: cannot start SDL video (%s)", SDL_GetError());
             return false;
         }
         videoReady_ = true;
@@ -49,7 +49,7 @@ bool SdlPlatform::open() {
         window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w,
                                    h, flags);
         if (window_ == nullptr) {
-            Log("Platform: cannot open a %dx%d window (%s)", w, h, SDL_GetError());
+            Log(LogLevel::Error, "Platform: cannot open a %dx%d window (%s)", w, h, SDL_GetError());
             return false;
         }
         renderer_ = SdlRenderer::create(window_, options_.windowSize, options_.vsync && !options_.headless);
@@ -147,7 +147,7 @@ void SdlPlatform::setFullscreen(bool fullscreen) {
         }
     }
     if (SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
-        Log("Platform: cannot switch fullscreen (%s)", SDL_GetError());
+        Log(LogLevel::Warning, "Platform: cannot switch fullscreen (%s)", SDL_GetError());
     if (!fullscreen && windowed_.width > 0) {
         SDL_SetWindowSize(window_, windowed_.width, windowed_.height);
         SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
@@ -295,7 +295,7 @@ void SdlPlatform::run(const FrameHook& afterFrame) {
 
 bool SdlPlatform::captureScreenshot(const std::string& path) {
     if (!renderer_) {
-        Log("Screenshot: nothing is drawn in this run, %s not written", path.c_str());
+        Log(LogLevel::Warning, "Screenshot: nothing is drawn in this run, %s not written", path.c_str());
         return false;
     }
     const bool drawing = renderer_->isWindowDrawing();
