@@ -28,16 +28,7 @@ bool CMiniGameLayer::init() {
 }
 
 void CMiniGameLayer::show() {
-    if (m_pSoundManager->isEnableBGM()) {
-        m_pSoundManager->playOnBGM();
-    } else {
-        m_pSoundManager->playOffBGM();
-    }
-    m_strMusicToRestore = m_pSoundManager->getPlayBackgroundMusicFile();
-    m_pSoundManager->playBGM(m_frame.music, true);
-    if (m_pParentLayer != nullptr) m_pParentLayer->setTouchEnabled(false);
-    setVisible(true);
-    setTouchEnabled(true);
+    takeOver(false);
     // The reset rebuilds the picture and with it the close menu, which takes the touch state on.
     reset();
     m_bSuccess = false;
@@ -48,6 +39,28 @@ void CMiniGameLayer::show() {
 }
 
 void CMiniGameLayer::hide(lf::Ref* /*sender*/) {
+    giveBack();
+    if (m_pScriptLayer != nullptr) {
+        m_pScriptLayer->SetVariable("mg_clear", m_bSuccess ? 1 : 0);
+        m_pScriptLayer->OnEvent();
+    }
+}
+
+void CMiniGameLayer::takeOver(bool stopEffects) {
+    if (m_pSoundManager->isEnableBGM()) {
+        m_pSoundManager->playOnBGM();
+    } else {
+        m_pSoundManager->playOffBGM();
+    }
+    if (stopEffects) m_pSoundManager->stopEffectSound();
+    m_strMusicToRestore = m_pSoundManager->getPlayBackgroundMusicFile();
+    m_pSoundManager->playBGM(m_frame.music, true);
+    if (m_pParentLayer != nullptr) m_pParentLayer->setTouchEnabled(false);
+    setVisible(true);
+    setTouchEnabled(true);
+}
+
+void CMiniGameLayer::giveBack() {
     m_pSoundManager->stopEffectSound();
     if (!m_strMusicToRestore.empty()) {
         m_pSoundManager->playBGM(m_strMusicToRestore.c_str(), true);
@@ -57,10 +70,6 @@ void CMiniGameLayer::hide(lf::Ref* /*sender*/) {
     if (m_pParentLayer != nullptr) m_pParentLayer->setTouchEnabled(true);
     setVisible(false);
     setTouchEnabled(false);
-    if (m_pScriptLayer != nullptr) {
-        m_pScriptLayer->SetVariable("mg_clear", m_bSuccess ? 1 : 0);
-        m_pScriptLayer->OnEvent();
-    }
 }
 
 CDialogLayer2* CMiniGameLayer::successDialog() {

@@ -60,6 +60,11 @@ public:
 protected:
     // What show() runs to bring the puzzle to its start state, picture included.
     virtual void reset() = 0;
+    // The first steps of show(): the music (all effects stopped first when asked), the control layer's
+    // touches, visible with touch on.
+    void takeOver(bool stopEffects);
+    // The first steps of hide(): effects stopped, the music and the touches given back, hidden.
+    void giveBack();
     // A new close menu at (0, 0) holding the close button at `position` with `anchor`, replacing the
     // previous one; added to `container` (the layer when null) at z-order `z`. Returns the button.
     lf::MenuItemImage* buildCloseMenu(const lf::Vec2& position, const lf::Vec2& anchor, int z,

@@ -14,16 +14,20 @@
 #include "engine/core/Log.h"
 #include "framework/SceneSwitch.h"
 #include "minigames/CBox.h"
+#include "minigames/CDarkRoom.h"
 #include "minigames/CDrugMixLayer.h"
+#include "minigames/CKick.h"
 #include "minigames/CLockpick.h"
 #include "minigames/CSafeButton1Layer.h"
 #include "minigames/CSafeButton2Layer.h"
 #include "minigames/CSafeButton3Layer.h"
 #include "minigames/CSafeDialLayer.h"
+#include "minigames/CSpot_the_Difference.h"
 #include "minigames/CWheelFit.h"
 #include "minigames/CWireConnectLayer.h"
 #include "play/CControlLayer.h"
 #include "play/ScriptSceneCallbacks.h"
+#include "screens/CEndingCredit.h"
 #include "screens/CItemGettingLayer.h"
 #include "script/CScriptLayer.h"
 
@@ -179,6 +183,26 @@ void CScriptScene::callWheelFit() {
     launchMiniGame(m_pWheelFit);
 }
 
+void CScriptScene::callSpot_the_Difference() {
+    launchMiniGame(m_pSpotTheDifference);
+}
+
+void CScriptScene::callKick() {
+    launchMiniGame(m_pKick);
+}
+
+void CScriptScene::callDarkRoom() {
+    launchMiniGame(m_pDarkRoom);
+}
+
+void CScriptScene::callGameOver() {
+    if (m_pEndingCredit == nullptr) {
+        m_pEndingCredit = new CEndingCredit(m_pControlLayer);
+        AddLayer(m_pEndingCredit, 100);
+    }
+    m_pEndingCredit->show();
+}
+
 namespace {
 
 using Method = void (CScriptScene::*)();
@@ -210,6 +234,10 @@ constexpr NamedMethod kMethods[] = {
     {"callDrugMix", &CScriptScene::callDrugMix},
     {"callBox", &CScriptScene::callBox},
     {"callWheelFit", &CScriptScene::callWheelFit},
+    {"callSpot_the_Difference", &CScriptScene::callSpot_the_Difference},
+    {"callKick", &CScriptScene::callKick},
+    {"callDarkRoom", &CScriptScene::callDarkRoom},
+    {"callGameOver", &CScriptScene::callGameOver},
 };
 
 // Names only: comparing member pointers is not a constant expression under every compiler option.
@@ -220,22 +248,21 @@ constexpr bool HasMethod(std::string_view name) {
     return false;
 }
 
-constexpr bool EveryRegisteredNameHasAMethod() {
-    for (const lf::ScriptSceneCallback& callback : lf::kScriptSceneCallbacks) {
-        if (callback.registered != HasMethod(callback.name)) return false;
+constexpr bool EveryNameHasAMethod() {
+    for (std::string_view name : lf::kScriptSceneCallbacks) {
+        if (!HasMethod(name)) return false;
     }
-    return true;
+    return std::size(kMethods) == lf::kScriptSceneCallbacks.size();
 }
-static_assert(EveryRegisteredNameHasAMethod(), "the registered callbacks and their methods must agree");
+static_assert(EveryNameHasAMethod(), "the callback names and their methods must agree");
 
 }  // namespace
 
 void CScriptScene::registerCallbacks() {
     // In the order of the callback table.
-    for (const lf::ScriptSceneCallback& callback : lf::kScriptSceneCallbacks) {
+    for (std::string_view name : lf::kScriptSceneCallbacks) {
         for (const NamedMethod& entry : kMethods) {
-            if (entry.name == callback.name)
-                m_pScriptLayer->AddCallFunC(std::string(entry.name), this, entry.method);
+            if (entry.name == name) m_pScriptLayer->AddCallFunC(std::string(entry.name), this, entry.method);
         }
     }
     static constexpr auto kLocations =

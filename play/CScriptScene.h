@@ -68,6 +68,11 @@ public:
     void callDrugMix();
     void callBox();
     void callWheelFit();
+    void callSpot_the_Difference();
+    void callKick();
+    void callDarkRoom();
+    // The ending credits, which end in the main menu: the script does not go on.
+    void callGameOver();
 
 private:
     void registerCallbacks();

@@ -8,26 +8,13 @@
 
 namespace lf {
 
-struct ScriptSceneCallback {
-    std::string_view name;
-    // False for callbacks whose screen is not part of this build yet: scripts that call them take the
-    // interpreter's unregistered-callback path.
-    bool registered;
-};
-
 // Every named callback of the play scene except the thirty locations, in registration order.
-inline constexpr std::array<ScriptSceneCallback, 20> kScriptSceneCallbacks = {{
-    {"callBox", true},         {"callDarkRoom", false},
-    {"callDrugMix", true},     {"callKick", false},
-    {"callLockPick", true},    {"callSafeButton1", true},
-    {"callSafeButton2", true}, {"callSafeButton3", true},
-    {"callSafeDial", true},    {"callSpot_the_Difference", false},
-    {"callWheelFit", true},    {"callWireConnect", true},
-    {"callItemGetting", true}, {"callGameOver", false},
-    {"callMainMenu", true},    {"callVibration1", true},
-    {"callVibration2", true},  {"callVibration3", true},
-    {"callVibration4", true},  {"callVibration5", true},
-}};
+inline constexpr std::array<std::string_view, 20> kScriptSceneCallbacks = {
+    "callBox",         "callDarkRoom",    "callDrugMix",     "callKick",       "callLockPick",
+    "callSafeButton1", "callSafeButton2", "callSafeButton3", "callSafeDial",   "callSpot_the_Difference",
+    "callWheelFit",    "callWireConnect", "callItemGetting", "callGameOver",   "callMainMenu",
+    "callVibration1",  "callVibration2",  "callVibration3",  "callVibration4", "callVibration5",
+};
 
 struct LocationCallback {
     std::string_view name;
@@ -68,17 +55,14 @@ inline constexpr std::array<LocationCallback, 30> kLocationCallbacks = {{
     {"callLocMine", "폐광 갱도"},
 }};
 
-enum class CallbackStatus { Registered, NotInThisBuild, Unknown };
-
-constexpr CallbackStatus FindScriptSceneCallback(std::string_view name) {
-    for (const ScriptSceneCallback& callback : kScriptSceneCallbacks) {
-        if (callback.name == name)
-            return callback.registered ? CallbackStatus::Registered : CallbackStatus::NotInThisBuild;
+constexpr bool IsScriptSceneCallback(std::string_view name) {
+    for (std::string_view callback : kScriptSceneCallbacks) {
+        if (callback == name) return true;
     }
     for (const LocationCallback& location : kLocationCallbacks) {
-        if (location.name == name) return CallbackStatus::Registered;
+        if (location.name == name) return true;
     }
-    return CallbackStatus::Unknown;
+    return false;
 }
 
 }  // namespace lf

@@ -55,7 +55,7 @@ std::vector<std::string> Play(const std::string& options, int frames, const fs::
 
 TEST(DemoPlay, RunsFromGameFirstToTheMainMenuWithEveryFileAndCallbackThere) {
     std::vector<std::string> lines =
-        Play("--start-scene Game_First", 6000, fs::path(CONTENT_FIXTURES) / "demo-taps.txt");
+        Play("--start-scene Game_First", 7600, fs::path(CONTENT_FIXTURES) / "demo-taps.txt");
     const std::regex audioFile(R"re("type":"audio".*"file":"([^"]+)")re");
     const std::regex event(R"re(^\{"frame":(\d+),"type":"event","words":\["([^"]*)")re");
     std::set<std::string> commandsRun;
@@ -78,8 +78,11 @@ TEST(DemoPlay, RunsFromGameFirstToTheMainMenuWithEveryFileAndCallbackThere) {
             if (line.find(R"(["DCG","hold_lamp"])") != std::string::npos && timerSet >= 0 && timerScript < 0)
                 timerScript = std::stoi(match[1]);
         }
-        // The story's own host codes; the main menu it returns to posts its own from its callback on.
-        if (line.find(R"(["함수호출","callMainMenu"])") != std::string::npos && !menuCalled) {
+        // The story's own host codes; the main menu it returns to (directly or after the credits) posts
+        // its own from its callback on.
+        if ((line.find(R"(["함수호출","callMainMenu"])") != std::string::npos ||
+             line.find(R"(["함수호출","callGameOver"])") != std::string::npos) &&
+            !menuCalled) {
             menuCalled = true;
             menuCalledAt = i;
         }

@@ -1,6 +1,8 @@
-// The demo's puzzles with the `lanternfly` player, from the first script of each block of them: each
-// puzzle is launched and either given up or solved by the gestures of demo-puzzles-taps.txt, answered
-// by its own line for that, and the story goes on to the next one and past the block.
+// The demo's puzzles with the `lanternfly` player, from the first script of each of their three blocks:
+// each puzzle is launched and either given up with its close button or solved by the gestures of a
+// timeline (the kick and the dark room have no way out but their end), answered by its own line for
+// that, and the story goes on to the next one and past the block; the last block ends in the credits,
+// which return to the title.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -45,8 +47,9 @@ std::string Play(const std::function<void(const fs::path&)>& write,
 
 struct Puzzle {
     const char* callback;
-    const char* givenUp;  // the first words of the puzzle's "given up" line
-    const char* solved;   // and of its "solved" line
+    const char* givenUp;   // the first words of the puzzle's "given up" line
+    const char* solved;    // and of its "solved" line
+    bool branches = true;  // false: no result, the story goes straight on
 };
 // The clinic's block, from "Puzzle_SafeDial".
 const std::vector<Puzzle> kPuzzles = {
@@ -63,26 +66,40 @@ const std::vector<Puzzle> kLaboratoryPuzzles = {
     {"callBox", R"("대사","조각은","끝내")", R"("대사","마지막","조각이")"},
     {"callWheelFit", R"("대사","톱니바퀴는","맞물리지")", R"("대사","톱니가","맞물리자")"},
 };
-const char* const kLaboratory = R"("words":["북마크","Puzzle_LockPick"])";
-const char* const kStoryEnd = R"("type":"scene","name":"MainMenu")";
+// The finale's, from "Finale_Spot", which follows the laboratory.
+const std::vector<Puzzle> kFinalePuzzles = {
+    {"callSpot_the_Difference", R"("대사","아무리","보아도")", R"("대사","다섯","군데를")"},
+    {"callKick", R"("대사","문이","부서지며")", R"("대사","문이","부서지며")", false},
+    {"callDarkRoom", R"("대사","불빛이","닿는")", R"("대사","불빛이","닿는")", false},
+};
+const std::vector<const char*> kLaboratory = {R"("words":["북마크","Puzzle_LockPick"])"};
+const std::vector<const char*> kFinale = {R"("words":["스크립트","Finale_Spot"])"};
+// The ending rolls the credits, which end on the title.
+const std::vector<const char*> kStoryEnd = {R"("words":["함수호출","callGameOver"])",
+                                            R"("type":"scene","name":"MainMenu")"};
 
 // Each puzzle's callback, then its "mg_clear" branch taking the line `lineOf` picks, in story order, then
-// `next` (what the story goes on to); and nothing is complained about.
+// `next` in order (what the story goes on to); and nothing is complained about.
 void ExpectEachPuzzleAnswered(const std::string& lines, const std::vector<Puzzle>& puzzles,
-                              const char* Puzzle::*lineOf, const char* next) {
+                              const char* Puzzle::*lineOf, const std::vector<const char*>& next) {
     size_t at = 0;
     for (const Puzzle& puzzle : puzzles) {
         SCOPED_TRACE(puzzle.callback);
         at = lines.find(std::string(R"("words":["함수호출",")") + puzzle.callback + "\"]", at);
         ASSERT_NE(at, std::string::npos);
-        at = lines.find(R"("words":["조건문","mg_clear","같다","1",)", at);
-        ASSERT_NE(at, std::string::npos);
+        if (puzzle.branches) {
+            at = lines.find(R"("words":["조건문","mg_clear","같다","1",)", at);
+            ASSERT_NE(at, std::string::npos);
+        }
         const size_t line = lines.find(puzzle.*lineOf, at);
         ASSERT_NE(line, std::string::npos);
         EXPECT_EQ(line, lines.find(R"("대사")", at)) << "the first line after the branch";
         at = line;
     }
-    EXPECT_NE(lines.find(next, at), std::string::npos) << next;
+    for (const char* what : next) {
+        at = lines.find(what, at);
+        ASSERT_NE(at, std::string::npos) << what;
+    }
     // A warning or an error means something the puzzles need is missing or could not be done.
     for (const char* complaint : {R"("level":"warning")", R"("level":"error")"}) {
         const size_t at = lines.find(complaint);
@@ -114,7 +131,21 @@ TEST(DemoPuzzlesPlay, EachLaboratoryPuzzleIsReachedAndGivingUpTakesItsOwnLine) {
                 taps << frame << " tap " << points[next][0] << " " << points[next][1] << "\n";
         },
         "Puzzle_LockPick", 5000);
-    ExpectEachPuzzleAnswered(lines, kLaboratoryPuzzles, &Puzzle::givenUp, kStoryEnd);
+    ExpectEachPuzzleAnswered(lines, kLaboratoryPuzzles, &Puzzle::givenUp, kFinale);
+}
+
+TEST(DemoPuzzlesPlay, EachFinalePuzzleIsReachedAndGivingUpTakesItsOwnLine) {
+    const std::string lines = Play(
+        [](const fs::path& path) {
+            // Taps in turn: at the top of the screen, which ends the lines; on the spot-the-difference
+            // close button; on the kick button; on the one-button dialog's confirm.
+            const char* points[] = {"640 60", "1240 60", "795 265", "640 470"};
+            std::ofstream taps(path);
+            for (int frame = 30, i = 0; frame < 3900; frame += 20, ++i)
+                taps << frame << " tap " << points[i % 4] << "\n";
+        },
+        "Finale_Spot", 4600);
+    ExpectEachPuzzleAnswered(lines, kFinalePuzzles, &Puzzle::givenUp, kStoryEnd);
 }
 
 TEST(DemoPuzzlesPlay, TheGesturesOfTheTimelineSolveEachPuzzle) {
@@ -138,13 +169,22 @@ TEST(DemoPuzzlesPlay, TheGesturesOfTheLaboratoryTimelineSolveEachOfItsPuzzles) {
             fs::copy_file(fs::path(CONTENT_FIXTURES) / "demo-laboratory-taps.txt", path);
         },
         "Puzzle_LockPick", 5000);
-    ExpectEachPuzzleAnswered(lines, kLaboratoryPuzzles, &Puzzle::solved, kStoryEnd);
+    ExpectEachPuzzleAnswered(lines, kLaboratoryPuzzles, &Puzzle::solved, kFinale);
     // The pick's one jam in the right zone, and each puzzle's sound of success.
     EXPECT_NE(lines.find(R"("type":"host","status":601)"), std::string::npos);
     EXPECT_EQ(lines.find(R"("type":"host","status":602)"), std::string::npos);
     for (const char* sound : {"fxs_mg2_successOpen.wav", "fxs_mg7_mixedLiquid.wav",
                               "fxs_mg10_settingBasePanel.wav", "fxs_mg6_insertGear.wav"})
         EXPECT_NE(lines.find(std::string(R"("file":")") + sound + "\""), std::string::npos) << sound;
+}
+
+TEST(DemoPuzzlesPlay, TheGesturesOfTheFinaleTimelineSolveEachOfItsPuzzles) {
+    const std::string lines = Play(
+        [](const fs::path& path) {
+            fs::copy_file(fs::path(CONTENT_FIXTURES) / "demo-finale-taps.txt", path);
+        },
+        "Finale_Spot", 4500);
+    ExpectEachPuzzleAnswered(lines, kFinalePuzzles, &Puzzle::solved, kStoryEnd);
 }
 
 }  // namespace

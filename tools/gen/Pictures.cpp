@@ -12,6 +12,7 @@
 #include "tools/gen/PicturesPlayScreens.h"
 #include "tools/gen/PicturesPuzzles1.h"
 #include "tools/gen/PicturesPuzzles2.h"
+#include "tools/gen/PicturesPuzzles3.h"
 #include "tools/gen/PicturesScreens.h"
 
 namespace lf::gen {
@@ -628,6 +629,9 @@ const std::map<std::string, Painter>& Painters() {
         {"boxpuzzle", BoxPuzzlePicture},
         {"gear", GearPicture},
         {"puzzleitem", PuzzleItemPicture},
+        {"spot", SpotPicture},
+        {"kick", KickPicture},
+        {"credits", CreditsPicture},
     };
     return painters;
 }

@@ -272,20 +272,10 @@ private:
                             " is in none of the resource roots");
                 break;
             case ScriptArg::CallbackName:
-                switch (FindScriptSceneCallback(word)) {
-                    case CallbackStatus::Registered:
-                        break;
-                    case CallbackStatus::NotInThisBuild:
-                        Add(line, Severity::Warning,
-                            "callback " + Quote(word) +
-                                " is not registered in this build: the script continues at once");
-                        break;
-                    case CallbackStatus::Unknown:
-                        Add(line, Severity::Error,
-                            "the play scene registers no callback " + Quote(word) +
-                                ": the script continues at once");
-                        break;
-                }
+                if (!IsScriptSceneCallback(word))
+                    Add(line, Severity::Error,
+                        "the play scene registers no callback " + Quote(word) +
+                            ": the script continues at once");
                 break;
             default:
                 break;
