@@ -1,6 +1,7 @@
 // Launch and life cycle of the game.
 #include "app/AppDelegate.h"
 
+#include "app/CMainMenuScene.h"
 #include "app/CStartScene.h"
 #include "engine/core/Audio.h"
 #include "engine/core/Director.h"
@@ -13,6 +14,7 @@ AppDelegate::~AppDelegate() {
 bool AppDelegate::applicationDidFinishLaunching() {
     lf::Director* director = lf::Director::getInstance();
     director->setAnimationInterval(1.0 / 60);
+    SetTitleScene<CMainMenuScene>();
     SwitchScene<CStartScene>();
     return true;
 }

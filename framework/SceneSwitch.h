@@ -20,3 +20,13 @@ TScene* SwitchScene(Args&&... args) {
     scene->init();
     return scene;
 }
+
+// The way back to the title. The title scene belongs to the application, above the play scene and its
+// screens, so the application registers it when it starts and they switch to it without knowing it.
+void SetTitleScene(void (*switchToTitle)());
+template <class TScene>
+void SetTitleScene() {
+    SetTitleScene([] { SwitchScene<TScene>(); });
+}
+// Switches to the registered title scene; without one it logs an error and the running scene stays.
+void SwitchToTitleScene();

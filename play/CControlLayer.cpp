@@ -2,7 +2,6 @@
 // in use, the location box and the back-key question.
 #include "play/CControlLayer.h"
 
-#include "app/CMainMenuScene.h"
 #include "data/CDataManager.h"
 #include "data/CSoundManager.h"
 #include "engine/core/Actions.h"
@@ -202,7 +201,7 @@ void CControlLayer::goToMainMenu(lf::Ref*) {
     CSoundManager* sound = CSoundManager::getInstance();
     sound->stopEffectSound();
     sound->stopBGM();
-    SwitchScene<CMainMenuScene>();
+    SwitchToTitleScene();
 }
 
 bool CControlLayer::isButtonWaitEventState() {

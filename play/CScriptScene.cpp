@@ -6,7 +6,6 @@
 #include <string_view>
 #include <utility>
 
-#include "app/CMainMenuScene.h"
 #include "data/CConfigurationManager.h"
 #include "data/CSoundManager.h"
 #include "data/CVibrationManager.h"
@@ -123,7 +122,7 @@ void CScriptScene::callMainMenu() {
     CSoundManager* sound = CSoundManager::getInstance();
     sound->stopEffectSound();
     sound->stopBGM();
-    SwitchScene<CMainMenuScene>();
+    SwitchToTitleScene();
 }
 
 template <int N>

@@ -48,6 +48,7 @@ public:
         if (startScene_.empty()) return AppDelegate::applicationDidFinishLaunching();
         Director* director = Director::getInstance();
         director->setAnimationInterval(1.0 / 60);
+        SetTitleScene<CMainMenuScene>();
         SwitchScene<CMainMenuScene>(false);
         SwitchScene<CScriptScene>()->loadScript(startScene_);
         return true;

@@ -3,7 +3,6 @@
 
 #include <cstdio>
 
-#include "app/CMainMenuScene.h"
 #include "data/CSoundManager.h"
 #include "engine/core/Actions.h"
 #include "engine/core/Sprite.h"
@@ -89,7 +88,7 @@ void CEndingCredit::actionNextPage() {
 void CEndingCredit::goToMainMenu() {
     m_pSoundManager->stopEffectSound();
     m_pSoundManager->stopBGM();
-    SwitchScene<CMainMenuScene>();
+    SwitchToTitleScene();
 }
 
 void CEndingCredit::OnTouchesBegan(const lf::Vec2& /*point*/) {}

@@ -1,7 +1,6 @@
 // The system menu: its slide in and out, the music it swaps, and the screens it opens.
 #include "screens/CSystemMenuLayer.h"
 
-#include "app/CMainMenuScene.h"
 #include "data/CSoundManager.h"
 #include "engine/core/Actions.h"
 #include "engine/core/Log.h"
@@ -158,7 +157,7 @@ void CSystemMenuLayer::onClickMainMenu(lf::Ref*) {
     m_pSoundManager->stopEffectSound();
     m_pSoundManager->playEffectSound("fxs_playView_touchedMenuOpenBtn.wav", false);
     m_pSoundManager->stopBGM();
-    SwitchScene<CMainMenuScene>();
+    SwitchToTitleScene();
 }
 
 void CSystemMenuLayer::onClickEditScene(lf::Ref*) {

@@ -16,6 +16,7 @@
 #include "engine/platform/headless/HeadlessEngine.h"
 #include "framework/CLayerBase.h"
 #include "framework/CSceneBase.h"
+#include "framework/SceneSwitch.h"
 
 namespace {
 
@@ -128,6 +129,13 @@ TEST_F(Launch, BackgroundDuringTheLogoStopsTheFrameLoopAndTheMusicUntilForegroun
     AdvanceTo(3.9);
     EXPECT_EQ(RunningScene(), "Logo");
     AdvanceTo(4.1);
+    EXPECT_EQ(RunningScene(), "MainMenu");
+}
+
+TEST_F(Launch, LaunchMakesTheMainMenuTheWayBackToTheTitle) {
+    ASSERT_TRUE(engine_.launch(app_));
+    SwitchToTitleScene();
+    engine_.step();
     EXPECT_EQ(RunningScene(), "MainMenu");
 }
 

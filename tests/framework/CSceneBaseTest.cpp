@@ -1,8 +1,9 @@
 // The base scene: fitting the design area onto windows of several shapes, the layer registry and the
-// scene's clock.
+// scene's clock, and the way back to the title.
 #include <gtest/gtest.h>
 
 #include "engine/core/Director.h"
+#include "engine/core/Log.h"
 #include "engine/platform/headless/HeadlessEngine.h"
 #include "framework/CSceneBase.h"
 #include "framework/SceneSwitch.h"
@@ -98,6 +99,26 @@ TEST(SceneBase, ClockSumsTheFrameTime) {
     EXPECT_EQ(scene->GetTime(), 0.0f);
     engine.step(90);
     EXPECT_NEAR(scene->GetTime(), 1.5f, 1e-4f);
+}
+
+TEST(SceneSwitch, TheWayBackToTheTitleIsTheRegisteredSceneAndWithoutOneThePlayStays) {
+    lf::HeadlessEngine engine;
+    auto running = [] {
+        return static_cast<CSceneBase*>(lf::Director::getInstance()->getRunningScene())->GetName();
+    };
+    SwitchScene<CSceneBase>("Play");
+    {
+        lf::LogCapture log;
+        SwitchToTitleScene();
+        engine.step(1);
+        EXPECT_EQ(running(), "Play");
+        EXPECT_EQ(log.linesAtLeast(lf::LogLevel::Error).size(), 1u);
+    }
+    SetTitleScene([] { SwitchScene<CSceneBase>("Title"); });
+    SwitchToTitleScene();
+    engine.step(1);
+    EXPECT_EQ(running(), "Title");
+    SetTitleScene(nullptr);
 }
 
 }  // namespace

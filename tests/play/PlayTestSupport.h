@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "app/CMainMenuScene.h"
 #include "data/CConfigurationManager.h"
 #include "data/CDataManager.h"
 #include "data/CInventoryManager.h"
@@ -60,6 +61,7 @@ protected:
         CItemInfoManager::getInstance()->loadXMLFile("ItemInfo.xml");
         CSceneInfoManager::getInstance()->loadXMLFile("SceneInfo.xml");
         CConfigurationManager::getInstance();
+        SetTitleScene<CMainMenuScene>();  // as the application does when it starts
         scene_ = SwitchScene<CScriptScene>();
         layer_ = CScriptScene::getScriptLayer();
         control_ = scene_->getControlLayer();

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "app/CMainMenuScene.h"
 #include "app/DeviceConfig.h"
 #include "data/CVibrationManager.h"
 #include "engine/core/Director.h"
@@ -39,6 +40,7 @@ class ScriptSceneTest : public testing::Test {
 protected:
     void SetUp() override {
         DeviceConfig::SetStatus(0);
+        SetTitleScene<CMainMenuScene>();  // as the application does when it starts
         scene_ = SwitchScene<CScriptScene>();
         layer_ = CScriptScene::getScriptLayer();
     }
