@@ -65,7 +65,44 @@ std::function<void(const ScriptEvent&)>& EventObserver() {
     return observer;
 }
 
+// Beside the queue rather than in it: the queue's entries are plain word lists that the save code, the
+// dumps and the commands share. Keyed by the entry's address, which a list keeps while it is queued.
+std::map<const ScriptEvent*, ScriptEventOrigin> s_mapQueuedOrigin;
+ScriptEventOrigin s_runningOrigin;
+
+// The origin of a queue entry that is about to run, forgotten as it leaves. An entry whose words are
+// no longer its script's event (the address was reused after the queue was emptied) is unknown.
+ScriptEventOrigin TakeOrigin(const ScriptEvent& event) {
+    auto it = s_mapQueuedOrigin.find(&event);
+    if (it == s_mapQueuedOrigin.end()) return {};
+    ScriptEventOrigin origin = std::move(it->second);
+    s_mapQueuedOrigin.erase(it);
+    auto script = g_mapScript.find(origin.script);
+    if (script == g_mapScript.end() || origin.index >= script->second.size() ||
+        script->second[origin.index] != event)
+        return {};
+    return origin;
+}
+
+// Drops the origins of entries that left the queue without running ("스크립트클린" empties it).
+void PruneOrigins() {
+    if (g_listEventList.empty()) {
+        s_mapQueuedOrigin.clear();
+        return;
+    }
+    std::map<const ScriptEvent*, ScriptEventOrigin> kept;
+    for (const ScriptEvent& event : g_listEventList) {
+        if (auto it = s_mapQueuedOrigin.find(&event); it != s_mapQueuedOrigin.end())
+            kept.insert(s_mapQueuedOrigin.extract(it));
+    }
+    s_mapQueuedOrigin.swap(kept);
+}
+
 }  // namespace
+
+const ScriptEventOrigin& RunningEventOrigin() {
+    return s_runningOrigin;
+}
 
 void SetScriptEventObserver(std::function<void(const ScriptEvent&)> observer) {
     EventObserver() = std::move(observer);
@@ -81,6 +118,8 @@ bool CScriptLayer::init() {
     if (!CLayerBase::init()) return false;
     s_pStateOwner = this;
     g_listEventList.clear();
+    s_mapQueuedOrigin.clear();
+    s_runningOrigin = {};
     g_bEvent = false;
     g_bTouchEvent = false;
     g_bTouchMenu = false;
@@ -127,7 +166,10 @@ void CScriptLayer::LoadScript(const std::string& name) {
     auto it = g_mapScript.find(name);
     if (it == g_mapScript.end()) return;
     // Before everything already queued: the script runs like a called subroutine.
-    g_listEventList.insert(g_listEventList.begin(), it->second.begin(), it->second.end());
+    auto first = g_listEventList.insert(g_listEventList.begin(), it->second.begin(), it->second.end());
+    std::size_t index = 0;
+    for (auto entry = first; index < it->second.size(); ++entry, ++index)
+        s_mapQueuedOrigin.insert_or_assign(&*entry, ScriptEventOrigin{true, name, index});
 }
 
 void CScriptLayer::OnLoadScript(lf::Node*, void* data) {
@@ -167,12 +209,14 @@ void CScriptLayer::OnUpdate(float dt) {
             } else {
                 // The entry is removed afterwards anyway, so its words can be taken instead of copied.
                 // The command may insert in front of it; list iterators survive that.
+                s_runningOrigin = TakeOrigin(*front);
                 ScriptEvent event = std::move(*front);
                 bool cleansQueue =
                     event[0] == ScriptCommandTable()[std::size_t(ScriptCommand::ScriptClean)].word;
                 if (const auto& observer = EventObserver()) observer(event);
                 OnEvent(event, true);
                 if (!cleansQueue) g_listEventList.erase(front);
+                if (cleansQueue || g_listEventList.empty()) PruneOrigins();
             }
         }
     }

@@ -73,6 +73,16 @@ extern std::uint8_t g_byWindowOpacity;       // dialogue: window image opacity
 // automated play; init() leaves it in place.
 void SetScriptEventObserver(std::function<void(const ScriptEvent&)> observer);
 
+// Where a queued event came from: its script and its place in it (from 0). Author tools turn it into a
+// line of the script file.
+struct ScriptEventOrigin {
+    bool known = false;  // false for events a command made up (a carried dialogue page) or queued by hand
+    std::string script;
+    std::size_t index = 0;
+};
+// The origin of the event the driver runs now (or ran last).
+const ScriptEventOrigin& RunningEventOrigin();
+
 class CScriptLayer : public CLayerBase {
 public:
     // A command's continue delay that schedules nothing: a touch, a choice or a callback resumes.
