@@ -21,6 +21,7 @@
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
 #include "engine/core/TouchDispatcher.h"
+#include "engine/core/WallClock.h"
 #include "engine/platform/headless/HeadlessEngine.h"
 #include "engine/platform/sdl/SdlPlatform.h"
 #include "framework/CSceneBase.h"
@@ -163,6 +164,9 @@ public:
                 case InputAction::Kind::Back:
                     touches->backKey();
                     break;
+                case InputAction::Kind::Key:
+                    touches->keyPressed(action.key);
+                    break;
                 case InputAction::Kind::HostData:
                     DeviceConfig::SetDataFromJava(action.value);
                     break;
@@ -245,6 +249,14 @@ private:
 
 }  // namespace
 
+void ApplySeedAndClock(const PlayerOptions& options) {
+    std::optional<long> seed = options.seed;
+    if (!seed && options.headless) seed = 1;
+    setRandomSeed(seed);
+    pinWallTime(options.now ? std::optional<std::time_t>(*options.now) : std::nullopt);
+    seedGameRandom();
+}
+
 int RunPlayer(const PlayerOptions& options) {
     std::vector<InputAction> timeline;
     if (!options.inputFile.empty()) {
@@ -285,10 +297,13 @@ int RunPlayer(const PlayerOptions& options) {
     FileUtils::getInstance()->setResourceRoots(options.resourceRoots);
     FileUtils::getInstance()->setWritablePath(options.writablePath);
 
+    ApplySeedAndClock(options);
     PlayerApp app(options.startScene);
     Loop loop(options, std::move(timeline), trace);
     int code = loop.run(*source, app);
     trace.flush();
+    setRandomSeed(std::nullopt);
+    pinWallTime(std::nullopt);
     return code;
 }
 

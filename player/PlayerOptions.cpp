@@ -20,10 +20,12 @@ const char* const kPlayerUsage =
     "  --frames N            end after N frames (required with --headless)\n"
     "  --start-scene NAME    start play at the script NAME (after the main menu's start-up work)\n"
     "  --input FILE          timeline of inputs, one per line: F touch-begin|touch-move|touch-end|tap X Y,\n"
-    "                        F back, F host-data V, F background, F foreground\n"
+    "                        F back, F key NAME, F host-data V, F background, F foreground\n"
     "  --trace FILE          JSON Lines record of events, log lines, host status, audio and scenes\n"
     "  --dump-state F:FILE   write the state at the end of frame F as JSON (repeatable)\n"
     "  --screenshot F:FILE   write frame F as PNG (repeatable)\n"
+    "  --seed N              seed of the game's random numbers (default: the time; headless: 1)\n"
+    "  --now T               the wall time at frame 0 in Unix seconds, advancing with the game clock\n"
     "Exit code: 0 normal end, 2 bad arguments or input file.\n";
 
 namespace {
@@ -60,6 +62,55 @@ bool AbsoluteDirectory(const std::string& text, std::string& out) {
     return true;
 }
 
+// Options that take a value: the name, the form a bad value is reported as expecting, and the reader,
+// false for a bad value.
+struct ValueOption {
+    const char* name;
+    const char* form;
+    bool (*read)(const std::string& value, PlayerOptions& options);
+};
+
+const ValueOption kValueOptions[] = {
+    {"--resources", "a directory",
+     [](const std::string& v, PlayerOptions& o) {
+         return AbsoluteDirectory(v, o.resourceRoots.emplace_back());
+     }},
+    {"--writable", "a directory",
+     [](const std::string& v, PlayerOptions& o) { return AbsoluteDirectory(v, o.writablePath); }},
+    {"--window", "WIDTHxHEIGHT",
+     [](const std::string& v, PlayerOptions& o) { return ParseWindow(v, o.windowWidth, o.windowHeight); }},
+    {"--frames", "a number of frames",
+     [](const std::string& v, PlayerOptions& o) {
+         int64_t frames = 0;
+         if (!ParseNumber(v, frames) || frames < 0) return false;
+         o.frames = frames;
+         return true;
+     }},
+    {"--start-scene", "a script name",
+     [](const std::string& v, PlayerOptions& o) {
+         o.startScene = v;
+         return !v.empty();
+     }},
+    {"--input", "a file",
+     [](const std::string& v, PlayerOptions& o) {
+         o.inputFile = v;
+         return true;
+     }},
+    {"--trace", "a file",
+     [](const std::string& v, PlayerOptions& o) {
+         o.traceFile = v;
+         return true;
+     }},
+    {"--dump-state", "FRAME:FILE",
+     [](const std::string& v, PlayerOptions& o) { return ParseFrameFile(v, o.dumps.emplace_back()); }},
+    {"--screenshot", "FRAME:FILE",
+     [](const std::string& v, PlayerOptions& o) { return ParseFrameFile(v, o.screenshots.emplace_back()); }},
+    {"--seed", "an integer",
+     [](const std::string& v, PlayerOptions& o) { return ParseNumber(v, o.seed.emplace()); }},
+    {"--now", "Unix seconds",
+     [](const std::string& v, PlayerOptions& o) { return ParseNumber(v, o.now.emplace()); }},
+};
+
 }  // namespace
 
 PlayerDefaults DefaultPlayerOptions() {
@@ -89,12 +140,11 @@ std::optional<PlayerOptions> ParsePlayerOptions(const std::vector<std::string>& 
             options.headless = true;
             continue;
         }
-        static const char* const kWithValue[] = {"--resources", "--writable",    "--window",
-                                                 "--frames",    "--start-scene", "--input",
-                                                 "--trace",     "--dump-state",  "--screenshot"};
-        bool known = false;
-        for (const char* name : kWithValue) known = known || arg == name;
-        if (!known) {
+        const ValueOption* option = nullptr;
+        for (const ValueOption& candidate : kValueOptions) {
+            if (arg == candidate.name) option = &candidate;
+        }
+        if (option == nullptr) {
             error = "unknown argument " + arg;
             return std::nullopt;
         }
@@ -103,31 +153,9 @@ std::optional<PlayerOptions> ParsePlayerOptions(const std::vector<std::string>& 
             return std::nullopt;
         }
         const std::string& value = args[++i];
-        auto bad = [&](const char* form) {
-            error = arg + " " + value + ": expected " + form;
+        if (!option->read(value, options)) {
+            error = arg + " " + value + ": expected " + option->form;
             return std::nullopt;
-        };
-        if (arg == "--resources") {
-            if (!AbsoluteDirectory(value, options.resourceRoots.emplace_back())) return bad("a directory");
-        } else if (arg == "--writable") {
-            if (!AbsoluteDirectory(value, options.writablePath)) return bad("a directory");
-        } else if (arg == "--window") {
-            if (!ParseWindow(value, options.windowWidth, options.windowHeight)) return bad("WIDTHxHEIGHT");
-        } else if (arg == "--frames") {
-            int64_t frames = 0;
-            if (!ParseNumber(value, frames) || frames < 0) return bad("a number of frames");
-            options.frames = frames;
-        } else if (arg == "--start-scene") {
-            if (value.empty()) return bad("a script name");
-            options.startScene = value;
-        } else if (arg == "--input") {
-            options.inputFile = value;
-        } else if (arg == "--trace") {
-            options.traceFile = value;
-        } else {
-            FrameFile frameFile;
-            if (!ParseFrameFile(value, frameFile)) return bad("FRAME:FILE");
-            (arg == "--dump-state" ? options.dumps : options.screenshots).push_back(frameFile);
         }
     }
     if (options.headless && !options.frames) {

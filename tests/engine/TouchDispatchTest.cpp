@@ -17,6 +17,8 @@ public:
     void touchesEnded(const std::vector<Touch*>& t, Event*) override { record("ended", t); }
     void touchesCancelled(const std::vector<Touch*>& t, Event*) override { record("cancelled", t); }
     void keyBackClicked() override { events.push_back("back"); }
+    void keyMenuClicked() override { events.push_back("menu"); }
+    void keyPressed(const std::string& name) override { events.push_back("key " + name); }
 
     std::vector<std::string> events;
     Vec2 lastLocation;
@@ -187,6 +189,22 @@ TEST_F(TouchDispatch, OneTouchAtATimeAndBackKeyToKeypadLayers) {
     engine.step(1);
     EXPECT_EQ(keypad->events, Strings{"back"});
     EXPECT_EQ(m.layer->events.size(), 2u);
+}
+
+TEST_F(TouchDispatch, NamedKeysReachKeypadLayersInTheFrameThatFollowsAndSomeAreAlsoBackOrMenu) {
+    RecordingLayer* keypad = RecordingLayer::create();
+    keypad->setKeypadEnabled(true);
+    scene->addChild(keypad);
+    engine.key("H");
+    EXPECT_TRUE(keypad->events.empty());  // queued until the frame's input step
+    engine.key("Escape");
+    engine.key("Backspace");
+    engine.key("Menu");
+    engine.key("F5");
+    engine.step(1);
+    EXPECT_EQ(keypad->events, (Strings{"key H", "key Escape", "back", "key Backspace", "back", "key Menu",
+                                       "menu", "key F5"}));
+    EXPECT_TRUE(m.layer->events.empty());  // not keypad-enabled
 }
 
 }  // namespace

@@ -23,6 +23,7 @@ public:
     void touchesEnded(const std::vector<Touch*>& t, Event*) override { note("ended", t); }
     void touchesCancelled(const std::vector<Touch*>& t, Event*) override { note("cancelled", t); }
     void keyBackClicked() override { seen.push_back("back"); }
+    void keyPressed(const std::string& name) override { seen.push_back("key " + name); }
     std::vector<std::string> seen;
 
 private:
@@ -130,11 +131,22 @@ TEST_F(PlatformInput, TouchesInAResizedWindowMapToTheEnginesPoints) {
     }
 }
 
-TEST_F(PlatformInput, EscapeBackspaceAndAcBackAreTheBackKey) {
+TEST_F(PlatformInput, KeysGoByTheirSdlNamesAndEscapeBackspaceAndAcBackAreAlsoTheBackKey) {
     RecordingLayer* layer = runLayer();
-    push({key(SDLK_ESCAPE), key(SDLK_ESCAPE, 1), key(SDLK_BACKSPACE), key(SDLK_AC_BACK), key(SDLK_a)});
+    push({key(SDLK_ESCAPE), key(SDLK_ESCAPE, 1), key(SDLK_BACKSPACE), key(SDLK_AC_BACK), key(SDLK_h),
+          key(SDLK_F5)});
     ASSERT_TRUE(platform_->step());
-    EXPECT_EQ(layer->seen, (std::vector<std::string>{"back", "back", "back"}));
+    EXPECT_EQ(layer->seen, (std::vector<std::string>{"key Escape", "back", "key Backspace", "back",
+                                                     "key AC Back", "back", "key H", "key F5"}));
+}
+
+TEST(SdlKeyNames, AnyCaseGivesSdlsOwnNameAndUnknownNamesNone) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"h", "H"}, {"H", "H"}, {"f5", "F5"}, {"escape", "Escape"}, {"Return", "Return"}, {"Hyper", ""}};
+    for (const auto& [name, want] : cases) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(SdlKeyName(name), want);
+    }
 }
 
 TEST_F(PlatformInput, BackgroundAndForegroundAreNotifiedOnce) {

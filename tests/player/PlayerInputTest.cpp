@@ -31,7 +31,9 @@ TEST(PlayerOptions, ReadsEveryOption) {
                                        "t.jsonl",     "--dump-state",
                                        "10:d.json",   "--dump-state",
                                        "20:e.json",   "--screenshot",
-                                       "5:s.png"},
+                                       "5:s.png",     "--seed",
+                                       "-42",         "--now",
+                                       "1700000000"},
                                       kDefaults, error);
     ASSERT_TRUE(options) << error;
     // Directories are taken from the working directory once, so later lookups do not depend on it.
@@ -50,6 +52,8 @@ TEST(PlayerOptions, ReadsEveryOption) {
     EXPECT_EQ(options->dumps[1].file, "e.json");
     ASSERT_EQ(options->screenshots.size(), 1u);
     EXPECT_EQ(options->screenshots[0].frame, 5);
+    EXPECT_EQ(options->seed, -42);
+    EXPECT_EQ(options->now, 1700000000);
 }
 
 TEST(PlayerOptions, DefaultsApplyWhenNotGiven) {
@@ -62,6 +66,8 @@ TEST(PlayerOptions, DefaultsApplyWhenNotGiven) {
     EXPECT_EQ(options->windowHeight, 720);
     EXPECT_FALSE(options->headless);
     EXPECT_FALSE(options->frames);
+    EXPECT_FALSE(options->seed);
+    EXPECT_FALSE(options->now);
 }
 
 TEST(PlayerOptions, RejectsBadArgumentsWithOneLine) {
@@ -78,6 +84,8 @@ TEST(PlayerOptions, RejectsBadArgumentsWithOneLine) {
         {{"--dump-state", "file.json"}, "expected FRAME:FILE"},
         {{"--screenshot", "3:"}, "expected FRAME:FILE"},
         {{"--trace"}, "--trace needs a value"},
+        {{"--seed", "1.5"}, "--seed 1.5: expected an integer"},
+        {{"--now", "today"}, "--now today: expected Unix seconds"},
         {{"--bogus"}, "unknown argument --bogus"},
         {{"story.xml"}, "unknown argument story.xml"},
     };
@@ -104,7 +112,9 @@ TEST(InputTimeline, SortsByFrameKeepsFileOrderAndSplitsTaps) {
         "0 background\n"
         "2 foreground\n"
         "3 touch-move 4 5\n"
-        "4 touch-end 4 5\n",
+        "4 touch-end 4 5\n"
+        "11 key f5\n"
+        "12 key left  shift\n",
         error);
     ASSERT_TRUE(actions) << error;
     using K = InputAction::Kind;
@@ -115,7 +125,8 @@ TEST(InputTimeline, SortsByFrameKeepsFileOrderAndSplitsTaps) {
     };
     const Want want[] = {{0, K::Background, 7}, {2, K::Foreground, 8}, {3, K::TouchBegin, 4},
                          {3, K::TouchMove, 9},  {4, K::TouchEnd, 10},  {10, K::TouchBegin, 2},
-                         {11, K::TouchEnd, 2},  {11, K::Back, 5},      {11, K::HostData, 6}};
+                         {11, K::TouchEnd, 2},  {11, K::Back, 5},      {11, K::HostData, 6},
+                         {11, K::Key, 11},      {12, K::Key, 12}};
     ASSERT_EQ(actions->size(), std::size(want));
     for (std::size_t i = 0; i < std::size(want); ++i) {
         EXPECT_EQ((*actions)[i].frame, want[i].frame) << i;
@@ -126,6 +137,8 @@ TEST(InputTimeline, SortsByFrameKeepsFileOrderAndSplitsTaps) {
     EXPECT_FLOAT_EQ((*actions)[6].x, 640.0f);
     EXPECT_FLOAT_EQ((*actions)[6].y, 360.0f);
     EXPECT_EQ((*actions)[8].value, -7);
+    EXPECT_EQ((*actions)[9].key, "F5");  // SDL's own spelling of the name
+    EXPECT_EQ((*actions)[10].key, "Left Shift");
 }
 
 TEST(InputTimeline, MalformedLinesNameTheirLine) {
@@ -138,6 +151,8 @@ TEST(InputTimeline, MalformedLinesNameTheirLine) {
         {"5 back now\n", "1: \"back\" takes 0 value(s), got 1"},
         {"\n\n5 touch-end 1 y\n", "3: \"1 y\" is not a point X Y"},
         {"5 host-data 99999999999\n", "1: \"99999999999\" is not a 32-bit integer"},
+        {"5 key\n", "1: \"key\" takes 1 value(s), got 0"},
+        {"5 key Hyperdrive\n", "1: \"Hyperdrive\" is not a key name"},
     };
     for (const auto& [text, message] : cases) {
         std::string error;

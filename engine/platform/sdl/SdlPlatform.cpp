@@ -15,6 +15,11 @@
 
 namespace lf {
 
+std::string SdlKeyName(const std::string& name) {
+    const SDL_Keycode key = SDL_GetKeyFromName(name.c_str());
+    return key == SDLK_UNKNOWN ? std::string() : std::string(SDL_GetKeyName(key));
+}
+
 std::unique_ptr<SdlPlatform> SdlPlatform::create(const Options& options) {
     std::unique_ptr<SdlPlatform> platform(new SdlPlatform(options));
     if (!platform->open()) return nullptr;
@@ -214,12 +219,11 @@ bool SdlPlatform::pumpEvents() {
             case SDL_KEYDOWN: {
                 if (e.key.repeat != 0) break;
                 const SDL_Keycode key = e.key.keysym.sym;
-                if (key == SDLK_ESCAPE || key == SDLK_BACKSPACE || key == SDLK_AC_BACK) {
-                    touches->backKey();
-                } else if (key == SDLK_MENU) {
-                    touches->menuKey();
-                } else if (key == SDLK_F11 || ((key == SDLK_RETURN || key == SDLK_KP_ENTER) &&
-                                               (e.key.keysym.mod & KMOD_ALT) != 0)) {
+                // The dispatcher also turns Escape, Backspace and AC Back into the back key.
+                const char* name = SDL_GetKeyName(key);
+                if (name[0] != '\0') touches->keyPressed(name);
+                if (key == SDLK_F11 ||
+                    ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT) != 0)) {
                     setFullscreen(!isFullscreen());
                 }
                 break;

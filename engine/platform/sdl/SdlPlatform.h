@@ -15,8 +15,9 @@
 //     platform.reset();                      // uninstalls, closes audio, renderer and window
 //
 // Input: the left mouse button and SDL finger events become the engine's single touch (window points,
-// origin top left, handed to the TouchDispatcher); Escape, Backspace and AC_BACK are the back key; F11
-// and Alt+Enter toggle fullscreen. Minimising or losing focus calls the Application's
+// origin top left, handed to the TouchDispatcher); every key goes to the dispatcher by SDL's name for it
+// (SDL_GetKeyName), which makes Escape, Backspace and AC_BACK the back key too; F11 and Alt+Enter also
+// toggle fullscreen. Minimising or losing focus calls the Application's
 // applicationDidEnterBackground once, restoring or regaining focus applicationWillEnterForeground.
 // The engine's window size stays the size given here; a resized or fullscreen window shows that area
 // scaled uniformly and centred, with black bars. Headless, frames are not drawn (the Director's draw
@@ -41,6 +42,10 @@ class SdlAudioBackend;
 class SdlFontService;
 class SdlImageCodec;
 class SdlRenderer;
+
+// SDL's own name (SDL_GetKeyName) of the key called `name` in any letter case ("h" -> "H",
+// "escape" -> "Escape"); empty when SDL knows no such key. Needs no initialised SDL.
+std::string SdlKeyName(const std::string& name);
 
 class SdlPlatform : public Platform {
 public:
