@@ -36,7 +36,10 @@ std::string NormaliseLineEnds(const std::string& text) {
     return out;
 }
 
-std::u32string DecodeUtf8(std::string_view text) {
+// The letters of a word for comparing spellings: code points, with each Hangul syllable taken apart
+// into its initial, medial and (if any) final jamo, so that "대샤" is one letter away from "대사" and
+// two from "대기".
+std::u32string SpellingLetters(std::string_view text) {
     std::u32string out;
     for (std::size_t i = 0; i < text.size();) {
         unsigned char c = static_cast<unsigned char>(text[i]);
@@ -45,8 +48,16 @@ std::u32string DecodeUtf8(std::string_view text) {
         std::size_t j = i + 1;
         for (int k = 0; k < extra && j < text.size(); ++k, ++j)
             cp = (cp << 6) | (static_cast<unsigned char>(text[j]) & 0x3F);
-        out.push_back(cp);
         i = j;
+        constexpr char32_t kFirstSyllable = 0xAC00, kLastSyllable = 0xD7A3;
+        if (cp < kFirstSyllable || cp > kLastSyllable) {
+            out.push_back(cp);
+            continue;
+        }
+        const char32_t index = cp - kFirstSyllable;
+        out.push_back(0x1100 + index / 588);                      // initial consonant
+        out.push_back(0x1161 + index % 588 / 28);                 // vowel
+        if (index % 28 != 0) out.push_back(0x11A7 + index % 28);  // final consonant
     }
     return out;
 }
@@ -66,18 +77,26 @@ std::size_t EditDistance(const std::u32string& a, const std::u32string& b) {
     return row[b.size()];
 }
 
-std::string_view NearestCommand(std::string_view word) {
-    std::u32string target = DecodeUtf8(word);
+// The candidate spelt most like `word` (the first of equals); empty when there is no candidate.
+template <class Names>
+std::string_view NearestName(std::string_view word, const Names& candidates) {
+    const std::u32string target = SpellingLetters(word);
     std::string_view best;
     std::size_t bestDistance = SIZE_MAX;
-    for (const ScriptCommandInfo& info : ScriptCommandTable()) {
-        std::size_t distance = EditDistance(target, DecodeUtf8(info.word));
+    for (std::string_view candidate : candidates) {
+        std::size_t distance = EditDistance(target, SpellingLetters(candidate));
         if (distance < bestDistance) {
             bestDistance = distance;
-            best = info.word;
+            best = candidate;
         }
     }
     return best;
+}
+
+std::string_view NearestCommand(std::string_view word) {
+    std::vector<std::string_view> words;
+    for (const ScriptCommandInfo& info : ScriptCommandTable()) words.push_back(info.word);
+    return NearestName(word, words);
 }
 
 bool IsBlank(char c) {
@@ -313,10 +332,13 @@ private:
         std::set<std::tuple<std::string, std::string, std::string_view>> seen;
         for (const ScriptReference& reference : references_) {
             bool exists = scriptLines_.contains(reference.to);
-            if (!exists)
+            if (!exists) {
+                std::string_view nearest = NearestName(reference.to, result_.scripts);
                 Add(reference.line, Severity::Error,
                     Quote(reference.command) + " names script " + Quote(reference.to) +
-                        ", which no SCRIPT has");
+                        ", which no SCRIPT has" +
+                        (nearest.empty() ? std::string() : " (nearest: " + Quote(nearest) + ")"));
+            }
             if (seen.emplace(reference.from, reference.to, reference.command).second)
                 result_.edges.push_back(
                     {reference.from, reference.to, std::string(reference.command), exists});
