@@ -7,6 +7,7 @@
 #include <functional>
 #include <list>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,22 @@ class Ref;
 
 // A script: a named list of events.
 using Script = std::vector<ScriptEvent>;
+
+// Why the last script file did not load: TinyXML's line, column and message (line 0 when the file could
+// not be read).
+struct ScriptLoadError {
+    std::string file;
+    int line = 0;
+    int column = 0;
+    std::string message;
+};
+
+// The failure of the last LoadScriptFile that read a file anew; empty after a load that succeeded.
+const std::optional<ScriptLoadError>& LastScriptLoadError();
+
+// The script file's line of each event, script by script, parallel to g_mapScript (the author tools
+// point at the event); written with it by LoadScriptFile.
+extern std::map<std::string, std::vector<int>> g_mapScriptEventLines;
 
 // A named callback: the object to call and its parameterless member operation, bound together.
 struct CallFunCInfo {

@@ -122,6 +122,19 @@ TEST(Lint, LinesCountCarriageReturnLineEndsOnce) {
     EXPECT_EQ(result.findings[0].line, 3);
 }
 
+TEST(Lint, NestingTooDeepForTheParserDoesNotParse) {
+    std::string deep = "<ELM>\n<SCRIPT NAME=\"Game_First\">\n";
+    for (int i = 0; i < 100000; ++i) deep += "<EVT>";
+    lf::lint::LintResult result = Lint(deep);
+    ASSERT_EQ(result.findings.size(), 1u);
+    EXPECT_EQ(result.findings[0].line, 3);
+    EXPECT_NE(result.findings[0].message.find("XML does not parse (column 4991): Elements nested too deep."),
+              std::string::npos);
+    std::string catalog = "<SceneInfo>";
+    for (int i = 0; i < 100000; ++i) catalog += "<Scene><Name>A</Name>";
+    EXPECT_TRUE(lf::lint::SceneCatalogNames(catalog).empty());
+}
+
 TEST(Lint, CallGraphHasOneLabelledEdgePerCommandAndMarksMissingScripts) {
     lf::lint::LintResult result = Lint(
         "<ELM><SCRIPT NAME=\"Game_First\">"

@@ -10,10 +10,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <optional>
 #include <set>
 #include <tuple>
 #include <unordered_map>
 
+#include "engine/core/XmlScan.h"
 #include "play/ScriptSceneCallbacks.h"
 #include "script/ScriptCommands.h"
 
@@ -152,8 +154,17 @@ public:
         // Most files have no carriage return; they are parsed in place, without a copy.
         const bool hasCarriageReturn = input_.text.find('\r') != std::string::npos;
         const std::string normalised = hasCarriageReturn ? NormaliseLineEnds(input_.text) : std::string();
+        const std::string& text = hasCarriageReturn ? normalised : input_.text;
+        // The parser recurses per element: a file nested too deep is one that does not parse.
+        if (std::optional<std::size_t> deep = lf::XmlTooDeepAt(text)) {
+            const lf::XmlPosition at = lf::XmlPositionOf(text, *deep);
+            Add(at.line, Severity::Error,
+                "XML does not parse (column " + std::to_string(at.column) + "): " + lf::kXmlTooDeepMessage +
+                    "; the game loads no script from this file");
+            return std::move(result_);
+        }
         TiXmlDocument document;
-        document.Parse((hasCarriageReturn ? normalised : input_.text).c_str(), nullptr, TIXML_ENCODING_UTF8);
+        document.Parse(text.c_str(), nullptr, TIXML_ENCODING_UTF8);
         if (document.Error()) {
             Add(document.ErrorRow(), Severity::Error,
                 "XML does not parse (column " + std::to_string(document.ErrorCol()) +
@@ -426,8 +437,10 @@ std::string CallGraphDot(const LintResult& result) {
 
 std::vector<std::string> SceneCatalogNames(const std::string& text) {
     std::vector<std::string> names;
+    const std::string normalised = NormaliseLineEnds(text);
+    if (!lf::XmlDepthWithin(normalised)) return names;
     TiXmlDocument document;
-    document.Parse(NormaliseLineEnds(text).c_str(), nullptr, TIXML_ENCODING_UTF8);
+    document.Parse(normalised.c_str(), nullptr, TIXML_ENCODING_UTF8);
     const TiXmlElement* root = document.RootElement();
     if (document.Error() || root == nullptr || root->ValueStr() != "SceneInfo") return names;
     for (const TiXmlElement* scene = root->FirstChildElement("Scene"); scene != nullptr;
