@@ -1,5 +1,5 @@
-// The script file's events with the line each starts on, read as the game's loader reads the file (the
-// first SCRIPT of a name wins), so that what the explorer reports can point into the file.
+// The script file's events with the line each starts on, as the game's own loader reads them (the
+// first SCRIPT of a name wins), so that what the explorer reports points into the file.
 #pragma once
 
 #include <map>
@@ -21,7 +21,8 @@ struct ScriptLineTable {
     int LineOf(const std::string& script, std::size_t index) const;
 };
 
-// Null and a one-line `error` ("ko.xml:LINE:COLUMN: message") when the text does not parse or has no ELM.
-std::optional<ScriptLineTable> ReadScriptLines(const std::string& text, std::string& error);
+// Loads `file` through the resource roots as a play scene does. Null and a one-line `error`
+// ("FILE:LINE:COLUMN: message") when it cannot be read or parsed.
+std::optional<ScriptLineTable> ReadScriptLines(const std::string& file, std::string& error);
 
 }  // namespace lf::explore

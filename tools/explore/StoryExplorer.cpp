@@ -557,12 +557,7 @@ ExploreReport Explore(const ExploreOptions& options, std::string& error) {
     const auto started = std::chrono::steady_clock::now();
     FileUtils::getInstance()->setResourceRoots(options.resourceRoots);
     report.scriptFile = FileUtils::getInstance()->fullPathForFilename("ko.xml");
-    std::optional<std::string> text = FileUtils::getInstance()->getFileData("ko.xml");
-    if (!text) {
-        error = "cannot read ko.xml in the resource roots";
-        return report;
-    }
-    std::optional<ScriptLineTable> lines = ReadScriptLines(*text, error);
+    std::optional<ScriptLineTable> lines = ReadScriptLines("ko.xml", error);
     if (!lines) return report;
     if (!lines->events.contains(options.start)) {
         error = "no SCRIPT named \"" + options.start + "\" in " + report.scriptFile;
