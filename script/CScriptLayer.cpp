@@ -3,8 +3,11 @@
 #include "script/CScriptLayer.h"
 
 #include <memory>
+#include <set>
 
 #include "engine/core/Actions.h"
+#include "engine/core/Log.h"
+#include "framework/AuthorMode.h"
 
 // --- Process-wide script state (initial values are those init() sets).
 std::map<std::string, Script> g_mapScript;
@@ -98,6 +101,20 @@ void PruneOrigins() {
     s_mapQueuedOrigin.swap(kept);
 }
 
+// In author mode, a mistake the game skips silently is logged the first time play runs into it, with
+// the script file's line of the event that ran into it.
+void LogAuthorMistakeOnce(const char* what, const std::string& name) {
+    static std::set<std::pair<std::string, std::string>> logged;
+    if (!lf::isAuthorMode() || !logged.emplace(what, name).second) return;
+    int line = 0;
+    if (s_runningOrigin.known) {
+        auto lines = g_mapScriptEventLines.find(s_runningOrigin.script);
+        if (lines != g_mapScriptEventLines.end() && s_runningOrigin.index < lines->second.size())
+            line = lines->second[s_runningOrigin.index];
+    }
+    lf::Log("ko.xml:%d: %s \"%s\" (skipped)", line, what, name.c_str());
+}
+
 }  // namespace
 
 const ScriptEventOrigin& RunningEventOrigin() {
@@ -164,7 +181,10 @@ bool CScriptLayer::init() {
 
 void CScriptLayer::LoadScript(const std::string& name) {
     auto it = g_mapScript.find(name);
-    if (it == g_mapScript.end()) return;
+    if (it == g_mapScript.end()) {
+        LogAuthorMistakeOnce("no script named", name);
+        return;
+    }
     // Before everything already queued: the script runs like a called subroutine.
     auto first = g_listEventList.insert(g_listEventList.begin(), it->second.begin(), it->second.end());
     std::size_t index = 0;
@@ -214,6 +234,8 @@ void CScriptLayer::OnUpdate(float dt) {
                 bool cleansQueue =
                     event[0] == ScriptCommandTable()[std::size_t(ScriptCommand::ScriptClean)].word;
                 if (const auto& observer = EventObserver()) observer(event);
+                if (FindScriptCommand(event[0]) == nullptr)
+                    LogAuthorMistakeOnce("unknown command word", event[0]);
                 OnEvent(event, true);
                 if (!cleansQueue) g_listEventList.erase(front);
                 if (cleansQueue || g_listEventList.empty()) PruneOrigins();
