@@ -24,9 +24,12 @@
 #include "engine/core/WallClock.h"
 #include "engine/platform/headless/HeadlessEngine.h"
 #include "engine/platform/sdl/SdlPlatform.h"
+#include "framework/AuthorMode.h"
 #include "framework/CSceneBase.h"
 #include "framework/SceneSwitch.h"
 #include "play/CScriptScene.h"
+#include "player/AuthorTools.h"
+#include "player/InputRecorder.h"
 #include "player/InputTimeline.h"
 #include "player/PlayerTrace.h"
 #include "player/StateDump.h"
@@ -39,7 +42,8 @@ namespace {
 // menu scene's start-up work, as the history screen enters play.
 class PlayerApp : public AppDelegate {
 public:
-    explicit PlayerApp(std::string startScene) : startScene_(std::move(startScene)) {}
+    PlayerApp(std::string startScene, InputRecorder& recorder)
+        : startScene_(std::move(startScene)), recorder_(recorder) {}
 
     bool applicationDidFinishLaunching() override {
         if (startScene_.empty()) return AppDelegate::applicationDidFinishLaunching();
@@ -50,9 +54,18 @@ public:
         SwitchScene<CScriptScene>()->loadScript(startScene_);
         return true;
     }
+    void applicationDidEnterBackground() override {
+        recorder_.lifeCycle("background");
+        AppDelegate::applicationDidEnterBackground();
+    }
+    void applicationWillEnterForeground() override {
+        recorder_.lifeCycle("foreground");
+        AppDelegate::applicationWillEnterForeground();
+    }
 
 private:
     std::string startScene_;
+    InputRecorder& recorder_;  // records nothing unless open
 };
 
 // What advances the game frame by frame: the fixed-step headless engine, or the SDL platform (paced
@@ -117,30 +130,52 @@ int Fail(const std::string& message) {
     return 2;
 }
 
-// The observers that feed the trace; removed again however the run ends.
+// The observers that feed the trace, the author tools and the recording; removed again however the run
+// ends.
 struct Recorders {
-    explicit Recorders(PlayerTrace& trace) {
+    Recorders(PlayerTrace& trace, AuthorTools* author, InputRecorder& recorder) {
+        if (recorder.isOpen()) {
+            Director::getInstance()->getTouchDispatcher()->setInputObserver(
+                [&recorder](TouchDispatcher::Input input, const Vec2& point, const std::string& key) {
+                    recorder.input(input, point, key);
+                });
+            recording = true;
+        }
+        if (author != nullptr || trace.isOpen()) {
+            SetScriptEventObserver([&trace, author](const ScriptEvent& event) {
+                if (trace.isOpen()) trace.event(event);
+                if (author != nullptr) author->noteEvent(event);
+            });
+            observing = true;
+        }
         if (!trace.isOpen()) return;
         SetLogListener([&trace](const std::string& line) { trace.log(line); });
         AudioEngine::getInstance()->setObserver([&trace](const AudioOp& op) { trace.audio(op); });
         DeviceConfig::SetStatusListener([&trace](int32_t status) { trace.host(status); });
-        SetScriptEventObserver([&trace](const ScriptEvent& event) { trace.event(event); });
         installed = true;
     }
     ~Recorders() {
+        if (recording) Director::getInstance()->getTouchDispatcher()->setInputObserver(nullptr);
+        if (observing) SetScriptEventObserver(nullptr);
         if (!installed) return;
         SetLogListener(nullptr);
         AudioEngine::getInstance()->setObserver(nullptr);
         DeviceConfig::SetStatusListener(nullptr);
-        SetScriptEventObserver(nullptr);
     }
     bool installed = false;
+    bool observing = false;
+    bool recording = false;
 };
 
 class Loop {
 public:
-    Loop(const PlayerOptions& options, std::vector<InputAction> timeline, PlayerTrace& trace)
-        : options_(options), timeline_(std::move(timeline)), trace_(trace) {
+    Loop(const PlayerOptions& options, std::vector<InputAction> timeline, PlayerTrace& trace,
+         AuthorTools* author, InputRecorder& recorder)
+        : options_(options),
+          timeline_(std::move(timeline)),
+          trace_(trace),
+          author_(author),
+          recorder_(recorder) {
         for (const FrameFile& dump : options.dumps) dumps_.emplace(dump.frame, dump.file);
         for (const FrameFile& shot : options.screenshots) screenshots_.emplace(shot.frame, shot.file);
     }
@@ -190,6 +225,7 @@ public:
 
     // What the end of `frame` writes. False when a file cannot be written.
     bool endFrame(int64_t frame, FrameSource& source, std::string& error) {
+        if (author_ != nullptr) author_->afterFrame();
         noteScene();
         for (auto [it, end] = dumps_.equal_range(frame); it != end; ++it) {
             std::ofstream out(it->second, std::ios::binary | std::ios::trunc);
@@ -218,15 +254,18 @@ public:
         int64_t frame = -1;  // the last frame that ran
         if (frames != 0) {
             trace_.setFrame(++frame);
+            recorder_.setFrame(frame);
             deliverInput(frame);
             source.run([&] {
                 if (!endFrame(frame, source, error)) return false;
                 if (Director::getInstance()->isEnded() || frame + 1 == frames) return false;
                 trace_.setFrame(++frame);
+                recorder_.setFrame(frame);
                 deliverInput(frame);
                 return true;
             });
         }
+        recorder_.finish(frame + 1);
         if (!error.empty()) return Fail(error);
         // The game ended (or the run was cut short) before some requested frames.
         for (const auto* files : {&dumps_, &screenshots_}) {
@@ -245,13 +284,16 @@ private:
     std::multimap<int64_t, std::string> dumps_;
     std::multimap<int64_t, std::string> screenshots_;
     Scene* scene_ = nullptr;  // the running scene last reported (compared, never used)
+    AuthorTools* author_;     // null without --author
+    InputRecorder& recorder_;
 };
 
 }  // namespace
 
 void ApplySeedAndClock(const PlayerOptions& options) {
     std::optional<long> seed = options.seed;
-    if (!seed && options.headless) seed = 1;
+    // A recorded session is replayed headless, which seeds 1 unless told otherwise.
+    if (!seed && (options.headless || !options.recordFile.empty())) seed = 1;
     setRandomSeed(seed);
     pinWallTime(options.now ? std::optional<std::time_t>(*options.now) : std::nullopt);
     seedGameRandom();
@@ -272,7 +314,17 @@ int RunPlayer(const PlayerOptions& options) {
     std::string error;
     if (!options.traceFile.empty() && !trace.open(options.traceFile, error)) return Fail(error);
 
-    Recorders recorders(trace);
+    InputRecorder recorder;
+    if (!options.recordFile.empty()) {
+        std::string replay = "lanternfly --headless --seed " + std::to_string(options.seed.value_or(1)) +
+                             (options.startScene.empty() ? "" : " --start-scene " + options.startScene) +
+                             " --frames N --input " + options.recordFile;
+        if (!recorder.open(options.recordFile, replay, error)) return Fail(error);
+    }
+    setAuthorMode(options.author);
+    std::optional<AuthorTools> author;
+    if (options.author) author.emplace(options.console);
+    Recorders recorders(trace, author ? &*author : nullptr, recorder);
     const Size window(static_cast<float>(options.windowWidth), static_cast<float>(options.windowHeight));
     std::unique_ptr<FrameSource> source;
     if (options.headless && options.screenshots.empty()) {
@@ -288,6 +340,7 @@ int RunPlayer(const PlayerOptions& options) {
         platform.pictures = !options.screenshots.empty();
         platform.audio = !options.headless;
         platform.windowSize = window;
+        platform.fixedStep = !options.recordFile.empty();
         // Headless pictures are drawn offscreen; a driver the user chose is respected.
         if (options.headless) setenv("SDL_VIDEODRIVER", "offscreen", 0);
         std::unique_ptr<SdlPlatform> sdl = SdlPlatform::create(platform);
@@ -298,8 +351,8 @@ int RunPlayer(const PlayerOptions& options) {
     FileUtils::getInstance()->setWritablePath(options.writablePath);
 
     ApplySeedAndClock(options);
-    PlayerApp app(options.startScene);
-    Loop loop(options, std::move(timeline), trace);
+    PlayerApp app(options.startScene, recorder);
+    Loop loop(options, std::move(timeline), trace, author ? &*author : nullptr, recorder);
     int code = loop.run(*source, app);
     trace.flush();
     setRandomSeed(std::nullopt);

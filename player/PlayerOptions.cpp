@@ -26,6 +26,11 @@ const char* const kPlayerUsage =
     "  --screenshot F:FILE   write frame F as PNG (repeatable)\n"
     "  --seed N              seed of the game's random numbers (default: the time; headless: 1)\n"
     "  --now T               the wall time at frame 0 in Unix seconds, advancing with the game clock\n"
+    "  --author              author tools: F5 reloads ko.xml and the catalogs where the play stands,\n"
+    "                        F1 shows the script's state; errors in the story are shown and logged\n"
+    "  --console             with --author: run script lines typed on standard input (vars, queue,\n"
+    "                        nodes, goto SCRIPT, or command words such as \"변수 x 3\")\n"
+    "  --record FILE         window: play on the fixed step and write every input to FILE as a timeline\n"
     "Exit code: 0 normal end, 2 bad arguments or input file.\n";
 
 namespace {
@@ -109,6 +114,23 @@ const ValueOption kValueOptions[] = {
      [](const std::string& v, PlayerOptions& o) { return ParseNumber(v, o.seed.emplace()); }},
     {"--now", "Unix seconds",
      [](const std::string& v, PlayerOptions& o) { return ParseNumber(v, o.now.emplace()); }},
+    {"--record", "a file",
+     [](const std::string& v, PlayerOptions& o) {
+         o.recordFile = v;
+         return !v.empty();
+     }},
+};
+
+// Options that take no value.
+struct FlagOption {
+    const char* name;
+    bool PlayerOptions::*flag;
+};
+
+const FlagOption kFlagOptions[] = {
+    {"--headless", &PlayerOptions::headless},
+    {"--author", &PlayerOptions::author},
+    {"--console", &PlayerOptions::console},
 };
 
 }  // namespace
@@ -136,8 +158,12 @@ std::optional<PlayerOptions> ParsePlayerOptions(const std::vector<std::string>& 
             options.help = true;
             return options;
         }
-        if (arg == "--headless") {
-            options.headless = true;
+        const FlagOption* flag = nullptr;
+        for (const FlagOption& candidate : kFlagOptions) {
+            if (arg == candidate.name) flag = &candidate;
+        }
+        if (flag != nullptr) {
+            options.*flag->flag = true;
             continue;
         }
         const ValueOption* option = nullptr;
@@ -160,6 +186,14 @@ std::optional<PlayerOptions> ParsePlayerOptions(const std::vector<std::string>& 
     }
     if (options.headless && !options.frames) {
         error = "--headless needs --frames N";
+        return std::nullopt;
+    }
+    if (options.console && !options.author) {
+        error = "--console needs --author";
+        return std::nullopt;
+    }
+    if (options.headless && !options.recordFile.empty()) {
+        error = "--record records the window; headless runs replay a timeline with --input";
         return std::nullopt;
     }
     if (options.resourceRoots.empty()) options.resourceRoots = defaults.resourceRoots;
