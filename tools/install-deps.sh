@@ -13,4 +13,5 @@ $SUDO apt-get install -y --no-install-recommends \
     vorbis-tools \
     libegl1 libegl-mesa0 libgl1 libgles2 libgl1-mesa-dri \
     default-jdk-headless \
-    python3
+    python3 \
+    xvfb xdotool
