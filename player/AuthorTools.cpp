@@ -164,7 +164,8 @@ void AuthorTools::Reload() {
     CScriptLayer* layer = CScriptScene::getScriptLayer();
     if (layer == nullptr) return;
     CDataManager* data = CDataManager::getInstance();
-    data->saveSlot(CDataManager::kContinueSlot);
+    // A play whose story did not load stands nowhere: the slot keeps where the last good one stood.
+    if (!LastScriptLoadError()) data->saveSlot(CDataManager::kContinueSlot);
 
     // The catalogs append what they read: new instances read the changed files alone.
     CItemInfoManager::freeInstance();

@@ -59,8 +59,13 @@ protected:
         return options;
     }
 
-    void SetUp() override { ASSERT_TRUE(engine_.launch(app_)); }
+    // The player feeds the overlay from the interpreter's event hook.
+    void SetUp() override {
+        SetScriptEventObserver([this](const ScriptEvent& event) { tools_.noteEvent(event); });
+        ASSERT_TRUE(engine_.launch(app_));
+    }
     void TearDown() override {
+        SetScriptEventObserver(nullptr);
         engine_.reset();
         CInventoryManager::freeInstance();
         CMainMenuScene::applicationExit();
@@ -98,6 +103,50 @@ TEST_F(AuthorToolsTest, F5ShowsTheChangedLineWhereThePlayStandsAndKeepsTheVariab
     EXPECT_EQ(NoteText(), "둘째");
     EXPECT_EQ(CScriptScene::getScriptLayer()->GetVariable("x"), 5)
         << "Room sets no x: it came back from the slot";
+}
+
+// The labels shown in the running scene, wherever they are in its tree.
+void CollectTexts(lf::Node* node, std::string& out) {
+    if (auto* label = dynamic_cast<lf::LabelTTF*>(node); label != nullptr && label->isVisible())
+        out += label->getString() + "\n";
+    for (lf::Node* child : node->getChildren()) CollectTexts(child, out);
+}
+
+std::string ShownTexts() {
+    std::string out;
+    CollectTexts(lf::Director::getInstance()->getRunningScene(), out);
+    return out;
+}
+
+TEST_F(AuthorToolsTest, F1TogglesTheOverlayWithBookmarkEventsAndVariables) {
+    Step(10);
+    EXPECT_EQ(ShownTexts().find("bookmark:"), std::string::npos);
+    lf::Director::getInstance()->getTouchDispatcher()->keyPressed("F1");
+    Step(2);
+    const std::string shown = ShownTexts();
+    EXPECT_NE(shown.find("bookmark: Room\n"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("ko.xml:9 대기"), std::string::npos) << shown;  // the last event, with its line
+    EXPECT_NE(shown.find("x=5"), std::string::npos) << shown;
+    lf::Director::getInstance()->getTouchDispatcher()->keyPressed("F1");
+    Step(2);
+    EXPECT_EQ(ShownTexts().find("bookmark:"), std::string::npos);
+}
+
+TEST_F(AuthorToolsTest, AStoryThatDoesNotParseIsShownOnScreenUntilF5LoadsTheMendedOne) {
+    Step(10);
+    std::ofstream(Dir() / "ko.xml")
+        << "<ELM>\n<SCRIPT NAME=\"Room\">\n<EVT><TXT>대기</TXT>\n</SCRIPT>\n</ELM>\n";
+    lf::Director::getInstance()->getTouchDispatcher()->keyPressed("F5");
+    Step(3);
+    const std::string shown = ShownTexts();
+    EXPECT_NE(shown.find("ko.xml: line 4, column"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("F5 to reload"), std::string::npos) << shown;
+
+    std::ofstream(Dir() / "ko.xml") << Story("셋째");
+    lf::Director::getInstance()->getTouchDispatcher()->keyPressed("F5");
+    Step(10);
+    EXPECT_EQ(ShownTexts().find("F5 to reload"), std::string::npos);
+    EXPECT_EQ(NoteText(), "셋째");
 }
 
 TEST_F(AuthorToolsTest, ConsoleInspectsRunsEventsAndJumps) {

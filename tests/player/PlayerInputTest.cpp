@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "player/InputRecorder.h"
 #include "player/InputTimeline.h"
 #include "player/JsonWriter.h"
 #include "player/PlayerOptions.h"
@@ -13,6 +14,7 @@ namespace {
 
 using lf::play::InputAction;
 using lf::play::ParseInputTimeline;
+using lf::play::TimelineLine;
 using lf::play::ParsePlayerOptions;
 using lf::play::PlayerDefaults;
 
@@ -56,6 +58,16 @@ TEST(PlayerOptions, ReadsEveryOption) {
     EXPECT_EQ(options->now, 1700000000);
 }
 
+TEST(PlayerOptions, ReadsTheAuthorOptions) {
+    std::string error;
+    auto options = ParsePlayerOptions({"--author", "--console", "--record", "session.txt"}, kDefaults, error);
+    ASSERT_TRUE(options) << error;
+    EXPECT_TRUE(options->author);
+    EXPECT_TRUE(options->console);
+    EXPECT_EQ(options->recordFile, "session.txt");
+    EXPECT_FALSE(options->headless);
+}
+
 TEST(PlayerOptions, DefaultsApplyWhenNotGiven) {
     std::string error;
     auto options = ParsePlayerOptions({}, kDefaults, error);
@@ -86,6 +98,8 @@ TEST(PlayerOptions, RejectsBadArgumentsWithOneLine) {
         {{"--trace"}, "--trace needs a value"},
         {{"--seed", "1.5"}, "--seed 1.5: expected an integer"},
         {{"--now", "today"}, "--now today: expected Unix seconds"},
+        {{"--console"}, "--console needs --author"},
+        {{"--headless", "--frames", "5", "--record", "r.txt"}, "--record records the window"},
         {{"--bogus"}, "unknown argument --bogus"},
         {{"story.xml"}, "unknown argument story.xml"},
     };
@@ -159,6 +173,27 @@ TEST(InputTimeline, MalformedLinesNameTheirLine) {
         EXPECT_FALSE(ParseInputTimeline(text, error)) << text;
         EXPECT_EQ(error, message);
     }
+}
+
+TEST(InputRecorder, RecordedLinesReadBackAsTheInputsTheyRecord) {
+    using Input = lf::TouchDispatcher::Input;
+    const std::string text = TimelineLine(3, Input::Began, {640.5f, 60}, "") + "\n" +
+                             TimelineLine(3, Input::Ended, {641, 61.25f}, "") + "\n" +
+                             TimelineLine(7, Input::Key, {}, "F5") + "\n" +
+                             TimelineLine(9, Input::Back, {}, "") + "\n" +
+                             TimelineLine(9, Input::Cancelled, {1, 2}, "") + "\n";
+    std::string error;
+    auto actions = ParseInputTimeline(text, error);
+    ASSERT_TRUE(actions) << error << "\n" << text;
+    ASSERT_EQ(actions->size(), 4u) << "a cancel is written as a comment";
+    using Kind = lf::play::InputAction::Kind;
+    EXPECT_EQ((*actions)[0].kind, Kind::TouchBegin);
+    EXPECT_EQ((*actions)[0].x, 640.5f);
+    EXPECT_EQ((*actions)[1].kind, Kind::TouchEnd);
+    EXPECT_EQ((*actions)[1].frame, 3);
+    EXPECT_EQ((*actions)[1].y, 61.25f);
+    EXPECT_EQ((*actions)[2].key, "F5");
+    EXPECT_EQ((*actions)[3].kind, Kind::Back);
 }
 
 TEST(JsonWriter, EscapesAndKeepsOrder) {
