@@ -16,14 +16,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/CMainMenuScene.h"
-#include "app/DeviceConfig.h"
-#include "data/CConfigurationManager.h"
-#include "data/CDataManager.h"
 #include "data/CInventoryManager.h"
-#include "data/CItemInfoManager.h"
-#include "data/CSceneInfoManager.h"
-#include "data/CSoundManager.h"
-#include "data/CVibrationManager.h"
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Menu.h"
@@ -167,13 +160,7 @@ private:
 // Singletons outlive a play; each branch starts as a fresh launch would.
 void FreeSingletons() {
     CInventoryManager::freeInstance();
-    CDataManager::freeInstance();
-    CItemInfoManager::freeInstance();
-    CSceneInfoManager::freeInstance();
-    CSoundManager::freeInstance();
-    CConfigurationManager::freeInstance();
-    CVibrationManager::freeInstance();
-    DeviceConfig::freeInstance();
+    CMainMenuScene::applicationExit();
 }
 
 std::string JoinWords(const std::vector<std::string>& words, std::size_t limit = 0) {
