@@ -44,6 +44,7 @@ constexpr const char* kMissingScript = "missing-script";      // a script name n
 constexpr const char* kStalled = "stalled";                   // events queued, nothing will run them
 constexpr const char* kUntouchable = "choice-not-touchable";  // a tap on the button fires nothing
 constexpr const char* kFrameLimit = "max-frames";
+constexpr const char* kLeftPlay = "left-play";  // an ending: play was left some other way
 
 constexpr const char* kTimerChoice = "(timer)";  // nobody touches until the script timer fires
 constexpr const char* kTouchChoice = "(touch)";  // a touch ends the wait before the timer does
@@ -447,7 +448,13 @@ private:
             engine_->step(1);
             ++report_.frames;
             if (branch_.stop) break;
-            if (CScriptScene::getScriptLayer() == nullptr) break;
+            if (CScriptScene::getScriptLayer() == nullptr) {
+                // Something left play without a callback the explorer knows as an ending.
+                branch_.stop = StoryStop{kLeftPlay, branch_.lastOrigin.script, LineOf(branch_.lastOrigin),
+                                         "play ended", branch_.path};
+                branch_.ending = true;
+                break;
+            }
             if (branch_.tapEnd) {
                 engine_->touchEnd(branch_.tapEnd->x, branch_.tapEnd->y);
                 branch_.tapEnd.reset();
