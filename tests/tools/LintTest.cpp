@@ -88,6 +88,10 @@ INSTANTIATE_TEST_SUITE_P(
                      {4, W, "\"callSafeDial\" is not registered in this build"}}},
         FixtureCase{"missing_file.xml",
                     {{3, E, "sound file \"theme.ogg\""}, {4, E, "picture file \"Room.png\""}}},
+        FixtureCase{"shake_count.xml",
+                    {{3, W, "\"화면흔들기\" argument 2: 2147483647 shakes is beyond reason"},
+                     {4, E, "\"-2147483649\" is not an integer (reads as 2147483647)"},
+                     {4, W, "\"CG흔들기\" argument 3: 2147483647 shakes is beyond reason"}}},
         FixtureCase{"duplicate_script.xml", {{4, W, "duplicate SCRIPT name \"Twice\" (first at line 3)"}}},
         FixtureCase{
             "empty_evt_txt.xml",

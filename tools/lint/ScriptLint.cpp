@@ -248,6 +248,22 @@ private:
         std::span<const ScriptArg> kinds = info->Args();
         for (std::size_t i = 0; i < kinds.size() && i < given; ++i)
             CheckArgument(script, *info, kinds[i], words_[i + 1], lines_[i + 1], i + 1);
+        CheckShakeCount(*info);
+    }
+
+    // The game runs a shake of any count, but thousands of shakes in a few seconds are each shorter than
+    // a frame and show as noise: such a count is a slip ("-2147483649" reads as 2147483647).
+    void CheckShakeCount(const ScriptCommandInfo& info) {
+        constexpr std::int32_t kReasonableShakes = 1000;
+        const std::size_t index = info.command == ScriptCommand::ShakeScreen    ? 2
+                                  : info.command == ScriptCommand::ShakePicture ? 3
+                                                                                : 0;
+        if (index == 0 || index >= words_.size()) return;
+        const std::int32_t count = ScriptToInt(words_[index]);
+        if (count > kReasonableShakes)
+            Add(lines_[index], Severity::Warning,
+                Quote(info.word) + " argument " + std::to_string(index) + ": " + std::to_string(count) +
+                    " shakes is beyond reason (more than " + std::to_string(kReasonableShakes) + ")");
     }
 
     void CheckArgument(const std::string& script, const ScriptCommandInfo& info, ScriptArg kind,
