@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "player/InputTimeline.h"
 #include "player/JsonWriter.h"
 #include "player/PlayerOptions.h"
@@ -138,12 +139,27 @@ TEST(InputTimeline, MalformedLinesNameTheirLine) {
         {"5 back now\n", "1: \"back\" takes 0 value(s), got 1"},
         {"\n\n5 touch-end 1 y\n", "3: \"1 y\" is not a point X Y"},
         {"5 host-data 99999999999\n", "1: \"99999999999\" is not a 32-bit integer"},
+        {"9223372036854775807 tap 640 360\n",
+         "1: \"9223372036854775807\" is out of range: frames are 0 to 9223372036854775806"},
+        {"1 back\n99999999999999999999 back\n",
+         "2: \"99999999999999999999\" is out of range: frames are 0 to 9223372036854775806"},
     };
     for (const auto& [text, message] : cases) {
         std::string error;
         EXPECT_FALSE(ParseInputTimeline(text, error)) << text;
         EXPECT_EQ(error, message);
     }
+}
+
+TEST(InputTimeline, CarriageReturnsEndLinesAndLongWordsAreQuotedShort) {
+    std::string error;
+    auto actions = ParseInputTimeline("1 back\r2 back\r\n3 tap 1 2\r", error);
+    ASSERT_TRUE(actions) << error;
+    ASSERT_EQ(actions->size(), 4u);
+    EXPECT_EQ((*actions)[3].line, 3);
+    EXPECT_FALSE(ParseInputTimeline("1 " + std::string(10 << 20, 'x') + "\n", error));
+    EXPECT_EQ(error, "1: unknown action \"" + std::string(80, 'x') + "\"...");
+    EXPECT_EQ(lf::Quote("가나다", 2), "\"가나\"...");  // cut between characters, not inside one
 }
 
 TEST(JsonWriter, EscapesAndKeepsOrder) {

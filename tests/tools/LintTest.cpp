@@ -134,6 +134,15 @@ TEST(Lint, NestingTooDeepForTheParserDoesNotParse) {
     EXPECT_TRUE(lf::lint::SceneCatalogNames(catalog).empty());
 }
 
+TEST(Lint, AHugeUnknownWordIsQuotedShortWithoutANearestCommand) {
+    const std::string word(10 << 20, 'x');
+    lf::lint::LintResult result =
+        Lint("<ELM><SCRIPT NAME=\"Game_First\"><EVT><TXT>" + word + "</TXT></EVT></SCRIPT></ELM>");
+    ASSERT_EQ(result.findings.size(), 1u);
+    EXPECT_EQ(result.findings[0].message,
+              "unknown command word \"" + std::string(80, 'x') + "\"...; the event is skipped");
+}
+
 TEST(Lint, CallGraphHasOneLabelledEdgePerCommandAndMarksMissingScripts) {
     lf::lint::LintResult result = Lint(
         "<ELM><SCRIPT NAME=\"Game_First\">"

@@ -15,6 +15,7 @@
 #include <tuple>
 #include <unordered_map>
 
+#include "engine/core/Log.h"
 #include "engine/core/XmlScan.h"
 #include "play/ScriptSceneCallbacks.h"
 #include "script/ScriptCommands.h"
@@ -68,8 +69,18 @@ std::size_t EditDistance(const std::u32string& a, const std::u32string& b) {
     return row[b.size()];
 }
 
+// The nearest command word, or empty for a word far longer than any (its distance would take long to
+// measure and say nothing).
 std::string_view NearestCommand(std::string_view word) {
+    static const std::size_t longest = [] {
+        std::size_t most = 0;
+        for (const ScriptCommandInfo& info : ScriptCommandTable())
+            most = std::max(most, DecodeUtf8(info.word).size());
+        return most;
+    }();
+    if (word.size() > 2 * longest * 4) return {};  // more characters than that even at four bytes each
     std::u32string target = DecodeUtf8(word);
+    if (target.size() > 2 * longest) return {};
     std::string_view best;
     std::size_t bestDistance = SIZE_MAX;
     for (const ScriptCommandInfo& info : ScriptCommandTable()) {
@@ -116,9 +127,7 @@ std::string_view ArgKindName(ScriptArg kind) {
     }
 }
 
-std::string Quote(std::string_view text) {
-    return "\"" + std::string(text) + "\"";
-}
+using lf::Quote;
 
 struct ScriptReference {
     std::string from;
@@ -230,9 +239,11 @@ private:
         if (words_[0].empty()) return;
         const ScriptCommandInfo* info = FindScriptCommand(words_[0]);
         if (info == nullptr) {
+            const std::string_view nearest = Nearest(words_[0]);
             Add(lines_[0], Severity::Error,
-                "unknown command word " + Quote(words_[0]) + " (nearest: " + Quote(Nearest(words_[0])) +
-                    "); the event is skipped");
+                "unknown command word " + Quote(words_[0]) +
+                    (nearest.empty() ? std::string() : " (nearest: " + Quote(nearest) + ")") +
+                    "; the event is skipped");
             return;
         }
         std::size_t given = words_.size() - 1;
