@@ -51,9 +51,9 @@ namespace {
 
 constexpr const char* kLayerName = "ScriptLayer";
 constexpr const char* kCursorName = "#00#";
-// Counting a timer down by frame intervals in float leaves rounding of up to ~1e-5 s; without this
-// margin a 2 s timer at 60 frames per second could fire one frame late.
-constexpr float kTimerMargin = 1e-4f;
+// Frame intervals are floats that do not add up to whole seconds exactly; without this margin a 2 s
+// timer at 60 frames per second could fire one frame late.
+constexpr double kTimerMargin = 1e-4;
 
 // The process-wide state belongs to the layer initialised last. A play scene entered from play is
 // initialised while the old one still runs until the frame's scene switch; only the newer layer may
@@ -178,8 +178,14 @@ void CScriptLayer::OnUpdate(float dt) {
     }
 
     if (g_fScriptTimer != -1.0f) {
-        g_fScriptTimer -= dt;
-        if (g_fScriptTimer <= kTimerMargin) {
+        // Counted in double: a float count of a 1,000 s timer drifts by a dozen frames. g_fScriptTimer
+        // shows the time left, and a value written to it from elsewhere restarts the count from there.
+        static double left = -1.0;
+        static float shown = -1.0f;
+        if (g_fScriptTimer != shown) left = g_fScriptTimer;
+        left -= dt;
+        g_fScriptTimer = shown = float(left);
+        if (left <= kTimerMargin) {
             HideCursor();
             g_fScriptTimer = -1.0f;
             LoadScript(g_strScriptName);
