@@ -20,6 +20,7 @@ bool ParseXml(TiXmlDocument& doc, std::string bytes) {
         }
     }
     if (!lf::XmlDepthWithin(text)) return false;  // the parser recurses per element
+    lf::PadForXmlParser(text);
     doc.Parse(text.c_str(), nullptr, TIXML_ENCODING_UTF8);
     return !doc.Error();
 }

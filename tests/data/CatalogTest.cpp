@@ -115,6 +115,8 @@ TEST_F(CatalogTest, UnreadableCatalogsLeaveTheCatalogAsItWas) {
         {"Broken.xml", "<SceneInfo><Scene>", "Xml Load Error : Broken.xml"},
         {"Missing.xml", std::nullopt, "Xml Load Error : Missing.xml"},
         {"Deep.xml", deep, "Xml Load Error : Deep.xml"},  // beyond what the parser's stack holds
+        {"Cut.xml", "<SceneInfo><Scene><Name>\xeb",
+         "Xml Load Error : Cut.xml"},  // the last character cut short
         {"Other.xml", "<ItemInfo><Scene><Name>X</Name></Scene></ItemInfo>", "Xml Load Success : Other.xml"},
     };
     for (const Case& c : cases) {

@@ -142,9 +142,7 @@ public:
 
     LintResult Run() {
         // Most files have no carriage return; they are parsed in place, without a copy.
-        const bool hasCarriageReturn = input_.text.find('\r') != std::string::npos;
-        const std::string normalised = hasCarriageReturn ? NormaliseLineEnds(input_.text) : std::string();
-        const std::string& text = hasCarriageReturn ? normalised : input_.text;
+        std::string text = NormaliseLineEnds(input_.text);
         // The parser recurses per element: a file nested too deep is one that does not parse.
         if (std::optional<std::size_t> deep = lf::XmlTooDeepAt(text)) {
             const lf::XmlPosition at = lf::XmlPositionOf(text, *deep);
@@ -153,6 +151,7 @@ public:
                     "; the game loads no script from this file");
             return std::move(result_);
         }
+        lf::PadForXmlParser(text);
         TiXmlDocument document;
         document.Parse(text.c_str(), nullptr, TIXML_ENCODING_UTF8);
         if (document.Error()) {
@@ -442,8 +441,9 @@ std::string CallGraphDot(const LintResult& result) {
 
 std::vector<std::string> SceneCatalogNames(const std::string& text) {
     std::vector<std::string> names;
-    const std::string normalised = NormaliseLineEnds(text);
+    std::string normalised = NormaliseLineEnds(text);
     if (!lf::XmlDepthWithin(normalised)) return names;
+    lf::PadForXmlParser(normalised);
     TiXmlDocument document;
     document.Parse(normalised.c_str(), nullptr, TIXML_ENCODING_UTF8);
     const TiXmlElement* root = document.RootElement();
