@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "engine/core/Log.h"
+#include "engine/platform/sdl/SdlPlatform.h"
 
 namespace lf::play {
 namespace {
@@ -82,6 +83,7 @@ std::optional<std::vector<InputAction>> ParseInputTimeline(const std::string& te
             {"touch-end", Kind::TouchEnd, 2},
             {"tap", Kind::TouchBegin, 2},
             {"back", Kind::Back, 0},
+            {"key", Kind::Key, 1},
             {"host-data", Kind::HostData, 1},
             {"background", Kind::Background, 0},
             {"foreground", Kind::Foreground, 0},
@@ -91,6 +93,11 @@ std::optional<std::vector<InputAction>> ParseInputTimeline(const std::string& te
             if (name == candidate.name) form = &candidate;
         }
         if (form == nullptr) return fail("unknown action " + Quote(name));
+        // Some key names have spaces ("Page Up", "Left Shift"): the rest of the line is the name.
+        if (form->kind == Kind::Key && words.size() > 3) {
+            for (std::size_t i = 3; i < words.size(); ++i) words[2] += " " + words[i];
+            words.resize(3);
+        }
         if (words.size() - 2 != form->args)
             return fail(Quote(name) + " takes " + std::to_string(form->args) + " value(s), got " +
                         std::to_string(words.size() - 2));
@@ -99,6 +106,9 @@ std::optional<std::vector<InputAction>> ParseInputTimeline(const std::string& te
             if (!ParseNumber(words[2], action.x) || !ParseNumber(words[3], action.y) ||
                 !std::isfinite(action.x) || !std::isfinite(action.y))
                 return fail(Quote(words[2] + " " + words[3]) + " is not a point X Y");
+        } else if (form->kind == Kind::Key) {
+            action.key = SdlKeyName(words[2]);
+            if (action.key.empty()) return fail(Quote(words[2]) + " is not a key name");
         } else if (form->args == 1 && !ParseNumber(words[2], action.value)) {
             return fail(Quote(words[2]) + " is not a 32-bit integer");
         }

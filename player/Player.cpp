@@ -10,7 +10,6 @@
 #include <iostream>
 #include <map>
 #include <memory>
-#include <sstream>
 
 #include "app/AppDelegate.h"
 #include "app/CMainMenuScene.h"
@@ -18,9 +17,11 @@
 #include "engine/core/Application.h"
 #include "engine/core/Audio.h"
 #include "engine/core/Director.h"
+#include "engine/core/FileRead.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
 #include "engine/core/TouchDispatcher.h"
+#include "engine/core/WallClock.h"
 #include "engine/platform/headless/HeadlessEngine.h"
 #include "engine/platform/sdl/SdlPlatform.h"
 #include "framework/CSceneBase.h"
@@ -29,7 +30,9 @@
 #include "player/InputTimeline.h"
 #include "player/PlayerTrace.h"
 #include "player/StateDump.h"
+#include "player/TreeDump.h"
 #include "script/CScriptLayer.h"
+#include "tools/lint/ScriptLint.h"
 
 namespace lf::play {
 namespace {
@@ -43,7 +46,6 @@ public:
     bool applicationDidFinishLaunching() override {
         if (startScene_.empty()) return AppDelegate::applicationDidFinishLaunching();
         Director* director = Director::getInstance();
-        director->setDisplayStats(false);
         director->setAnimationInterval(1.0 / 60);
         SwitchScene<CMainMenuScene>();
         SwitchScene<CScriptScene>()->loadScript(startScene_);
@@ -99,16 +101,12 @@ private:
     std::unique_ptr<SdlPlatform> platform_;
 };
 
+// A regular file, or a pipe read to its end (`--input <(...)`).
 bool ReadWholeFile(const std::string& path, std::string& text) {
-    std::error_code error;
-    if (std::filesystem::is_directory(path, error)) return false;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream bytes;
-    // An empty file copies nothing, which streams report as a failure of the copy.
-    if (in.peek() != std::ifstream::traits_type::eof() && !(bytes << in.rdbuf())) return false;
-    text = bytes.str();
-    return !in.bad();
+    std::optional<std::string> bytes = lf::ReadWholeFile(path, {.streams = true});
+    if (!bytes) return false;
+    text = std::move(*bytes);
+    return true;
 }
 
 int Fail(const std::string& message) {
@@ -116,11 +114,25 @@ int Fail(const std::string& message) {
     return 2;
 }
 
+// Play started at a script the story does not have would run an empty scene on a black screen. The
+// table loaded here is the one the play scene keeps when it loads the same file.
+bool CheckStartScene(const std::string& name, std::string& error) {
+    if (name.empty()) return true;
+    CScriptLayer::LoadScriptFile(CScriptScene::kScriptFile);
+    if (g_mapScript.count(name) != 0) return true;
+    error = "--start-scene " + name + ": no SCRIPT of that name in " + CScriptScene::kScriptFile;
+    std::vector<std::string_view> names;
+    for (const auto& entry : g_mapScript) names.push_back(entry.first);
+    if (std::string_view nearest = lint::NearestWord(name, names); !nearest.empty())
+        error += " (nearest: " + std::string(nearest) + ")";
+    return false;
+}
+
 // The observers that feed the trace; removed again however the run ends.
 struct Recorders {
     explicit Recorders(PlayerTrace& trace) {
         if (!trace.isOpen()) return;
-        SetLogListener([&trace](const std::string& line) { trace.log(line); });
+        SetLogListener([&trace](LogLevel level, const std::string& line) { trace.log(level, line); });
         AudioEngine::getInstance()->setObserver([&trace](const AudioOp& op) { trace.audio(op); });
         DeviceConfig::SetStatusListener([&trace](int32_t status) { trace.host(status); });
         SetScriptEventObserver([&trace](const ScriptEvent& event) { trace.event(event); });
@@ -141,6 +153,7 @@ public:
     Loop(const PlayerOptions& options, std::vector<InputAction> timeline, PlayerTrace& trace)
         : options_(options), timeline_(std::move(timeline)), trace_(trace) {
         for (const FrameFile& dump : options.dumps) dumps_.emplace(dump.frame, dump.file);
+        for (const FrameFile& tree : options.trees) trees_.emplace(tree.frame, tree.file);
         for (const FrameFile& shot : options.screenshots) screenshots_.emplace(shot.frame, shot.file);
     }
 
@@ -162,6 +175,9 @@ public:
                     break;
                 case InputAction::Kind::Back:
                     touches->backKey();
+                    break;
+                case InputAction::Kind::Key:
+                    touches->keyPressed(action.key);
                     break;
                 case InputAction::Kind::HostData:
                     DeviceConfig::SetDataFromJava(action.value);
@@ -187,12 +203,19 @@ public:
     // What the end of `frame` writes. False when a file cannot be written.
     bool endFrame(int64_t frame, FrameSource& source, std::string& error) {
         noteScene();
-        for (auto [it, end] = dumps_.equal_range(frame); it != end; ++it) {
-            std::ofstream out(it->second, std::ios::binary | std::ios::trunc);
-            out << DumpState(frame);
-            if (!out.flush()) {
-                error = "cannot write the state dump " + it->second;
-                return false;
+        const struct {
+            const std::multimap<int64_t, std::string>& files;
+            std::string (*dump)(int64_t frame);
+            const char* what;
+        } kDumps[] = {{dumps_, DumpState, "state dump"}, {trees_, DumpTree, "tree dump"}};
+        for (const auto& kind : kDumps) {
+            for (auto [it, end] = kind.files.equal_range(frame); it != end; ++it) {
+                std::ofstream out(it->second, std::ios::binary | std::ios::trunc);
+                out << kind.dump(frame);
+                if (!out.flush()) {
+                    error = std::string("cannot write the ") + kind.what + " " + it->second;
+                    return false;
+                }
             }
         }
         for (auto [it, end] = screenshots_.equal_range(frame); it != end; ++it) {
@@ -225,7 +248,7 @@ public:
         }
         if (!error.empty()) return Fail(error);
         // The game ended (or the run was cut short) before some requested frames.
-        for (const auto* files : {&dumps_, &screenshots_}) {
+        for (const auto* files : {&dumps_, &trees_, &screenshots_}) {
             for (auto it = files->upper_bound(frame); it != files->end(); ++it)
                 std::cerr << "lanternfly: frame " << it->first << " was not reached; " << it->second
                           << " not written\n";
@@ -239,11 +262,20 @@ private:
     std::size_t next_ = 0;
     PlayerTrace& trace_;
     std::multimap<int64_t, std::string> dumps_;
+    std::multimap<int64_t, std::string> trees_;
     std::multimap<int64_t, std::string> screenshots_;
     Scene* scene_ = nullptr;  // the running scene last reported (compared, never used)
 };
 
 }  // namespace
+
+void ApplySeedAndClock(const PlayerOptions& options) {
+    std::optional<long> seed = options.seed;
+    if (!seed && options.headless) seed = 1;
+    setRandomSeed(seed);
+    pinWallTime(options.now ? std::optional<std::time_t>(*options.now) : std::nullopt);
+    seedGameRandom();
+}
 
 int RunPlayer(const PlayerOptions& options) {
     std::vector<InputAction> timeline;
@@ -259,6 +291,9 @@ int RunPlayer(const PlayerOptions& options) {
     PlayerTrace trace;
     std::string error;
     if (!options.traceFile.empty() && !trace.open(options.traceFile, error)) return Fail(error);
+
+    FileUtils::getInstance()->setResourceRoots(options.resourceRoots);
+    if (!CheckStartScene(options.startScene, error)) return Fail(error);
 
     Recorders recorders(trace);
     const Size window(static_cast<float>(options.windowWidth), static_cast<float>(options.windowHeight));
@@ -285,10 +320,13 @@ int RunPlayer(const PlayerOptions& options) {
     FileUtils::getInstance()->setResourceRoots(options.resourceRoots);
     FileUtils::getInstance()->setWritablePath(options.writablePath);
 
+    ApplySeedAndClock(options);
     PlayerApp app(options.startScene);
     Loop loop(options, std::move(timeline), trace);
     int code = loop.run(*source, app);
     trace.flush();
+    setRandomSeed(std::nullopt);
+    pinWallTime(std::nullopt);
     return code;
 }
 

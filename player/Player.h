@@ -16,4 +16,9 @@ int PlayerMain(const std::vector<std::string>& args);
 // Plays with parsed options; returns the exit code.
 int RunPlayer(const PlayerOptions& options);
 
+// Fixes the game's random seed (--seed; 1 headless without it, so headless runs repeat) and seeds the
+// generator, and pins the wall clock to --now at the current game time. RunPlayer does this before
+// launch and undoes it at the end.
+void ApplySeedAndClock(const PlayerOptions& options);
+
 }  // namespace lf::play

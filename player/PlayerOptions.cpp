@@ -20,10 +20,13 @@ const char* const kPlayerUsage =
     "  --frames N            end after N frames (required with --headless)\n"
     "  --start-scene NAME    start play at the script NAME (after the main menu's start-up work)\n"
     "  --input FILE          timeline of inputs, one per line: F touch-begin|touch-move|touch-end|tap X Y,\n"
-    "                        F back, F host-data V, F background, F foreground\n"
+    "                        F back, F key NAME, F host-data V, F background, F foreground\n"
     "  --trace FILE          JSON Lines record of events, log lines, host status, audio and scenes\n"
     "  --dump-state F:FILE   write the state at the end of frame F as JSON (repeatable)\n"
     "  --screenshot F:FILE   write frame F as PNG (repeatable)\n"
+    "  --dump-tree F:FILE    write the running scene's node tree at the end of frame F as JSON (repeatable)\n"
+    "  --seed N              seed of the game's random numbers (default: the time; headless: 1)\n"
+    "  --now T               the wall time at frame 0 in Unix seconds, advancing with the game clock\n"
     "Exit code: 0 normal end, 2 bad arguments or input file.\n";
 
 namespace {
@@ -60,6 +63,86 @@ bool AbsoluteDirectory(const std::string& text, std::string& out) {
     return true;
 }
 
+// A directory the player reads from or writes into: made absolute, and refused when something other
+// than a directory is there (or, for resources, nothing is), rather than running without content or
+// with every save failing.
+const char* ExistingDirectory(const std::string& text, std::string& out, bool mayBeMissing) {
+    if (!AbsoluteDirectory(text, out)) return "expected a directory";
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(out, error);
+    if (std::filesystem::is_directory(status)) return nullptr;
+    if (!std::filesystem::exists(status)) return mayBeMissing ? nullptr : "no such directory";
+    return "not a directory";
+}
+
+// Options that take a value: the name and the reader, which returns null for a good value, else what is
+// wrong with it.
+struct ValueOption {
+    const char* name;
+    const char* (*read)(const std::string& value, PlayerOptions& options);
+};
+
+// A reader's result for a value of the expected form or not.
+const char* Expect(bool good, const char* form) {
+    return good ? nullptr : form;
+}
+
+const ValueOption kValueOptions[] = {
+    {"--resources",
+     [](const std::string& v, PlayerOptions& o) {
+         return ExistingDirectory(v, o.resourceRoots.emplace_back(), false);
+     }},
+    // A save directory that does not exist yet is made on the first save.
+    {"--writable",
+     [](const std::string& v, PlayerOptions& o) { return ExistingDirectory(v, o.writablePath, true); }},
+    {"--window",
+     [](const std::string& v, PlayerOptions& o) {
+         return Expect(ParseWindow(v, o.windowWidth, o.windowHeight), "expected WIDTHxHEIGHT");
+     }},
+    {"--frames",
+     [](const std::string& v, PlayerOptions& o) {
+         int64_t frames = 0;
+         const bool good = ParseNumber(v, frames) && frames >= 0;
+         if (good) o.frames = frames;
+         return Expect(good, "expected a number of frames");
+     }},
+    {"--start-scene",
+     [](const std::string& v, PlayerOptions& o) {
+         o.startScene = v;
+         return Expect(!v.empty(), "expected a script name");
+     }},
+    {"--input",
+     [](const std::string& v, PlayerOptions& o) -> const char* {
+         o.inputFile = v;
+         return nullptr;
+     }},
+    {"--trace",
+     [](const std::string& v, PlayerOptions& o) -> const char* {
+         o.traceFile = v;
+         return nullptr;
+     }},
+    {"--dump-state",
+     [](const std::string& v, PlayerOptions& o) {
+         return Expect(ParseFrameFile(v, o.dumps.emplace_back()), "expected FRAME:FILE");
+     }},
+    {"--screenshot",
+     [](const std::string& v, PlayerOptions& o) {
+         return Expect(ParseFrameFile(v, o.screenshots.emplace_back()), "expected FRAME:FILE");
+     }},
+    {"--dump-tree",
+     [](const std::string& v, PlayerOptions& o) {
+         return Expect(ParseFrameFile(v, o.trees.emplace_back()), "expected FRAME:FILE");
+     }},
+    {"--seed",
+     [](const std::string& v, PlayerOptions& o) {
+         return Expect(ParseNumber(v, o.seed.emplace()), "expected an integer");
+     }},
+    {"--now",
+     [](const std::string& v, PlayerOptions& o) {
+         return Expect(ParseNumber(v, o.now.emplace()), "expected Unix seconds");
+     }},
+};
+
 }  // namespace
 
 PlayerDefaults DefaultPlayerOptions() {
@@ -89,12 +172,11 @@ std::optional<PlayerOptions> ParsePlayerOptions(const std::vector<std::string>& 
             options.headless = true;
             continue;
         }
-        static const char* const kWithValue[] = {"--resources", "--writable",    "--window",
-                                                 "--frames",    "--start-scene", "--input",
-                                                 "--trace",     "--dump-state",  "--screenshot"};
-        bool known = false;
-        for (const char* name : kWithValue) known = known || arg == name;
-        if (!known) {
+        const ValueOption* option = nullptr;
+        for (const ValueOption& candidate : kValueOptions) {
+            if (arg == candidate.name) option = &candidate;
+        }
+        if (option == nullptr) {
             error = "unknown argument " + arg;
             return std::nullopt;
         }
@@ -103,31 +185,9 @@ std::optional<PlayerOptions> ParsePlayerOptions(const std::vector<std::string>& 
             return std::nullopt;
         }
         const std::string& value = args[++i];
-        auto bad = [&](const char* form) {
-            error = arg + " " + value + ": expected " + form;
+        if (const char* problem = option->read(value, options)) {
+            error = arg + " " + value + ": " + problem;
             return std::nullopt;
-        };
-        if (arg == "--resources") {
-            if (!AbsoluteDirectory(value, options.resourceRoots.emplace_back())) return bad("a directory");
-        } else if (arg == "--writable") {
-            if (!AbsoluteDirectory(value, options.writablePath)) return bad("a directory");
-        } else if (arg == "--window") {
-            if (!ParseWindow(value, options.windowWidth, options.windowHeight)) return bad("WIDTHxHEIGHT");
-        } else if (arg == "--frames") {
-            int64_t frames = 0;
-            if (!ParseNumber(value, frames) || frames < 0) return bad("a number of frames");
-            options.frames = frames;
-        } else if (arg == "--start-scene") {
-            if (value.empty()) return bad("a script name");
-            options.startScene = value;
-        } else if (arg == "--input") {
-            options.inputFile = value;
-        } else if (arg == "--trace") {
-            options.traceFile = value;
-        } else {
-            FrameFile frameFile;
-            if (!ParseFrameFile(value, frameFile)) return bad("FRAME:FILE");
-            (arg == "--dump-state" ? options.dumps : options.screenshots).push_back(frameFile);
         }
     }
     if (options.headless && !options.frames) {

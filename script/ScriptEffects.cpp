@@ -5,7 +5,7 @@
 #include "engine/core/Sprite.h"
 #include "script/CScriptLayer.h"
 
-float CScriptLayer::OnAnimationCreate(const ScriptEvent& event) {
+float CScriptLayer::OnAnimationCreate(const ScriptEvent& event, bool) {
     const std::string& name = ScriptArgText(event, 1);
     g_mapAnimation.insert_or_assign(name, std::vector<std::string>{});
     // Kept non-negative so a frame time can never turn into a wait.
@@ -13,7 +13,13 @@ float CScriptLayer::OnAnimationCreate(const ScriptEvent& event) {
     return 0.0f;
 }
 
-float CScriptLayer::OnAnimationAdd(const ScriptEvent& event) {
+float CScriptLayer::OnAnimationDelete(const ScriptEvent& event, bool) {
+    g_mapAnimation.erase(ScriptArgText(event, 1));
+    g_mapAnimationFrameTime.erase(ScriptArgText(event, 1));
+    return 0.0f;
+}
+
+float CScriptLayer::OnAnimationAdd(const ScriptEvent& event, bool) {
     const std::string& file = ScriptArgText(event, 2);
     auto it = g_mapAnimation.find(ScriptArgText(event, 1));
     if (!file.empty() && it != g_mapAnimation.end()) it->second.push_back(file);

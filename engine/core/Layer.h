@@ -2,6 +2,7 @@
 // of the running scene) and the back key. LayerColor fills its rectangle with a colour.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "Node.h"
@@ -32,6 +33,9 @@ public:
     // Back key (Android back, Escape on the desktop), sent to keypad-enabled layers.
     virtual void keyBackClicked() {}
     virtual void keyMenuClicked() {}
+    // Any key, by its desktop name ("H", "F5", "Escape"), sent to keypad-enabled layers before the back
+    // or menu key it may also be.
+    virtual void keyPressed(const std::string& /*name*/) {}
     // Does nothing.
     virtual void didAccelerate(const Acceleration* acceleration);
 

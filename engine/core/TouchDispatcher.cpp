@@ -52,6 +52,11 @@ void TouchDispatcher::backKey() {
 void TouchDispatcher::menuKey() {
     queue_.push_back({Kind::Menu, {}, 0});
 }
+void TouchDispatcher::keyPressed(const std::string& name) {
+    queue_.push_back({Kind::Key, {}, 0, name});
+    if (name == "Escape" || name == "Backspace" || name == "AC Back") backKey();
+    if (name == "Menu") menuKey();
+}
 
 void TouchDispatcher::dispatchPending() {
     // Events queued by handlers wait for the next frame.
@@ -79,15 +84,17 @@ void TouchDispatcher::releaseClaim() {
 }
 
 void TouchDispatcher::deliver(const Pending& e) {
-    if (e.kind == Kind::Back || e.kind == Kind::Menu) {
+    if (e.kind == Kind::Back || e.kind == Kind::Menu || e.kind == Kind::Key) {
         std::vector<Layer*> layers = runningLayers();
         for (Layer* l : layers) l->retain();
         for (Layer* l : layers) {
             if (l->isRunning() && l->isKeypadEnabled()) {
                 if (e.kind == Kind::Back)
                     l->keyBackClicked();
-                else
+                else if (e.kind == Kind::Menu)
                     l->keyMenuClicked();
+                else
+                    l->keyPressed(e.key);
             }
             l->release();
         }

@@ -3,9 +3,11 @@
 // that begins while another is down is ignored (the same id beginning again cancels the old touch, whose
 // end was lost). A touch that begins on an item of a menu that can claim it goes to that menu only
 // (topmost menu first); every other touch goes to every touch-enabled layer of the running scene
-// (visible or not), in tree order. The back key goes to every keypad-enabled layer.
+// (visible or not), in tree order. The back key and named keys go to every keypad-enabled layer.
 #pragma once
 
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "Geometry.h"
@@ -28,6 +30,10 @@ public:
     void touchCancelled(float x, float y, int id = 0);
     void backKey();
     void menuKey();
+    // A key by its desktop name (SDL's key names: "H", "F5", "Escape"), as the desktop window delivers
+    // it: the named key, then the back key for "Escape", "Backspace" and "AC Back", the menu key for
+    // "Menu". Platforms and headless injection both come through here, so they deliver keys alike.
+    void keyPressed(const std::string& name);
 
     // Delivers everything queued (the Director's first step of a frame).
     void dispatchPending();
@@ -37,11 +43,14 @@ public:
     bool isTouchDown() const { return touchDown_; }
 
 private:
-    enum class Kind { Began, Moved, Ended, Cancelled, Back, Menu };
+    enum class Kind { Began, Moved, Ended, Cancelled, Back, Menu, Key };
     struct Pending {
+        Pending(Kind kind, Vec2 view, int id, std::string key = {})
+            : kind(kind), view(view), id(id), key(std::move(key)) {}
         Kind kind;
         Vec2 view;
         int id;
+        std::string key;  // Kind::Key
     };
     void deliver(const Pending& event);
     void releaseClaim();

@@ -10,6 +10,7 @@
 #include "framework/CSceneBase.h"
 #include "framework/SceneSwitch.h"
 #include "tests/framework/FrameworkTestSupport.h"
+#include "tests/support/TableRow.h"
 
 namespace {
 
@@ -105,8 +106,9 @@ TEST_F(NamedNodes, DeletionByNameAndByNode) {
         {"everything", [](CLayerBase* l) { l->DelAllNode(); }, {}, 0, 2},
     };
     const std::vector<std::string> all = {"panel", "icon", "label", "solo"};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(RowLabel(i, c.what));
         layer_->DelAllNode();
         lf::Node* panel = lf::Node::create();
         panel->retain();

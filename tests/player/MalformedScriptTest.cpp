@@ -91,9 +91,10 @@ TEST_F(MalformedScript, EveryShapeRunsToItsLastFrame) {
         const char* label;
         std::string xml;
         const char* log;  // a line the run writes, or null
+        int exit = 0;     // 2: the file loads no script, so there is no "Game_First" to start
     } cases[] = {
         {"nested 100,000 deep", deep,
-         "Xml Load Error : ko.xml (line 1, column 5022: Elements nested too deep.)"},
+         "Xml Load Error : ko.xml (line 1, column 5022: Elements nested too deep.)", 2},
         {"a 10 MB TXT", Script({{"대사", std::string(10 << 20, 'x')}, {"대기"}}), nullptr},
         {"10,000 arguments", Script({manyArguments, {"대기"}}), nullptr},
         {"a script calling itself for ever", Script({{"스크립트", "Game_First"}, {"딜레이", "0"}}), nullptr},
@@ -121,7 +122,7 @@ TEST_F(MalformedScript, EveryShapeRunsToItsLastFrame) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        EXPECT_EQ(Play(c.xml), 0) << stderr_.substr(0, 2000);
+        EXPECT_EQ(Play(c.xml), c.exit) << stderr_.substr(0, 2000);
         if (c.log) {
             EXPECT_NE(stderr_.find(c.log), std::string::npos) << stderr_.substr(0, 2000);
         }
@@ -134,7 +135,9 @@ TEST_F(MalformedScript, EveryLinterFindingKindRunsToItsLastFrame) {
     for (const fs::directory_entry& entry : fs::directory_iterator(LINT_FIXTURES)) {
         if (entry.path().extension() != ".xml") continue;
         SCOPED_TRACE(entry.path().filename().string());
-        EXPECT_EQ(Play(ReadText(entry.path())), 0) << stderr_.substr(0, 2000);
+        const int code = Play(ReadText(entry.path()));
+        const bool noScript = stderr_.find("no SCRIPT of that name") != std::string::npos;
+        EXPECT_TRUE(code == 0 || (code == 2 && noScript)) << code << "\n" << stderr_.substr(0, 2000);
         ++played;
     }
     EXPECT_GT(played, 0);

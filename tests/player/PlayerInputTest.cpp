@@ -9,6 +9,7 @@
 #include "player/InputTimeline.h"
 #include "player/JsonWriter.h"
 #include "player/PlayerOptions.h"
+#include "tests/support/TableRow.h"
 
 namespace {
 
@@ -21,8 +22,8 @@ const PlayerDefaults kDefaults{{"/bundled", "/source/resources"}, "/home/u/.loca
 
 TEST(PlayerOptions, ReadsEveryOption) {
     std::string error;
-    auto options = ParsePlayerOptions({"--resources", "a",
-                                       "--resources", "/srv/b",
+    auto options = ParsePlayerOptions({"--resources", ".",
+                                       "--resources", "/",
                                        "--writable",  "w",
                                        "--window",    "1920x1080",
                                        "--headless",  "--frames",
@@ -32,12 +33,15 @@ TEST(PlayerOptions, ReadsEveryOption) {
                                        "t.jsonl",     "--dump-state",
                                        "10:d.json",   "--dump-state",
                                        "20:e.json",   "--screenshot",
-                                       "5:s.png"},
+                                       "5:s.png",     "--seed",
+                                       "-42",         "--now",
+                                       "1700000000"},
                                       kDefaults, error);
     ASSERT_TRUE(options) << error;
     // Directories are taken from the working directory once, so later lookups do not depend on it.
     const std::filesystem::path here = std::filesystem::current_path();
-    EXPECT_EQ(options->resourceRoots, (std::vector<std::string>{(here / "a").string(), "/srv/b"}));
+    EXPECT_EQ(options->resourceRoots, (std::vector<std::string>{(here / ".").string(), "/"}));
+    // A save directory may not exist yet: the first save makes it.
     EXPECT_EQ(options->writablePath, (here / "w").string());
     EXPECT_EQ(options->windowWidth, 1920);
     EXPECT_EQ(options->windowHeight, 1080);
@@ -51,6 +55,8 @@ TEST(PlayerOptions, ReadsEveryOption) {
     EXPECT_EQ(options->dumps[1].file, "e.json");
     ASSERT_EQ(options->screenshots.size(), 1u);
     EXPECT_EQ(options->screenshots[0].frame, 5);
+    EXPECT_EQ(options->seed, -42);
+    EXPECT_EQ(options->now, 1700000000);
 }
 
 TEST(PlayerOptions, DefaultsApplyWhenNotGiven) {
@@ -63,6 +69,8 @@ TEST(PlayerOptions, DefaultsApplyWhenNotGiven) {
     EXPECT_EQ(options->windowHeight, 720);
     EXPECT_FALSE(options->headless);
     EXPECT_FALSE(options->frames);
+    EXPECT_FALSE(options->seed);
+    EXPECT_FALSE(options->now);
 }
 
 TEST(PlayerOptions, RejectsBadArgumentsWithOneLine) {
@@ -79,12 +87,19 @@ TEST(PlayerOptions, RejectsBadArgumentsWithOneLine) {
         {{"--dump-state", "file.json"}, "expected FRAME:FILE"},
         {{"--screenshot", "3:"}, "expected FRAME:FILE"},
         {{"--trace"}, "--trace needs a value"},
+        {{"--seed", "1.5"}, "--seed 1.5: expected an integer"},
+        {{"--now", "today"}, "--now today: expected Unix seconds"},
+        {{"--resources", "/nonexistent"}, "--resources /nonexistent: no such directory"},
+        {{"--resources", "/dev/null"}, "--resources /dev/null: not a directory"},
+        {{"--writable", "/dev/null"}, "--writable /dev/null: not a directory"},
         {{"--bogus"}, "unknown argument --bogus"},
         {{"story.xml"}, "unknown argument story.xml"},
     };
-    for (const Case& c : cases) {
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(RowLabel(i, c.args));
         std::string error;
-        EXPECT_FALSE(ParsePlayerOptions(c.args, kDefaults, error)) << c.args[0];
+        EXPECT_FALSE(ParsePlayerOptions(c.args, kDefaults, error));
         EXPECT_NE(error.find(c.error), std::string::npos) << error;
         EXPECT_EQ(error.find('\n'), std::string::npos) << error;
     }
@@ -105,7 +120,9 @@ TEST(InputTimeline, SortsByFrameKeepsFileOrderAndSplitsTaps) {
         "0 background\n"
         "2 foreground\n"
         "3 touch-move 4 5\n"
-        "4 touch-end 4 5\n",
+        "4 touch-end 4 5\n"
+        "11 key f5\n"
+        "12 key left  shift\n",
         error);
     ASSERT_TRUE(actions) << error;
     using K = InputAction::Kind;
@@ -116,7 +133,8 @@ TEST(InputTimeline, SortsByFrameKeepsFileOrderAndSplitsTaps) {
     };
     const Want want[] = {{0, K::Background, 7}, {2, K::Foreground, 8}, {3, K::TouchBegin, 4},
                          {3, K::TouchMove, 9},  {4, K::TouchEnd, 10},  {10, K::TouchBegin, 2},
-                         {11, K::TouchEnd, 2},  {11, K::Back, 5},      {11, K::HostData, 6}};
+                         {11, K::TouchEnd, 2},  {11, K::Back, 5},      {11, K::HostData, 6},
+                         {11, K::Key, 11},      {12, K::Key, 12}};
     ASSERT_EQ(actions->size(), std::size(want));
     for (std::size_t i = 0; i < std::size(want); ++i) {
         EXPECT_EQ((*actions)[i].frame, want[i].frame) << i;
@@ -127,6 +145,8 @@ TEST(InputTimeline, SortsByFrameKeepsFileOrderAndSplitsTaps) {
     EXPECT_FLOAT_EQ((*actions)[6].x, 640.0f);
     EXPECT_FLOAT_EQ((*actions)[6].y, 360.0f);
     EXPECT_EQ((*actions)[8].value, -7);
+    EXPECT_EQ((*actions)[9].key, "F5");  // SDL's own spelling of the name
+    EXPECT_EQ((*actions)[10].key, "Left Shift");
 }
 
 TEST(InputTimeline, MalformedLinesNameTheirLine) {
@@ -143,10 +163,14 @@ TEST(InputTimeline, MalformedLinesNameTheirLine) {
          "1: \"9223372036854775807\" is out of range: frames are 0 to 9223372036854775806"},
         {"1 back\n99999999999999999999 back\n",
          "2: \"99999999999999999999\" is out of range: frames are 0 to 9223372036854775806"},
+        {"5 key\n", "1: \"key\" takes 1 value(s), got 0"},
+        {"5 key Hyperdrive\n", "1: \"Hyperdrive\" is not a key name"},
     };
-    for (const auto& [text, message] : cases) {
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const auto& [text, message] = cases[i];
+        SCOPED_TRACE(RowLabel(i, text));
         std::string error;
-        EXPECT_FALSE(ParseInputTimeline(text, error)) << text;
+        EXPECT_FALSE(ParseInputTimeline(text, error));
         EXPECT_EQ(error, message);
     }
 }

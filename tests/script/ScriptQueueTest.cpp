@@ -1,5 +1,6 @@
 // The script file loader, the event queue and its per-frame driver, and the script timer.
 #include "tests/script/ScriptHarness.h"
+#include "tests/support/TableRow.h"
 
 namespace {
 
@@ -49,13 +50,15 @@ TEST_F(ScriptQueueTest, CallAndCleanLeaveTheQueueInOrder) {
         {"Clean", {"변수|x1|1", "변수|x2|1"}},              // X replaces everything, itself included
     };
     layer_->LoadScriptFile("queue.xml");
-    for (const Case& c : cases) {
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(RowLabel(i, c.script));
         g_listEventList.clear();
         Start(c.script);
         Step();
-        EXPECT_EQ(QueueWords(), c.queueAfterFirstFrame) << c.script;
+        EXPECT_EQ(QueueWords(), c.queueAfterFirstFrame);
         Step(static_cast<int>(c.queueAfterFirstFrame.size()));
-        EXPECT_TRUE(g_listEventList.empty()) << c.script;
+        EXPECT_TRUE(g_listEventList.empty());
     }
 }
 
@@ -170,7 +173,7 @@ TEST_F(ScriptQueueTest, LoadScriptCallbackQueuesAndContinues) {
 
 // A new play scene is initialised while the old one still runs until the frame's scene switch: the
 // state belongs to the layer initialised last, so the old layer must not run the new script's events.
-TEST_F(ScriptQueueTest, OnlyTheLayerInitialisedLastRunsTheQueue) {
+TEST_F(ScriptQueueTest, APlaySceneEnteredFromPlayRunsItsFirstEventNotTheOldLayer) {
     auto* next = new CSceneBase("NextScene", 1280, 720, false);
     next->autorelease();
     lf::Director::getInstance()->replaceScene(next);

@@ -69,28 +69,13 @@ std::size_t EditDistance(const std::u32string& a, const std::u32string& b) {
     return row[b.size()];
 }
 
-// The nearest command word, or empty for a word far longer than any (its distance would take long to
-// measure and say nothing).
 std::string_view NearestCommand(std::string_view word) {
-    static const std::size_t longest = [] {
-        std::size_t most = 0;
-        for (const ScriptCommandInfo& info : ScriptCommandTable())
-            most = std::max(most, DecodeUtf8(info.word).size());
-        return most;
+    static const std::vector<std::string_view> words = [] {
+        std::vector<std::string_view> all;
+        for (const ScriptCommandInfo& info : ScriptCommandTable()) all.push_back(info.word);
+        return all;
     }();
-    if (word.size() > 2 * longest * 4) return {};  // more characters than that even at four bytes each
-    std::u32string target = DecodeUtf8(word);
-    if (target.size() > 2 * longest) return {};
-    std::string_view best;
-    std::size_t bestDistance = SIZE_MAX;
-    for (const ScriptCommandInfo& info : ScriptCommandTable()) {
-        std::size_t distance = EditDistance(target, DecodeUtf8(info.word));
-        if (distance < bestDistance) {
-            bestDistance = distance;
-            best = info.word;
-        }
-    }
-    return best;
+    return NearestWord(word, words);
 }
 
 bool IsBlank(char c) {
@@ -410,6 +395,24 @@ std::string DotQuote(std::string_view text) {
 }
 
 }  // namespace
+
+std::string_view NearestWord(std::string_view word, const std::vector<std::string_view>& candidates) {
+    // A word far longer than every candidate is near none, and its distances would take long to measure.
+    std::size_t longest = 0;
+    for (std::string_view candidate : candidates) longest = std::max(longest, candidate.size());
+    if (word.size() > 2 * longest) return {};
+    std::u32string target = DecodeUtf8(word);
+    std::string_view best;
+    std::size_t bestDistance = SIZE_MAX;
+    for (std::string_view candidate : candidates) {
+        std::size_t distance = EditDistance(target, DecodeUtf8(candidate));
+        if (distance < bestDistance) {
+            bestDistance = distance;
+            best = candidate;
+        }
+    }
+    return best;
+}
 
 bool LintResult::hasError() const {
     return std::any_of(findings.begin(), findings.end(),

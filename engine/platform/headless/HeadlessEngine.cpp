@@ -106,6 +106,10 @@ void HeadlessEngine::backKey() {
     Director::getInstance()->getTouchDispatcher()->backKey();
 }
 
+void HeadlessEngine::key(const std::string& name) {
+    Director::getInstance()->getTouchDispatcher()->keyPressed(name);
+}
+
 bool HeadlessEngine::launch(Application& app) {
     app_ = &app;
     return app.applicationDidFinishLaunching();

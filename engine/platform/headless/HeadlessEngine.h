@@ -70,6 +70,8 @@ public:
     // The same in GL points (origin lower left).
     void tapGL(const Vec2& point);
     void backKey();
+    // A key by its desktop name ("H", "F5", "Escape"), delivered as the desktop window delivers it.
+    void key(const std::string& name);
 
     // Launch and life cycle as a platform loop drives them.
     bool launch(Application& app);

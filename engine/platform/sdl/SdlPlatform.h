@@ -15,11 +15,13 @@
 //     platform.reset();                      // uninstalls, closes audio, renderer and window
 //
 // Input: the left mouse button and SDL finger events become the engine's single touch (window points,
-// origin top left, handed to the TouchDispatcher); Escape, Backspace and AC_BACK are the back key; F11
-// and Alt+Enter toggle fullscreen. Minimising or losing focus calls the Application's
+// origin top left, handed to the TouchDispatcher); every key goes to the dispatcher by SDL's name for it
+// (SDL_GetKeyName), which makes Escape, Backspace and AC_BACK the back key too; F11 and Alt+Enter also
+// toggle fullscreen. Minimising or losing focus calls the Application's
 // applicationDidEnterBackground once, restoring or regaining focus applicationWillEnterForeground.
 // The engine's window size stays the size given here; a resized or fullscreen window shows that area
-// scaled uniformly and centred, with black bars. Headless, frames are not drawn (the Director's draw
+// scaled uniformly and centred, with black bars, laid out for the drawable's size each frame
+// (SDL_GetRendererOutputSize). Headless, frames are not drawn (the Director's draw
 // step is off) and captureScreenshot draws the running scene when asked; render textures that
 // updates draw into are kept up to date all along.
 #pragma once
@@ -41,6 +43,10 @@ class SdlAudioBackend;
 class SdlFontService;
 class SdlImageCodec;
 class SdlRenderer;
+
+// SDL's own name (SDL_GetKeyName) of the key called `name` in any letter case ("h" -> "H",
+// "escape" -> "Escape"); empty when SDL knows no such key. Needs no initialised SDL.
+std::string SdlKeyName(const std::string& name);
 
 class SdlPlatform : public Platform {
 public:
@@ -122,6 +128,9 @@ private:
     int64_t fingerId_ = -1;  // the finger holding the touch, -1 when none
     Vec2 lastTouch_;         // engine point of the last touch event, for a cancel
     uint64_t frames_ = 0;
+    struct {
+        int x = 0, y = 0, width = 0, height = 0;
+    } windowed_;  // the window's place before fullscreen
 };
 
 }  // namespace lf
