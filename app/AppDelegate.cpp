@@ -12,7 +12,6 @@ AppDelegate::~AppDelegate() {
 
 bool AppDelegate::applicationDidFinishLaunching() {
     lf::Director* director = lf::Director::getInstance();
-    director->setDisplayStats(false);
     director->setAnimationInterval(1.0 / 60);
     SwitchScene<CStartScene>();
     return true;

@@ -23,7 +23,7 @@ const char* const kWritableFiles[] = {"SceneData.df",    "ValueData_0.dat", "Val
 CMainMenuScene::CMainMenuScene() : CSceneBase("MainMenu", 1280, 720, false) {}
 
 bool CMainMenuScene::init() {
-    lf::Log("MainMenuScene init()");
+    lf::Log(lf::LogLevel::Debug, "MainMenuScene init()");
     if (!CSceneBase::init()) return false;
 
     // Creating the data manager reads the slot summaries; creating the configuration manager reads

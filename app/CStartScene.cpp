@@ -10,14 +10,14 @@ CStartLayer::CStartLayer(CStartScene* scene)
     : CSplashLayer("Start", "start_background.jpg"), m_pScene(scene) {}
 
 void CStartLayer::nextScene() {
-    lf::Log("NextScene");
+    lf::Log(lf::LogLevel::Debug, "NextScene");
     SwitchScene<CLogoScene>();
 }
 
 CStartScene::CStartScene() : CSceneBase("Start", 1280, 720, false) {}
 
 bool CStartScene::init() {
-    lf::Log("StartScene init()");
+    lf::Log(lf::LogLevel::Debug, "StartScene init()");
     if (!CSceneBase::init()) return false;
     addOtherResourceFolder();
     m_pStartLayer = new CStartLayer(this);

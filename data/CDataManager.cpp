@@ -1,5 +1,6 @@
 // The save files: their byte formats, their tolerant readers, and the slot write and restore
-// sequences. Every write goes through CFileEasy::WriteWhole (atomic replace, skipped when unchanged).
+// sequences. Every write goes through CFileEasy::WriteWhole (atomic replace, skipped when unchanged);
+// every byte format's record is read and written by one sync function over a SaveSerializer.
 #include "data/CDataManager.h"
 
 #include <tinyxml.h>
@@ -11,18 +12,27 @@
 
 #include "data/CFileEasy.h"
 #include "data/CInventoryManager.h"
+#include "data/SaveSerializer.h"
 #include "data/ScriptAccess.h"
 #include "data/StringUtil.h"
 #include "data/XmlUtil.h"
+#include "engine/core/FileRead.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
 #include "engine/core/WallClock.h"
-#include "script/CScriptLayer.h"
 
 namespace {
 
 const char* const kSceneFile = "SceneData.df";
 constexpr std::uint32_t kMaxNameLength = 1024;  // variable names are shorter than this
+
+// The largest file each format is read from, far above anything the game writes (six slot summaries of
+// a few hundred bytes; a few hundred variables; a handful of items; 3 or 4 bytes). A larger file is
+// damaged and is not read at all, so a stray huge file costs neither the time nor the memory.
+constexpr std::uint64_t kMaxSceneFileBytes = 1 << 20;
+constexpr std::uint64_t kMaxVariableFileBytes = 4 << 20;
+constexpr std::uint64_t kMaxInventoryFileBytes = 1 << 20;
+constexpr std::uint64_t kMaxSmallFileBytes = 4 << 10;
 
 std::string SlotFile(const char* pattern, int slot) {
     char name[64];
@@ -30,33 +40,50 @@ std::string SlotFile(const char* pattern, int slot) {
     return name;
 }
 
-// All integers of the save files are 32-bit little-endian.
-void PutInt32(std::string& out, std::int32_t value) {
-    const auto bits = static_cast<std::uint32_t>(value);
-    for (int shift = 0; shift < 32; shift += 8) out += static_cast<char>(bits >> shift & 0xff);
+// A save file's bytes; nullopt when it is missing or cannot be read. A file over `limit` is logged as
+// damaged and reads as nullopt, so each format yields what its damaged file yields: its default.
+std::optional<std::string> ReadSaveFile(const std::string& name, std::uint64_t limit) {
+    lf::FileStatus status = lf::FileStatus::Read;
+    std::optional<std::string> bytes = CFileEasy::ReadWhole(name, limit, &status);
+    if (status == lf::FileStatus::TooLarge) {
+        lf::Log(lf::LogLevel::Warning, "%s is damaged: larger than %llu bytes, not read", name.c_str(),
+                static_cast<unsigned long long>(limit));
+    }
+    return bytes;
 }
 
-std::int32_t GetInt32(const std::string& in, std::size_t at) {
-    std::uint32_t bits = 0;
-    for (int i = 0; i < 4; ++i) bits |= std::uint32_t(static_cast<unsigned char>(in[at + i])) << (8 * i);
-    return static_cast<std::int32_t>(bits);
+// One record of "ValueData_%d.dat": the name's byte count, the name, the value.
+void SyncVariable(SaveSerializer& s, std::string& name, std::int32_t& value) {
+    s.syncString(name, kMaxNameLength);
+    s.syncInt32(value);
+}
+
+// "Config.dat": one byte per setting.
+void SyncConfig(SaveSerializer& s, ConfigFlag& flags) {
+    s.syncUint8(flags.music);
+    s.syncUint8(flags.effect);
+    s.syncUint8(flags.vibration);
 }
 
 // The 32-bit integer a 4-byte file holds; nullopt when it is missing; a short file is logged and
 // reads as nullopt too, so it takes the missing file's default.
 std::optional<std::int32_t> ReadIntFile(const char* name) {
-    const auto bytes = CFileEasy::ReadWhole(name, 4);
+    const auto bytes = ReadSaveFile(name, kMaxSmallFileBytes);
     if (!bytes) return std::nullopt;
-    if (bytes->size() < 4) {
-        lf::Log("%s is damaged: %zu of 4 bytes, read as the default", name, bytes->size());
+    SaveSerializer in = SaveSerializer::Loading(*bytes);
+    std::int32_t value = 0;
+    in.syncInt32(value);
+    if (!in.ok()) {
+        lf::Log(lf::LogLevel::Warning, "%s is damaged: %zu of 4 bytes, read as the default", name,
+                bytes->size());
         return std::nullopt;
     }
-    return GetInt32(*bytes, 0);
+    return value;
 }
 
 bool WriteIntFile(const char* name, std::int32_t value) {
     std::string bytes;
-    PutInt32(bytes, value);
+    SaveSerializer::Saving(bytes).syncInt32(value);
     return CFileEasy::WriteWhole(name, bytes);
 }
 
@@ -82,7 +109,7 @@ void CDataManager::freeInstance() {
 
 CDataManager::CDataManager() {
     loadScene();
-    if (CFileEasy file(kSceneFile, "rb"); !file.IsOK()) {
+    if (lf::ProbeFile(CFileEasy::WritablePath(kSceneFile)) != lf::FileStatus::Read) {
         for (SceneData& slot : m_arrSceneData) {
             slot = SceneData{};
             slot.scene.name = "없음";
@@ -112,18 +139,18 @@ bool CDataManager::saveScene() {
     TiXmlPrinter printer;
     doc.Accept(&printer);
     if (!CFileEasy::WriteWhole(kSceneFile, printer.Str())) {
-        lf::Log("Not Save FullPath : %s", CFileEasy::WritablePath(kSceneFile).c_str());
+        lf::Log(lf::LogLevel::Error, "Not Save FullPath : %s", CFileEasy::WritablePath(kSceneFile).c_str());
         return false;
     }
     return true;
 }
 
 bool CDataManager::loadScene() {
-    lf::Log("Load FullPath : %s", CFileEasy::WritablePath(kSceneFile).c_str());
+    lf::Log(lf::LogLevel::Debug, "Load FullPath : %s", CFileEasy::WritablePath(kSceneFile).c_str());
     TiXmlDocument doc;
-    const auto bytes = CFileEasy::ReadWhole(kSceneFile);
+    const auto bytes = ReadSaveFile(kSceneFile, kMaxSceneFileBytes);
     if (!bytes || !lf_data::ParseXml(doc, *bytes)) {
-        lf::Log("Not Exist SceneFile");
+        lf::Log(lf::LogLevel::Info, "Not Exist SceneFile");
         return false;
     }
     TiXmlElement* root = doc.RootElement();
@@ -144,11 +171,13 @@ bool CDataManager::loadScene() {
 
 bool CDataManager::saveValriable(const std::map<std::string, std::int32_t>& variables, int slot) {
     std::string bytes;
-    PutInt32(bytes, static_cast<std::int32_t>(variables.size()));
-    for (const auto& [name, value] : variables) {
-        PutInt32(bytes, static_cast<std::int32_t>(name.size()));
-        bytes += name;
-        PutInt32(bytes, value);
+    SaveSerializer out = SaveSerializer::Saving(bytes);
+    auto count = static_cast<std::int32_t>(variables.size());
+    out.syncInt32(count);
+    for (const auto& [stored, value] : variables) {
+        std::string name = stored;
+        std::int32_t copy = value;
+        SyncVariable(out, name, copy);
     }
     return CFileEasy::WriteWhole(SlotFile("ValueData_%d.dat", slot), bytes);
 }
@@ -156,81 +185,90 @@ bool CDataManager::saveValriable(const std::map<std::string, std::int32_t>& vari
 std::map<std::string, std::int32_t> CDataManager::loadValriable(int slot) {
     const std::string name = SlotFile("ValueData_%d.dat", slot);
     std::map<std::string, std::int32_t> variables;
-    const auto bytes = CFileEasy::ReadWhole(name);
+    const auto bytes = ReadSaveFile(name, kMaxVariableFileBytes);
     if (!bytes) return variables;
 
-    // Every length is checked against what the file holds before it is used, so a damaged file can
-    // neither overrun the buffer nor make us allocate more than its own size.
-    const std::size_t size = bytes->size();
+    // The serializer checks every length against what the file holds before it is used, so a damaged
+    // file can neither overrun the buffer nor make us allocate more than its own size.
+    SaveSerializer in = SaveSerializer::Loading(*bytes);
     const char* damage = nullptr;
+    std::int32_t storedCount = 0;
     std::uint32_t count = 0, read = 0;
-    if (size < 4) {
+    in.syncInt32(storedCount);
+    if (!in.ok()) {
         damage = "no record count";
     } else {
-        count = static_cast<std::uint32_t>(GetInt32(*bytes, 0));
-        for (std::size_t at = 4; read < count; ++read) {
-            if (size - at < 4) {
-                damage = "a record runs past the end";
+        count = static_cast<std::uint32_t>(storedCount);
+        for (; read < count; ++read) {
+            std::string variable;
+            std::int32_t value = 0;
+            SyncVariable(in, variable, value);
+            if (!in.ok()) {
+                damage = in.fault() == SaveSerializer::Fault::TooLong ? "a name of 1024 bytes or more"
+                                                                      : "a record runs past the end";
                 break;
             }
-            const auto length = static_cast<std::uint32_t>(GetInt32(*bytes, at));
-            if (length >= kMaxNameLength) {
-                damage = "a name of 1024 bytes or more";
-                break;
-            }
-            if (size - at - 4 < length + 4u) {
-                damage = "a record runs past the end";
-                break;
-            }
-            variables.emplace(bytes->substr(at + 4, length), GetInt32(*bytes, at + 4 + length));
-            at += 8 + length;
+            variables.emplace(std::move(variable), value);
         }
     }
     if (damage) {
-        lf::Log("%s is damaged (%s): kept %u of %u records", name.c_str(), damage, read, count);
+        lf::Log(lf::LogLevel::Warning, "%s is damaged (%s): kept %u of %u records", name.c_str(), damage,
+                read, count);
     }
     return variables;
 }
 
 bool CDataManager::saveInventory(const std::vector<ItemData>& items, int slot) {
     std::string bytes;
-    for (const ItemData& item : items) PutInt32(bytes, item.index);
+    SaveSerializer out = SaveSerializer::Saving(bytes);
+    for (ItemData item : items) out.syncInt32(item.index);
     const bool ok = CFileEasy::WriteWhole(SlotFile("ItemData_%d.dat", slot), bytes);
-    if (!items.empty()) lf::Log(ok ? "Save Success" : "Save False");
+    if (!items.empty())
+        lf::Log(ok ? lf::LogLevel::Info : lf::LogLevel::Error, ok ? "Save Success" : "Save False");
     return ok;
 }
 
 std::vector<ItemData> CDataManager::loadInventory(int slot) {
     const std::string name = SlotFile("ItemData_%d.dat", slot);
     std::vector<ItemData> items;
-    const auto bytes = CFileEasy::ReadWhole(name);
+    const auto bytes = ReadSaveFile(name, kMaxInventoryFileBytes);
     if (!bytes) return items;
-    if (bytes->size() % 4 != 0) {
-        lf::Log("%s is damaged: %zu trailing bytes ignored", name.c_str(), bytes->size() % 4);
+    SaveSerializer in = SaveSerializer::Loading(*bytes);
+    while (in.remaining() >= 4) {
+        ItemData item;
+        in.syncInt32(item.index);
+        items.push_back(item);
     }
-    for (std::size_t at = 0; at + 4 <= bytes->size(); at += 4) items.push_back({GetInt32(*bytes, at)});
+    if (in.remaining() != 0) {
+        lf::Log(lf::LogLevel::Warning, "%s is damaged: %zu trailing bytes ignored", name.c_str(),
+                in.remaining());
+    }
     return items;
 }
 
 bool CDataManager::saveConfiguration(ConfigFlag flags) {
-    const std::string bytes{static_cast<char>(flags.music), static_cast<char>(flags.effect),
-                            static_cast<char>(flags.vibration)};
+    std::string bytes;
+    SaveSerializer out = SaveSerializer::Saving(bytes);
+    SyncConfig(out, flags);
     const bool ok = CFileEasy::WriteWhole("Config.dat", bytes);
-    lf::Log("saveConfiguration %d, %d, %d", flags.music, flags.effect, flags.vibration);
+    lf::Log(lf::LogLevel::Debug, "saveConfiguration %d, %d, %d", flags.music, flags.effect, flags.vibration);
     return ok;
 }
 
 int CDataManager::loadConfiguration() {
     ConfigFlag flags;  // all on
-    if (const auto bytes = CFileEasy::ReadWhole("Config.dat", 3)) {
-        if (bytes->size() < 3) {
-            lf::Log("Config.dat is damaged: %zu of 3 bytes, all settings on", bytes->size());
+    if (const auto bytes = ReadSaveFile("Config.dat", kMaxSmallFileBytes)) {
+        SaveSerializer in = SaveSerializer::Loading(*bytes);
+        ConfigFlag stored;
+        SyncConfig(in, stored);
+        if (!in.ok()) {
+            lf::Log(lf::LogLevel::Warning, "Config.dat is damaged: %zu of 3 bytes, all settings on",
+                    bytes->size());
         } else {
-            flags = {static_cast<std::uint8_t>((*bytes)[0]), static_cast<std::uint8_t>((*bytes)[1]),
-                     static_cast<std::uint8_t>((*bytes)[2])};
+            flags = stored;
         }
     }
-    lf::Log("loadConfiguration %d, %d, %d", flags.music, flags.effect, flags.vibration);
+    lf::Log(lf::LogLevel::Debug, "loadConfiguration %d, %d, %d", flags.music, flags.effect, flags.vibration);
     return flags.pack();
 }
 
@@ -239,7 +277,7 @@ bool CDataManager::saveLastDate() {
 }
 
 long CDataManager::loadLastDate() {
-    lf::Log("Call loadLastDate()");
+    lf::Log(lf::LogLevel::Debug, "Call loadLastDate()");
     return ReadIntFile("DayData.dat").value_or(-1);
 }
 
@@ -279,23 +317,31 @@ void CDataManager::checkWritableFile(const std::string& name) {
     auto* utils = lf::FileUtils::getInstance();
     const std::string path = CFileEasy::WritablePath(name);
     if (path.empty()) {
-        lf::Log("Not Use FileUtil");
+        lf::Log(lf::LogLevel::Error, "Not Use FileUtil");
         return;
     }
-    if (CFileEasy existing(name.c_str(), "r"); existing.IsOK()) {
-        lf::Log("%s Write Exist", path.c_str());
-        return;
+    // Only a file that is not there is copied: one that is there but cannot be read may hold saved
+    // games (another user's permissions, a passing fault) and is left alone.
+    switch (lf::ProbeFile(path)) {
+        case lf::FileStatus::Read:
+            lf::Log(lf::LogLevel::Debug, "%s Write Exist", path.c_str());
+            return;
+        case lf::FileStatus::Missing:
+            break;
+        default:
+            lf::Log(lf::LogLevel::Warning, "%s cannot be read, left as it is", path.c_str());
+            return;
     }
     const std::string resource = utils->fullPathForFilename(name);
     const auto content = utils->getFileData(resource);
     if (!content || content->empty()) {
-        lf::Log("%s don't exist in Resources", resource.c_str());
+        lf::Log(lf::LogLevel::Warning, "%s don't exist in Resources", resource.c_str());
         return;
     }
     if (CFileEasy::WriteWhole(name, *content, "w")) {
-        lf::Log("%s Write Copy", path.c_str());
+        lf::Log(lf::LogLevel::Info, "%s Write Copy", path.c_str());
     } else {
-        lf::Log("%s Write Error", path.c_str());
+        lf::Log(lf::LogLevel::Error, "%s Write Error", path.c_str());
     }
 }
 
@@ -314,18 +360,18 @@ void CDataManager::setSlotScene(int slot, const std::string& sceneName) {
 }
 
 bool CDataManager::saveSlot(int slot) {
-    CScriptLayer* layer = lf_data::RunningScriptLayer();
-    if (!layer || slot < 0 || slot >= kSlotCount) return false;
-    setSlotScene(slot, sceneNameOfBookmark(layer->GetBookMark()));
+    lf_data::ScriptSeam* script = lf_data::RunningScript();
+    if (!script || slot < 0 || slot >= kSlotCount) return false;
+    setSlotScene(slot, sceneNameOfBookmark(script->GetBookMark()));
     const bool summary = saveScene();
     return CInventoryManager::getInstance()->saveItemsAtFile(slot) && summary;
 }
 
 bool CDataManager::updateContinueSlot() {
-    CScriptLayer* layer = lf_data::RunningScriptLayer();
-    if (!layer) return false;
+    lf_data::ScriptSeam* script = lf_data::RunningScript();
+    if (!script) return false;
     bool ok = CInventoryManager::getInstance()->saveItemsAtFile(kContinueSlot);
-    const std::string sceneName = sceneNameOfBookmark(layer->GetBookMark());
+    const std::string sceneName = sceneNameOfBookmark(script->GetBookMark());
     if (!sceneName.empty() && sceneName != m_arrSceneData[kContinueSlot].scene.name) {
         setSlotScene(kContinueSlot, sceneName);
         ok = saveScene() && ok;
@@ -334,13 +380,13 @@ bool CDataManager::updateContinueSlot() {
 }
 
 void CDataManager::restoreSlot(int slot, const std::string& sceneName) {
-    lf::Log("Load Name : %s", sceneName.c_str());
+    lf::Log(lf::LogLevel::Debug, "Load Name : %s", sceneName.c_str());
     CInventoryManager* inventory = CInventoryManager::getInstance();
     inventory->loadItemsAtFile(slot);
-    if (CScriptLayer* layer = lf_data::RunningScriptLayer()) {
+    if (lf_data::ScriptSeam* script = lf_data::RunningScript()) {
         for (const NecessaryData& entry :
              CSceneInfoManager::getInstance()->getSceneInfo(sceneName).necessary) {
-            layer->SetVariable(entry.key, entry.value);
+            script->SetVariable(entry.key, entry.value);
         }
     }
     inventory->saveItemsAtFile(kContinueSlot);

@@ -87,12 +87,17 @@ bool CFileEasy::Open(const char* name, const char* mode) {
     // "w" modes write a temporary file beside the target; Close() puts it in place.
     const bool replacing = std::strchr(m_szMode, 'w') != nullptr;
     const std::string openPath = replacing ? path + ".tmp" : path;
-    m_pFile = std::fopen(openPath.c_str(), m_szMode);
-    if (!m_pFile) return false;
+    // The stdio mode as open(2) flags; O_NONBLOCK so that a pipe under the name cannot stall the open.
+    int flags = std::strchr(m_szMode, '+') ? O_RDWR : (m_szMode[0] == 'r' ? O_RDONLY : O_WRONLY);
+    if (m_szMode[0] == 'w') flags |= O_CREAT | O_TRUNC;
+    if (m_szMode[0] == 'a') flags |= O_CREAT | O_APPEND;
+    const int fd = ::open(openPath.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
     // Only regular files: a directory under a save file's name would report a meaningless size.
     struct stat info {};
-    if (::fstat(::fileno(m_pFile), &info) != 0 || !S_ISREG(info.st_mode)) {
-        SafeClose(m_pFile);
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0 ||
+        (m_pFile = ::fdopen(fd, m_szMode)) == nullptr) {
+        ::close(fd);
         return false;
     }
     if (replacing) {
@@ -122,7 +127,8 @@ bool CFileEasy::Close() {
         if (std::fclose(m_pFile) != 0) m_bWriteFailed = true;
         m_pFile = nullptr;
         if (m_bWriteFailed || std::rename(m_strTemp.c_str(), m_strTarget.c_str()) != 0) {
-            lf::Log("Not Replace File : %s (%s)", m_strTarget.c_str(), std::strerror(errno));
+            lf::Log(lf::LogLevel::Error, "Not Replace File : %s (%s)", m_strTarget.c_str(),
+                    std::strerror(errno));
             std::remove(m_strTemp.c_str());
             ok = false;
         } else {
@@ -172,25 +178,20 @@ void CFileEasy::Flush() {
     if (m_pFile) std::fflush(m_pFile);
 }
 
-std::optional<std::string> CFileEasy::ReadWhole(const std::string& name, unsigned limit) {
-    CFileEasy file;
-    if (!file.Open(name.c_str(), "rb")) return std::nullopt;
-    std::string bytes(std::min(file.GetFileSize(), limit), '\0');
-    bytes.resize(file.Read(bytes.data(), static_cast<unsigned>(bytes.size())));
-    return bytes;
+std::optional<std::string> CFileEasy::ReadWhole(const std::string& name, std::uint64_t limit,
+                                                lf::FileStatus* status) {
+    const std::string path = WritablePath(name);
+    if (path.empty()) {
+        if (status) *status = lf::FileStatus::Missing;
+        return std::nullopt;
+    }
+    return lf::ReadWholeFile(path, {.limit = limit}, status);
 }
 
 bool CFileEasy::WriteWhole(const std::string& name, const std::string& bytes, const char* mode) {
     {
-        // Compare lengths first: a changed save usually differs in length and needs no read.
-        CFileEasy current;
-        if (current.Open(name.c_str(), "rb") && current.GetFileSize() == bytes.size()) {
-            std::string held(bytes.size(), '\0');
-            if (current.Read(held.data(), static_cast<unsigned>(held.size())) == held.size() &&
-                held == bytes) {
-                return true;
-            }
-        }
+        // A longer file is refused unread: a changed save usually differs in length.
+        if (ReadWhole(name, bytes.size()) == bytes) return true;
     }
     CFileEasy file;
     if (!file.Open(name.c_str(), mode)) return false;

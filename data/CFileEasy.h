@@ -4,9 +4,13 @@
 // (the process killed, the battery dead) leaves the previous file in place.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
+#include <limits>
 #include <optional>
 #include <string>
+
+#include "engine/core/FileRead.h"
 
 void SafeClose(FILE*& file);
 void SafeDelete(char*& array);
@@ -23,7 +27,8 @@ public:
 
     // Forgets the file and the name without closing or releasing anything.
     void Clear();
-    // `name` is relative to the writable directory. True when the file is open.
+    // `name` is relative to the writable directory. True when the file is open. Only a regular file is
+    // opened, and opening never waits (a pipe under the name fails at once).
     bool Open(const char* name, const char* mode);
     bool Open(const char* name);
     // Closes the file. A file opened for writing replaces the target here, unless a write failed;
@@ -50,8 +55,11 @@ public:
     // backslash, the name. On Linux the backslash is part of the stored file's name; files of earlier
     // installations exist only under such names. Empty when no writable directory is set.
     static std::string WritablePath(const std::string& name);
-    // The content of a writable file, at most its first `limit` bytes; nullopt when it cannot be opened.
-    static std::optional<std::string> ReadWhole(const std::string& name, unsigned limit = ~0u);
+    // The content of a writable regular file (through lf::ReadWholeFile); nullopt when it is missing,
+    // cannot be read or is larger than `limit` bytes, with the reason in `status` when given.
+    static std::optional<std::string> ReadWhole(
+        const std::string& name, std::uint64_t limit = std::numeric_limits<std::uint64_t>::max(),
+        lf::FileStatus* status = nullptr);
     // Makes the writable file hold exactly `bytes`. A file that already holds them is not touched, so
     // the periodic saves of an idle player cost no disk write. False when the file could not be written.
     static bool WriteWhole(const std::string& name, const std::string& bytes, const char* mode = "wb");

@@ -9,9 +9,8 @@
 #include "data/CDataManager.h"
 #include "data/ScriptAccess.h"
 #include "data/StringUtil.h"
-#include "script/CScriptLayer.h"
 
-using lf_data::RunningScriptLayer;
+using lf_data::RunningScript;
 
 CInventoryManager* CInventoryManager::s_pInstance = nullptr;
 
@@ -32,7 +31,7 @@ std::string CInventoryManager::itemVariableName(int item) {
 }
 
 void CInventoryManager::setItemVariable(int item, std::int32_t value) {
-    if (CScriptLayer* layer = RunningScriptLayer()) layer->SetVariable(itemVariableName(item), value);
+    if (lf_data::ScriptSeam* script = RunningScript()) script->SetVariable(itemVariableName(item), value);
 }
 
 void CInventoryManager::addItem(int item) {
@@ -87,10 +86,10 @@ int CInventoryManager::divideItem(ItemData item) {
 }
 
 void CInventoryManager::loadItemsAtFile(int slot) {
-    CScriptLayer* layer = RunningScriptLayer();
+    lf_data::ScriptSeam* script = RunningScript();
     std::vector<ItemData> items;
     for (const auto& [name, value] : CDataManager::getInstance()->loadValriable(slot)) {
-        if (layer) layer->SetVariable(name, value);
+        if (script) script->SetVariable(name, value);
         const StringUtil::Parts parts = StringUtil::strSplit(name, "_");
         if (parts[0] == "item" && value == 1) items.push_back({std::atoi(parts[1].c_str())});
     }
@@ -98,7 +97,7 @@ void CInventoryManager::loadItemsAtFile(int slot) {
 }
 
 bool CInventoryManager::saveItemsAtFile(int slot) {
-    CScriptLayer* layer = RunningScriptLayer();
-    if (!layer) return false;
-    return CDataManager::getInstance()->saveValriable(layer->GetVariableList(), slot);
+    lf_data::ScriptSeam* script = RunningScript();
+    if (!script) return false;
+    return CDataManager::getInstance()->saveValriable(script->GetVariableList(), slot);
 }

@@ -5,10 +5,9 @@
 #include "data/ScriptAccess.h"
 #include "engine/core/Audio.h"
 #include "engine/core/Log.h"
-#include "script/CScriptLayer.h"
 
 using lf::AudioEngine;
-using lf_data::RunningScriptLayer;
+using lf_data::RunningScript;
 
 CSoundManager* CSoundManager::s_pInstance = nullptr;
 
@@ -39,15 +38,15 @@ void CSoundManager::playBGM(const char* file, bool loop) {
 }
 
 void CSoundManager::enableBGM(bool on) {
-    lf::Log("SoundManager enableBGM %d", on);
+    lf::Log(lf::LogLevel::Debug, "SoundManager enableBGM %d", on);
     m_bBGM = on;
 }
 
 void CSoundManager::enableEffect(bool on) {
-    lf::Log("SoundManager enableEffect %d", on);
+    lf::Log(lf::LogLevel::Debug, "SoundManager enableEffect %d", on);
     m_bEffect = on;
     AudioEngine::getInstance()->setEffectsVolume(on ? 1.0f : 0.0f);
-    if (CScriptLayer* layer = RunningScriptLayer()) layer->SetEffectOnOff(on);
+    if (lf_data::ScriptSeam* script = RunningScript()) script->SetEffectOnOff(on);
 }
 
 void CSoundManager::stopEffectSound() {
@@ -63,11 +62,11 @@ void CSoundManager::stopBGM() {
 }
 
 void CSoundManager::pauseBGM() {
-    if (CScriptLayer* layer = RunningScriptLayer()) layer->SetSoundOnOff(false);
+    if (lf_data::ScriptSeam* script = RunningScript()) script->SetSoundOnOff(false);
 }
 
 void CSoundManager::resumeBGM() {
-    if (CScriptLayer* layer = RunningScriptLayer()) layer->SetSoundOnOff(true);
+    if (lf_data::ScriptSeam* script = RunningScript()) script->SetSoundOnOff(true);
 }
 
 void CSoundManager::pauseEffectSound() {
@@ -80,24 +79,23 @@ void CSoundManager::resumeEffectSound() {
 
 void CSoundManager::playOnBGM() {
     AudioEngine::getInstance()->setBackgroundMusicVolume(1.0f);
-    if (CScriptLayer* layer = RunningScriptLayer()) {
-        layer->SetSoundOnOff(true);
+    if (lf_data::ScriptSeam* script = RunningScript()) {
+        script->SetSoundOnOff(true);
     } else {
-        lf::Log("NULL");
+        lf::Log(lf::LogLevel::Debug, "NULL");
     }
 }
 
 void CSoundManager::playOffBGM() {
     AudioEngine::getInstance()->setBackgroundMusicVolume(0.0f);
-    if (CScriptLayer* layer = RunningScriptLayer()) {
-        layer->SetSoundOnOff(false);
+    if (lf_data::ScriptSeam* script = RunningScript()) {
+        script->SetSoundOnOff(false);
     } else {
-        lf::Log("NULL");
+        lf::Log(lf::LogLevel::Debug, "NULL");
     }
 }
 
 std::string CSoundManager::getPlayBackgroundMusicFile() const {
     // The file is process-wide script state, so it is known even between two play scenes.
-    if (CScriptLayer* layer = RunningScriptLayer()) return layer->GetPlayBackgroundMusicFile();
-    return g_strBackGoundMusicFile;
+    return lf_data::BackgroundMusicFile();
 }

@@ -20,6 +20,7 @@ bool ParseXml(TiXmlDocument& doc, std::string bytes) {
         }
     }
     if (!lf::XmlDepthWithin(text)) return false;  // the parser recurses per element
+    lf::PadForXmlParser(text);
     doc.Parse(text.c_str(), nullptr, TIXML_ENCODING_UTF8);
     return !doc.Error();
 }
@@ -28,10 +29,10 @@ TiXmlElement* LoadCatalog(TiXmlDocument& doc, const char* file, const char* root
     auto* utils = lf::FileUtils::getInstance();
     const auto bytes = utils->getFileData(utils->fullPathForFilename(file));
     if (!bytes || !ParseXml(doc, *bytes)) {
-        lf::Log("Xml Load Error : %s", file);
+        lf::Log(lf::LogLevel::Warning, "Xml Load Error : %s", file);
         return nullptr;
     }
-    lf::Log("Xml Load Success : %s", file);
+    lf::Log(lf::LogLevel::Debug, "Xml Load Success : %s", file);
     TiXmlElement* root = doc.RootElement();
     return root && root->ValueStr() == rootName ? root : nullptr;
 }

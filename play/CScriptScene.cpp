@@ -10,6 +10,7 @@
 #include "data/CConfigurationManager.h"
 #include "data/CSoundManager.h"
 #include "data/CVibrationManager.h"
+#include "data/ScriptAccess.h"
 #include "engine/core/Log.h"
 #include "framework/SceneSwitch.h"
 #include "play/CControlLayer.h"
@@ -18,6 +19,35 @@
 
 CScriptScene* CScriptScene::s_pScriptScene = nullptr;
 CScriptLayer* CScriptScene::m_pScriptLayer = nullptr;
+
+namespace {
+
+// The data managers' view of the running script: the published script layer, and the script state
+// that outlives it.
+class PlaySceneScriptSeam final : public lf_data::ScriptSeam {
+public:
+    bool IsRunning() const override { return CScriptScene::getScriptLayer() != nullptr; }
+    std::string GetPlayBackgroundMusicFile() const override { return g_strBackGoundMusicFile; }
+    void SetVariable(const std::string& name, std::int32_t value) override {
+        layer()->SetVariable(name, value);
+    }
+    std::map<std::string, std::int32_t> GetVariableList() const override {
+        return layer()->GetVariableList();
+    }
+    std::string GetBookMark() const override { return layer()->GetBookMark(); }
+    void SetSoundOnOff(bool on) override { layer()->SetSoundOnOff(on); }
+    void SetEffectOnOff(bool on) override { layer()->SetEffectOnOff(on); }
+
+private:
+    static CScriptLayer* layer() { return CScriptScene::getScriptLayer(); }
+};
+
+PlaySceneScriptSeam s_dataSeam;
+// Filled in when the program holds the play scene at all, so the managers find a layer published by
+// any means (the play scene, or a test standing in for it) and the last music file between scenes.
+[[maybe_unused]] const bool s_dataSeamFilled = (lf_data::SetScriptSeam(&s_dataSeam), true);
+
+}  // namespace
 
 CScriptScene::CScriptScene() : CSceneBase("ScriptScene", 1280, 720, false) {
     s_pScriptScene = this;
@@ -37,7 +67,7 @@ bool CScriptScene::init() {
     auto* scriptLayer = new CScriptLayer();
     m_pScriptLayer = scriptLayer;
     AddLayer(scriptLayer, 0);
-    scriptLayer->LoadScriptFile("ko.xml");
+    CScriptLayer::LoadScriptFile(kScriptFile);
     scriptLayer->SetVoicePlay(true);
     m_pControlLayer = new CControlLayer(this);
     AddLayer(m_pControlLayer, 8);
@@ -54,7 +84,7 @@ void CScriptScene::OnUpdate(float dt) {
 }
 
 void CScriptScene::loadScript(const std::string& sceneName) {
-    lf::Log("CScriptScene call loadScene() SceneName : %s", sceneName.c_str());
+    lf::Log(lf::LogLevel::Debug, "CScriptScene call loadScene() SceneName : %s", sceneName.c_str());
     m_pScriptLayer->LoadScript(sceneName);
     m_pScriptLayer->OnEvent();
 }
@@ -67,7 +97,7 @@ bool CScriptScene::isShowingItem() {
 void CScriptScene::callItemGetting(int itemNumber, bool resume) {
     // Until the item popup lands there is nothing to show; a caller that asked for the script to resume
     // when the popup closes gets it resumed at once, so the story never hangs here.
-    lf::Log("callItemGetting : no item popup in this build (item %d)", itemNumber);
+    lf::Log(lf::LogLevel::Warning, "callItemGetting : no item popup in this build (item %d)", itemNumber);
     if (resume) m_pScriptLayer->OnEvent();
 }
 

@@ -28,6 +28,9 @@ class CWireConnectLayer;
 
 class CScriptScene : public CSceneBase {
 public:
+    // The story's script file, found in the resource roots.
+    static constexpr const char* kScriptFile = "ko.xml";
+
     CScriptScene();
     ~CScriptScene() override;
 

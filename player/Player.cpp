@@ -10,7 +10,6 @@
 #include <iostream>
 #include <map>
 #include <memory>
-#include <sstream>
 
 #include "app/AppDelegate.h"
 #include "app/CMainMenuScene.h"
@@ -18,6 +17,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Audio.h"
 #include "engine/core/Director.h"
+#include "engine/core/FileRead.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
 #include "engine/core/TouchDispatcher.h"
@@ -33,7 +33,9 @@
 #include "player/InputTimeline.h"
 #include "player/PlayerTrace.h"
 #include "player/StateDump.h"
+#include "player/TreeDump.h"
 #include "script/CScriptLayer.h"
+#include "tools/lint/ScriptLint.h"
 
 namespace lf::play {
 namespace {
@@ -48,7 +50,6 @@ public:
     bool applicationDidFinishLaunching() override {
         if (startScene_.empty()) return AppDelegate::applicationDidFinishLaunching();
         Director* director = Director::getInstance();
-        director->setDisplayStats(false);
         director->setAnimationInterval(1.0 / 60);
         SwitchScene<CMainMenuScene>();
         SwitchScene<CScriptScene>()->loadScript(startScene_);
@@ -113,21 +114,31 @@ private:
     std::unique_ptr<SdlPlatform> platform_;
 };
 
+// A regular file, or a pipe read to its end (`--input <(...)`).
 bool ReadWholeFile(const std::string& path, std::string& text) {
-    std::error_code error;
-    if (std::filesystem::is_directory(path, error)) return false;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream bytes;
-    // An empty file copies nothing, which streams report as a failure of the copy.
-    if (in.peek() != std::ifstream::traits_type::eof() && !(bytes << in.rdbuf())) return false;
-    text = bytes.str();
-    return !in.bad();
+    std::optional<std::string> bytes = lf::ReadWholeFile(path, {.streams = true});
+    if (!bytes) return false;
+    text = std::move(*bytes);
+    return true;
 }
 
 int Fail(const std::string& message) {
     std::cerr << "lanternfly: " << message << "\n";
     return 2;
+}
+
+// Play started at a script the story does not have would run an empty scene on a black screen. The
+// table loaded here is the one the play scene keeps when it loads the same file.
+bool CheckStartScene(const std::string& name, std::string& error) {
+    if (name.empty()) return true;
+    CScriptLayer::LoadScriptFile(CScriptScene::kScriptFile);
+    if (g_mapScript.count(name) != 0) return true;
+    error = "--start-scene " + name + ": no SCRIPT of that name in " + CScriptScene::kScriptFile;
+    std::vector<std::string_view> names;
+    for (const auto& entry : g_mapScript) names.push_back(entry.first);
+    if (std::string_view nearest = lint::NearestWord(name, names); !nearest.empty())
+        error += " (nearest: " + std::string(nearest) + ")";
+    return false;
 }
 
 // The observers that feed the trace, the author tools and the recording; removed again however the run
@@ -149,7 +160,7 @@ struct Recorders {
             observing = true;
         }
         if (!trace.isOpen()) return;
-        SetLogListener([&trace](const std::string& line) { trace.log(line); });
+        SetLogListener([&trace](LogLevel level, const std::string& line) { trace.log(level, line); });
         AudioEngine::getInstance()->setObserver([&trace](const AudioOp& op) { trace.audio(op); });
         DeviceConfig::SetStatusListener([&trace](int32_t status) { trace.host(status); });
         installed = true;
@@ -177,6 +188,7 @@ public:
           author_(author),
           recorder_(recorder) {
         for (const FrameFile& dump : options.dumps) dumps_.emplace(dump.frame, dump.file);
+        for (const FrameFile& tree : options.trees) trees_.emplace(tree.frame, tree.file);
         for (const FrameFile& shot : options.screenshots) screenshots_.emplace(shot.frame, shot.file);
     }
 
@@ -227,12 +239,19 @@ public:
     bool endFrame(int64_t frame, FrameSource& source, std::string& error) {
         if (author_ != nullptr) author_->afterFrame();
         noteScene();
-        for (auto [it, end] = dumps_.equal_range(frame); it != end; ++it) {
-            std::ofstream out(it->second, std::ios::binary | std::ios::trunc);
-            out << DumpState(frame);
-            if (!out.flush()) {
-                error = "cannot write the state dump " + it->second;
-                return false;
+        const struct {
+            const std::multimap<int64_t, std::string>& files;
+            std::string (*dump)(int64_t frame);
+            const char* what;
+        } kDumps[] = {{dumps_, DumpState, "state dump"}, {trees_, DumpTree, "tree dump"}};
+        for (const auto& kind : kDumps) {
+            for (auto [it, end] = kind.files.equal_range(frame); it != end; ++it) {
+                std::ofstream out(it->second, std::ios::binary | std::ios::trunc);
+                out << kind.dump(frame);
+                if (!out.flush()) {
+                    error = std::string("cannot write the ") + kind.what + " " + it->second;
+                    return false;
+                }
             }
         }
         for (auto [it, end] = screenshots_.equal_range(frame); it != end; ++it) {
@@ -268,7 +287,7 @@ public:
         recorder_.finish(frame + 1);
         if (!error.empty()) return Fail(error);
         // The game ended (or the run was cut short) before some requested frames.
-        for (const auto* files : {&dumps_, &screenshots_}) {
+        for (const auto* files : {&dumps_, &trees_, &screenshots_}) {
             for (auto it = files->upper_bound(frame); it != files->end(); ++it)
                 std::cerr << "lanternfly: frame " << it->first << " was not reached; " << it->second
                           << " not written\n";
@@ -282,6 +301,7 @@ private:
     std::size_t next_ = 0;
     PlayerTrace& trace_;
     std::multimap<int64_t, std::string> dumps_;
+    std::multimap<int64_t, std::string> trees_;
     std::multimap<int64_t, std::string> screenshots_;
     Scene* scene_ = nullptr;  // the running scene last reported (compared, never used)
     AuthorTools* author_;     // null without --author
@@ -313,6 +333,9 @@ int RunPlayer(const PlayerOptions& options) {
     PlayerTrace trace;
     std::string error;
     if (!options.traceFile.empty() && !trace.open(options.traceFile, error)) return Fail(error);
+
+    FileUtils::getInstance()->setResourceRoots(options.resourceRoots);
+    if (!CheckStartScene(options.startScene, error)) return Fail(error);
 
     InputRecorder recorder;
     if (!options.recordFile.empty()) {

@@ -24,6 +24,7 @@ const char* const kPlayerUsage =
     "  --trace FILE          JSON Lines record of events, log lines, host status, audio and scenes\n"
     "  --dump-state F:FILE   write the state at the end of frame F as JSON (repeatable)\n"
     "  --screenshot F:FILE   write frame F as PNG (repeatable)\n"
+    "  --dump-tree F:FILE    write the running scene's node tree at the end of frame F as JSON (repeatable)\n"
     "  --seed N              seed of the game's random numbers (default: the time; headless: 1)\n"
     "  --now T               the wall time at frame 0 in Unix seconds, advancing with the game clock\n"
     "  --author              author tools: F5 reloads ko.xml and the catalogs where the play stands,\n"
@@ -67,57 +68,88 @@ bool AbsoluteDirectory(const std::string& text, std::string& out) {
     return true;
 }
 
-// Options that take a value: the name, the form a bad value is reported as expecting, and the reader,
-// false for a bad value.
+// A directory the player reads from or writes into: made absolute, and refused when something other
+// than a directory is there (or, for resources, nothing is), rather than running without content or
+// with every save failing.
+const char* ExistingDirectory(const std::string& text, std::string& out, bool mayBeMissing) {
+    if (!AbsoluteDirectory(text, out)) return "expected a directory";
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(out, error);
+    if (std::filesystem::is_directory(status)) return nullptr;
+    if (!std::filesystem::exists(status)) return mayBeMissing ? nullptr : "no such directory";
+    return "not a directory";
+}
+
+// Options that take a value: the name and the reader, which returns null for a good value, else what is
+// wrong with it.
 struct ValueOption {
     const char* name;
-    const char* form;
-    bool (*read)(const std::string& value, PlayerOptions& options);
+    const char* (*read)(const std::string& value, PlayerOptions& options);
 };
 
+// A reader's result for a value of the expected form or not.
+const char* Expect(bool good, const char* form) {
+    return good ? nullptr : form;
+}
+
 const ValueOption kValueOptions[] = {
-    {"--resources", "a directory",
+    {"--resources",
      [](const std::string& v, PlayerOptions& o) {
-         return AbsoluteDirectory(v, o.resourceRoots.emplace_back());
+         return ExistingDirectory(v, o.resourceRoots.emplace_back(), false);
      }},
-    {"--writable", "a directory",
-     [](const std::string& v, PlayerOptions& o) { return AbsoluteDirectory(v, o.writablePath); }},
-    {"--window", "WIDTHxHEIGHT",
-     [](const std::string& v, PlayerOptions& o) { return ParseWindow(v, o.windowWidth, o.windowHeight); }},
-    {"--frames", "a number of frames",
+    // A save directory that does not exist yet is made on the first save.
+    {"--writable",
+     [](const std::string& v, PlayerOptions& o) { return ExistingDirectory(v, o.writablePath, true); }},
+    {"--window",
+     [](const std::string& v, PlayerOptions& o) {
+         return Expect(ParseWindow(v, o.windowWidth, o.windowHeight), "expected WIDTHxHEIGHT");
+     }},
+    {"--frames",
      [](const std::string& v, PlayerOptions& o) {
          int64_t frames = 0;
-         if (!ParseNumber(v, frames) || frames < 0) return false;
-         o.frames = frames;
-         return true;
+         const bool good = ParseNumber(v, frames) && frames >= 0;
+         if (good) o.frames = frames;
+         return Expect(good, "expected a number of frames");
      }},
-    {"--start-scene", "a script name",
+    {"--start-scene",
      [](const std::string& v, PlayerOptions& o) {
          o.startScene = v;
-         return !v.empty();
+         return Expect(!v.empty(), "expected a script name");
      }},
-    {"--input", "a file",
-     [](const std::string& v, PlayerOptions& o) {
+    {"--input",
+     [](const std::string& v, PlayerOptions& o) -> const char* {
          o.inputFile = v;
-         return true;
+         return nullptr;
      }},
-    {"--trace", "a file",
-     [](const std::string& v, PlayerOptions& o) {
+    {"--trace",
+     [](const std::string& v, PlayerOptions& o) -> const char* {
          o.traceFile = v;
-         return true;
+         return nullptr;
      }},
-    {"--dump-state", "FRAME:FILE",
-     [](const std::string& v, PlayerOptions& o) { return ParseFrameFile(v, o.dumps.emplace_back()); }},
-    {"--screenshot", "FRAME:FILE",
-     [](const std::string& v, PlayerOptions& o) { return ParseFrameFile(v, o.screenshots.emplace_back()); }},
-    {"--seed", "an integer",
-     [](const std::string& v, PlayerOptions& o) { return ParseNumber(v, o.seed.emplace()); }},
-    {"--now", "Unix seconds",
-     [](const std::string& v, PlayerOptions& o) { return ParseNumber(v, o.now.emplace()); }},
-    {"--record", "a file",
+    {"--dump-state",
+     [](const std::string& v, PlayerOptions& o) {
+         return Expect(ParseFrameFile(v, o.dumps.emplace_back()), "expected FRAME:FILE");
+     }},
+    {"--screenshot",
+     [](const std::string& v, PlayerOptions& o) {
+         return Expect(ParseFrameFile(v, o.screenshots.emplace_back()), "expected FRAME:FILE");
+     }},
+    {"--dump-tree",
+     [](const std::string& v, PlayerOptions& o) {
+         return Expect(ParseFrameFile(v, o.trees.emplace_back()), "expected FRAME:FILE");
+     }},
+    {"--seed",
+     [](const std::string& v, PlayerOptions& o) {
+         return Expect(ParseNumber(v, o.seed.emplace()), "expected an integer");
+     }},
+    {"--now",
+     [](const std::string& v, PlayerOptions& o) {
+         return Expect(ParseNumber(v, o.now.emplace()), "expected Unix seconds");
+     }},
+    {"--record",
      [](const std::string& v, PlayerOptions& o) {
          o.recordFile = v;
-         return !v.empty();
+         return Expect(!v.empty(), "expected a file");
      }},
 };
 
@@ -179,8 +211,8 @@ std::optional<PlayerOptions> ParsePlayerOptions(const std::vector<std::string>& 
             return std::nullopt;
         }
         const std::string& value = args[++i];
-        if (!option->read(value, options)) {
-            error = arg + " " + value + ": expected " + option->form;
+        if (const char* problem = option->read(value, options)) {
+            error = arg + " " + value + ": " + problem;
             return std::nullopt;
         }
     }

@@ -32,8 +32,9 @@ void PlayerTrace::event(const std::vector<std::string>& words) {
     write(json);
 }
 
-void PlayerTrace::log(std::string_view text) {
+void PlayerTrace::log(LogLevel level, std::string_view text) {
     JsonWriter json = begin("log");
+    json.key("level").value(LogLevelName(level));
     json.key("text").value(text);
     write(json);
 }

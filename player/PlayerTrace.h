@@ -1,6 +1,6 @@
 // The player's trace: one JSON object a line, each with the frame it happened in and its type: "event"
-// (the words the dispatcher runs), "log", "host" (a status posted to the host), "audio" and "scene" (the
-// running scene after a switch). Start-up, before frame 0, is frame -1.
+// (the words the dispatcher runs), "log" (with its level), "host" (a status posted to the host), "audio" and
+// "scene" (the running scene after a switch). Start-up, before frame 0, is frame -1.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "player/JsonWriter.h"
 
 namespace lf {
@@ -25,7 +26,7 @@ public:
     void setFrame(int64_t frame) { frame_ = frame; }
 
     void event(const std::vector<std::string>& words);
-    void log(std::string_view text);
+    void log(LogLevel level, std::string_view text);
     void host(int32_t status);
     void audio(const AudioOp& op);
     void scene(std::string_view name);

@@ -18,37 +18,14 @@
 namespace lf::play {
 namespace {
 
-// A texture's file as the script named it: its path without the resource root it was found in.
-std::string ResourceName(const std::string& path) {
-    for (const std::string& root : FileUtils::getInstance()->getResourceRoots()) {
-        std::string prefix = root.empty() || root.back() == '/' ? root : root + "/";
-        if (!prefix.empty() && path.compare(0, prefix.size(), prefix) == 0) return path.substr(prefix.size());
-    }
-    return path;
-}
-
-void ImageOf(JsonWriter& json, const Sprite* sprite) {
-    json.key("image");
-    if (sprite != nullptr && sprite->getTexture() != nullptr && !sprite->getTexture()->getPath().empty()) {
-        json.value(ResourceName(sprite->getTexture()->getPath()));
-    } else {
-        json.null();
-    }
+void WriteOptional(JsonWriter& json, const std::optional<std::string>& text) {
+    text ? json.value(*text) : json.null();
 }
 
 void WriteNode(JsonWriter& json, const std::string& name, const Node& node) {
     const auto* progress = dynamic_cast<const ProgressTimer*>(&node);
-    const auto* label = dynamic_cast<const LabelTTF*>(&node);
-    const auto* sprite = dynamic_cast<const Sprite*>(&node);
-    const char* kind = progress                               ? "progress"
-                       : label                                ? "label"
-                       : sprite                               ? "sprite"
-                       : dynamic_cast<const Menu*>(&node)     ? "menu"
-                       : dynamic_cast<const MenuItem*>(&node) ? "menu-item"
-                       : dynamic_cast<const Layer*>(&node)    ? "layer"
-                                                              : "node";
     json.beginObject();
-    json.key("name").value(name).key("kind").value(kind);
+    json.key("name").value(name).key("kind").value(NodeKind(node));
     json.key("x").value(node.getPositionX()).key("y").value(node.getPositionY());
     json.key("anchorX").value(node.getAnchorPoint().x).key("anchorY").value(node.getAnchorPoint().y);
     json.key("width").value(node.getContentSize().width).key("height").value(node.getContentSize().height);
@@ -57,16 +34,9 @@ void WriteNode(JsonWriter& json, const std::string& name, const Node& node) {
     json.key("opacity").value(static_cast<int>(node.getOpacity()));
     json.key("visible").value(node.isVisible());
     json.key("z").value(node.getZOrder());
-    ImageOf(json, progress != nullptr ? progress->getSprite() : sprite);
-    // A row piece draws its text as a picture, so its words come from the dialogue code that made it.
-    json.key("text");
-    if (label != nullptr) {
-        json.value(label->getString());
-    } else if (progress != nullptr) {
-        json.value(CScriptLayer::GetLinePieceText(progress));
-    } else {
-        json.null();
-    }
+    WriteOptional(json.key("image"),
+                  ImageOf(progress != nullptr ? progress->getSprite() : dynamic_cast<const Sprite*>(&node)));
+    WriteOptional(json.key("text"), NodeText(node));
     json.key("percentage");
     progress != nullptr ? json.value(progress->getPercentage()) : json.null();
     json.endObject();
@@ -112,6 +82,36 @@ void WriteScript(JsonWriter& json) {
 }
 
 }  // namespace
+
+const char* NodeKind(const Node& node) {
+    return dynamic_cast<const ProgressTimer*>(&node) ? "progress"
+           : dynamic_cast<const LabelTTF*>(&node)    ? "label"
+           : dynamic_cast<const Sprite*>(&node)      ? "sprite"
+           : dynamic_cast<const Menu*>(&node)        ? "menu"
+           : dynamic_cast<const MenuItem*>(&node)    ? "menu-item"
+           : dynamic_cast<const Layer*>(&node)       ? "layer"
+                                                     : "node";
+}
+
+// A texture's file as the script named it: its path without the resource root it was found in.
+std::optional<std::string> ImageOf(const Sprite* sprite) {
+    if (sprite == nullptr || sprite->getTexture() == nullptr || sprite->getTexture()->getPath().empty())
+        return std::nullopt;
+    const std::string& path = sprite->getTexture()->getPath();
+    for (const std::string& root : FileUtils::getInstance()->getResourceRoots()) {
+        std::string prefix = root.empty() || root.back() == '/' ? root : root + "/";
+        if (!prefix.empty() && path.compare(0, prefix.size(), prefix) == 0) return path.substr(prefix.size());
+    }
+    return path;
+}
+
+std::optional<std::string> NodeText(const Node& node) {
+    if (const auto* label = dynamic_cast<const LabelTTF*>(&node)) return label->getString();
+    // A row piece draws its text as a picture, so its words come from the dialogue code that made it.
+    if (const auto* progress = dynamic_cast<const ProgressTimer*>(&node))
+        return CScriptLayer::GetLinePieceText(progress);
+    return std::nullopt;
+}
 
 std::string DumpState(int64_t frame) {
     JsonWriter json;

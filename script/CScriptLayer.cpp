@@ -9,16 +9,17 @@
 #include "engine/core/Log.h"
 #include "framework/AuthorMode.h"
 
-// --- Process-wide script state (initial values are those init() sets).
+// --- Process-wide script state. Its starting values are written once, in ResetScriptState below: the
+// process starts from them, and every init() returns to them.
 std::map<std::string, Script> g_mapScript;
 std::list<ScriptEvent> g_listEventList;
-bool g_bEvent = false;
-bool g_bTouchEvent = false;
-bool g_bTouchMenu = false;
-bool g_bNotDelay = false;
-float g_fScriptTimer = -1.0f;
+bool g_bEvent;
+bool g_bTouchEvent;
+bool g_bTouchMenu;
+bool g_bNotDelay;
+float g_fScriptTimer;
 std::string g_strScriptName;
-std::string g_strBookMark = "None";
+std::string g_strBookMark;
 std::map<std::string, std::int32_t> g_mapVariable;
 std::map<std::string, std::int32_t> g_mapGlobalVariable;
 std::map<std::string, CallFunCInfo> g_mapCallFunC;
@@ -30,33 +31,81 @@ std::string g_strSaveTouchName;
 std::map<std::string, std::vector<std::string>> g_mapAnimation;
 std::map<std::string, float> g_mapAnimationFrameTime;
 std::map<std::string, std::uint32_t> g_mapEffect;
-bool g_bSound = true;
-bool g_bEffect = true;
-bool g_bVoicePlay = true;
-std::uint32_t g_iVoiceIndex = 0;
+bool g_bSound;
+bool g_bEffect;
+bool g_bVoicePlay;
+std::uint32_t g_iVoiceIndex;
 std::string g_strBackGoundMusicFile;
-std::int32_t g_iLinesWidthSize = 460;
-std::int32_t g_iLinesCount = 0;
-std::int32_t g_iLCount = 0;
-lf::Color3B g_ccc3LinesColor{255, 255, 255};
-float g_fLinesSpeed = 1.0f;
-float g_fLinesAnchorPoint = 0.0f;
-std::int32_t g_iLinesHeightSpace = 20;
-lf::Vec2 g_pointLinesPosition{10, 310};
-std::int32_t g_iLinesSize = 20;
-std::string g_strLinesFont = "nanum.ttf";
-lf::Color3B g_ccc3LInesShadowColor{0, 0, 0};
-lf::Vec2 g_pointLinesShadowPosition{2, -2};
-std::int32_t g_iLinesHeight = 300;
-std::uint8_t g_byWindowOpacity = 0;
+std::int32_t g_iLinesWidthSize;
+std::int32_t g_iLinesCount;
+std::int32_t g_iLCount;
+lf::Color3B g_ccc3LinesColor;
+float g_fLinesSpeed;
+float g_fLinesAnchorPoint;
+std::int32_t g_iLinesHeightSpace;
+lf::Vec2 g_pointLinesPosition;
+std::int32_t g_iLinesSize;
+std::string g_strLinesFont;
+lf::Color3B g_ccc3LInesShadowColor;
+lf::Vec2 g_pointLinesShadowPosition;
+std::int32_t g_iLinesHeight;
+std::uint8_t g_byWindowOpacity;
+
+namespace {
+
+// Everything but the script table and the file substitutions, which outlive a play scene.
+void ResetScriptState() {
+    g_listEventList.clear();
+    g_bEvent = false;
+    g_bTouchEvent = false;
+    g_bTouchMenu = false;
+    g_bNotDelay = false;
+    g_fScriptTimer = -1.0f;
+    g_strScriptName.clear();
+    g_strBookMark = "None";
+    g_mapVariable.clear();
+    g_mapGlobalVariable.clear();
+    g_mapCallFunC.clear();
+    g_listButtonCG.clear();
+    g_mapButtonScript.clear();
+    g_strTouchName.clear();
+    g_strSaveTouchName.clear();
+    g_mapAnimation.clear();
+    g_mapAnimationFrameTime.clear();
+    g_mapEffect.clear();
+    g_bSound = true;
+    g_bEffect = true;
+    g_bVoicePlay = true;
+    g_iVoiceIndex = 0;
+    g_strBackGoundMusicFile.clear();
+    g_iLinesWidthSize = 460;
+    g_iLinesCount = 0;
+    g_iLCount = 0;
+    g_ccc3LinesColor = lf::Color3B{255, 255, 255};
+    g_fLinesSpeed = 1.0f;
+    g_fLinesAnchorPoint = 0.0f;
+    g_iLinesHeightSpace = 20;
+    g_pointLinesPosition = lf::Vec2{10, 310};
+    g_iLinesSize = 20;
+    g_strLinesFont = "nanum.ttf";
+    g_ccc3LInesShadowColor = lf::Color3B{0, 0, 0};
+    g_pointLinesShadowPosition = lf::Vec2{2, -2};
+    g_iLinesHeight = 300;
+    g_byWindowOpacity = 0;
+}
+
+// The process's starting values, set after the definitions above (same file: in order).
+[[maybe_unused]] const bool s_stateReset = (ResetScriptState(), true);
+
+}  // namespace
 
 namespace {
 
 constexpr const char* kLayerName = "ScriptLayer";
 constexpr const char* kCursorName = "#00#";
-// Counting a timer down by frame intervals in float leaves rounding of up to ~1e-5 s; without this
-// margin a 2 s timer at 60 frames per second could fire one frame late.
-constexpr float kTimerMargin = 1e-4f;
+// Frame intervals are floats that do not add up to whole seconds exactly; without this margin a 2 s
+// timer at 60 frames per second could fire one frame late.
+constexpr double kTimerMargin = 1e-4;
 
 // The process-wide state belongs to the layer initialised last. A play scene entered from play is
 // initialised while the old one still runs until the frame's scene switch; only the newer layer may
@@ -112,7 +161,7 @@ void LogAuthorMistakeOnce(const char* what, const std::string& name) {
         if (lines != g_mapScriptEventLines.end() && s_runningOrigin.index < lines->second.size())
             line = lines->second[s_runningOrigin.index];
     }
-    lf::Log("ko.xml:%d: %s \"%s\" (skipped)", line, what, name.c_str());
+    lf::Log(lf::LogLevel::Warning, "ko.xml:%d: %s \"%s\" (skipped)", line, what, name.c_str());
 }
 
 }  // namespace
@@ -134,45 +183,9 @@ CScriptLayer::~CScriptLayer() {
 bool CScriptLayer::init() {
     if (!CLayerBase::init()) return false;
     s_pStateOwner = this;
-    g_listEventList.clear();
+    ResetScriptState();
     s_mapQueuedOrigin.clear();
     s_runningOrigin = {};
-    g_bEvent = false;
-    g_bTouchEvent = false;
-    g_bTouchMenu = false;
-    g_bNotDelay = false;
-    g_fScriptTimer = -1.0f;
-    g_strScriptName.clear();
-    g_strBookMark = "None";
-    g_mapVariable.clear();
-    g_mapGlobalVariable.clear();
-    g_mapCallFunC.clear();
-    g_listButtonCG.clear();
-    g_mapButtonScript.clear();
-    g_strTouchName.clear();
-    g_strSaveTouchName.clear();
-    g_mapAnimation.clear();
-    g_mapAnimationFrameTime.clear();
-    g_mapEffect.clear();
-    g_bSound = true;
-    g_bEffect = true;
-    g_bVoicePlay = true;
-    g_iVoiceIndex = 0;
-    g_strBackGoundMusicFile.clear();
-    g_iLinesWidthSize = 460;
-    g_iLinesCount = 0;
-    g_iLCount = 0;
-    g_ccc3LinesColor = lf::Color3B{255, 255, 255};
-    g_fLinesSpeed = 1.0f;
-    g_fLinesAnchorPoint = 0.0f;
-    g_iLinesHeightSpace = 20;
-    g_pointLinesPosition = lf::Vec2{10, 310};
-    g_iLinesSize = 20;
-    g_strLinesFont = "nanum.ttf";
-    g_ccc3LInesShadowColor = lf::Color3B{0, 0, 0};
-    g_pointLinesShadowPosition = lf::Vec2{2, -2};
-    g_iLinesHeight = 300;
-    g_byWindowOpacity = 0;
     setTouchEnabled(true);
     return true;
 }
@@ -244,8 +257,14 @@ void CScriptLayer::OnUpdate(float dt) {
     }
 
     if (g_fScriptTimer != -1.0f) {
-        g_fScriptTimer -= dt;
-        if (g_fScriptTimer <= kTimerMargin) {
+        // Counted in double: a float count of a 1,000 s timer drifts by a dozen frames. g_fScriptTimer
+        // shows the time left, and a value written to it from elsewhere restarts the count from there.
+        static double left = -1.0;
+        static float shown = -1.0f;
+        if (g_fScriptTimer != shown) left = g_fScriptTimer;
+        left -= dt;
+        g_fScriptTimer = shown = float(left);
+        if (left <= kTimerMargin) {
             HideCursor();
             g_fScriptTimer = -1.0f;
             LoadScript(g_strScriptName);
@@ -267,220 +286,99 @@ void CScriptLayer::ContinueAfter(float delay, bool timed) {
         lf::Sequence::create(lf::DelayTime::create(delay), lf::CallFunc::create([this] { OnEvent(); })));
 }
 
+CScriptLayer::CommandHandler CScriptLayer::HandlerOf(ScriptCommand command) {
+    using C = ScriptCommand;
+    using L = CScriptLayer;
+    struct Row {
+        ScriptCommand command;
+        CommandHandler handler;
+    };
+    // One row per command word, in the command table's order.
+    static constexpr Row kHandlers[] = {
+        {C::CG, &L::OnCG},
+        {C::DCG, &L::OnDCG},
+        {C::ALLDCG, &L::OnALLDCG},
+        {C::FadeIn, &L::OnFadeIn},
+        {C::FadeOut, &L::OnFadeOut},
+        {C::Wait, &L::OnWait},
+        {C::Move, &L::OnMove},
+        {C::Delay, &L::OnDelay},
+        {C::CallScript, &L::OnCallScript},
+        {C::ScriptTimer, &L::OnScriptTimer},
+        {C::ScriptTimerOff, &L::OnScriptTimerOff},
+        {C::ScriptClean, &L::OnScriptClean},
+        {C::Lines, &L::OnLines},
+        {C::LinesWidth, &L::OnLinesWidth},
+        {C::LinesHide, &L::OnLinesHide},
+        {C::LinesNewRow, &L::OnLinesNewRow},
+        {C::LinesColor, &L::OnLinesColor},
+        {C::LinesSpeed, &L::OnLinesSpeed},
+        {C::LinesContinue, &L::OnLinesContinue},
+        {C::LinesAlign, &L::OnLinesAlign},
+        {C::LinesRowPitch, &L::OnLinesRowPitch},
+        {C::LinesErase, &L::OnLinesErase},
+        {C::WindowHide, &L::OnWindowHide},
+        {C::WindowShow, &L::OnWindowShow},
+        {C::WindowSkin, &L::OnWindowSkin},
+        {C::LinesPosition, &L::OnLinesPosition},
+        {C::LinesSize, &L::OnLinesSize},
+        {C::LinesFont, &L::OnLinesFont},
+        {C::Tint, &L::OnTint},
+        {C::Music, &L::OnMusic},
+        {C::MusicOff, &L::OnMusicOff},
+        {C::Effect, &L::OnEffect},
+        {C::EffectOff, &L::OnEffectOff},
+        {C::LinesShadowColor, &L::OnLinesShadowColor},
+        {C::LinesShadowPosition, &L::OnLinesShadowPosition},
+        {C::BookMark, &L::OnBookMark},
+        {C::ContinuousRun, &L::OnContinuousRun},
+        {C::Choices, &L::OnChoices},
+        {C::ChoiceWait, &L::OnChoiceWait},
+        {C::ChoiceButton, &L::OnChoiceButton},
+        {C::ChoiceArea, &L::OnChoiceArea},
+        {C::Cursor, &L::OnCursor},
+        {C::AnimationCreate, &L::OnAnimationCreate},
+        {C::AnimationDelete, &L::OnAnimationDelete},
+        {C::AnimationAdd, &L::OnAnimationAdd},
+        {C::Animation, &L::OnAnimation},
+        {C::ShakeScreen, &L::OnShakeScreen},
+        {C::ShakePicture, &L::OnShakePicture},
+        {C::Scale, &L::OnScale},
+        {C::LinesHeight, &L::OnLinesHeight},
+        {C::Vibration, &L::OnVibration},
+        {C::HappyEnding, &L::OnHappyEnding},
+        {C::Variable, &L::OnVariable},
+        {C::GlobalVariable, &L::OnGlobalVariable},
+        {C::Condition, &L::OnCondition},
+        {C::ConditionElse, &L::OnConditionElse},
+        {C::VariableDelete, &L::OnVariableDelete},
+        {C::Arithmetic, &L::OnArithmetic},
+        {C::Language, &L::OnLanguage},
+        {C::TouchImage, &L::OnTouchImage},
+        {C::ButtonTouchImage, &L::OnButtonTouchImage},
+        {C::TouchImageDelete, &L::OnTouchImageDelete},
+        {C::ButtonTouchImageDelete, &L::OnButtonTouchImageDelete},
+        {C::Text, &L::OnText},
+        {C::CallFunction, &L::OnCallFunction},
+        {C::Voice, &L::OnVoice},
+        {C::VoiceOff, &L::OnVoiceOff},
+    };
+    static_assert(std::size(kHandlers) == kScriptCommandCount, "every command word has one handler");
+    static_assert(
+        [] {
+            for (std::size_t i = 0; i < std::size(kHandlers); ++i) {
+                if (static_cast<std::size_t>(kHandlers[i].command) != i) return false;
+            }
+            return true;
+        }(),
+        "each handler row must sit at its command's position");
+    return kHandlers[static_cast<std::size_t>(command)].handler;
+}
+
 void CScriptLayer::OnEvent(const ScriptEvent& event, bool timed) {
     const ScriptCommandInfo* info = event.empty() ? nullptr : FindScriptCommand(event[0]);
-    if (info == nullptr) {
-        ContinueAfter(0.0f, timed);
-        return;
-    }
-    float delay = 0.0f;
-    using C = ScriptCommand;
-    switch (info->command) {
-        case C::CG:
-            delay = OnCG(event, timed);
-            break;
-        case C::DCG:
-            delay = OnDCG(event, timed);
-            break;
-        case C::ALLDCG:
-            delay = OnALLDCG(event, timed);
-            break;
-        case C::FadeIn:
-            delay = OnFade(event, timed, 255);
-            break;
-        case C::FadeOut:
-            delay = OnFade(event, timed, 0);
-            break;
-        case C::Wait:
-            delay = OnWait(event, timed);
-            break;
-        case C::Move:
-            delay = OnMove(event, timed);
-            break;
-        case C::Delay:
-            delay = ScriptArgSeconds(event, 1, timed);
-            break;
-        case C::CallScript:
-            LoadScript(ScriptArgText(event, 1));
-            break;
-        case C::ScriptTimer:
-            delay = OnScriptTimer(event, timed);
-            break;
-        case C::ScriptTimerOff:
-            g_fScriptTimer = -1.0f;
-            g_strScriptName.clear();
-            break;
-        case C::ScriptClean:
-            delay = OnScriptClean(event, timed);
-            break;
-        case C::Lines:
-            delay = OnLines(event, timed);
-            break;
-        case C::LinesWidth:
-            delay = OnLinesWidth(event, timed);
-            break;
-        case C::LinesHide:
-            delay = OnLinesHide(event, timed);
-            break;
-        case C::LinesNewRow:
-            delay = OnLinesNewRow(event, timed);
-            break;
-        case C::LinesColor:
-            delay = OnLinesColor(event, timed);
-            break;
-        case C::LinesSpeed:
-            delay = OnLinesSpeed(event, timed);
-            break;
-        case C::LinesContinue:
-            delay = OnLinesContinue(event, timed);
-            break;
-        case C::LinesAlign:
-            delay = OnLinesAlign(event, timed);
-            break;
-        case C::LinesRowPitch:
-            delay = OnLinesRowPitch(event, timed);
-            break;
-        case C::LinesErase:
-            delay = OnLinesErase(event, timed);
-            break;
-        case C::WindowHide:
-            delay = OnWindowHide(event, timed);
-            break;
-        case C::WindowShow:
-            delay = OnWindowShow(event, timed);
-            break;
-        case C::WindowSkin:
-            delay = OnWindowSkin(event, timed);
-            break;
-        case C::LinesPosition:
-            delay = OnLinesPosition(event, timed);
-            break;
-        case C::LinesSize:
-            delay = OnLinesSize(event, timed);
-            break;
-        case C::LinesFont:
-            delay = OnLinesFont(event, timed);
-            break;
-        case C::Tint:
-            delay = OnTint(event, timed);
-            break;
-        case C::Music:
-            delay = OnMusic(event, timed);
-            break;
-        case C::MusicOff:
-            delay = OnMusicOff(event, timed);
-            break;
-        case C::Effect:
-            delay = OnEffect(event, timed);
-            break;
-        case C::EffectOff:
-            delay = OnEffectOff(event, timed);
-            break;
-        case C::LinesShadowColor:
-            delay = OnLinesShadowColor(event, timed);
-            break;
-        case C::LinesShadowPosition:
-            delay = OnLinesShadowPosition(event, timed);
-            break;
-        case C::BookMark:
-            g_strBookMark = ScriptArgText(event, 1);
-            break;
-        case C::ContinuousRun:
-            g_bNotDelay = ScriptArgFlag(event, 1, 'y');
-            break;
-        case C::Choices:
-            delay = OnChoices(event, timed);
-            break;
-        case C::ChoiceWait:
-            delay = OnChoiceWait(event, timed);
-            break;
-        case C::ChoiceButton:
-            delay = OnChoiceButton(event, timed);
-            break;
-        case C::ChoiceArea:
-            delay = OnChoiceArea(event, timed);
-            break;
-        case C::Cursor:
-            delay = OnCursor(event, timed);
-            break;
-        case C::AnimationCreate:
-            delay = OnAnimationCreate(event);
-            break;
-        case C::AnimationDelete:
-            g_mapAnimation.erase(ScriptArgText(event, 1));
-            g_mapAnimationFrameTime.erase(ScriptArgText(event, 1));
-            break;
-        case C::AnimationAdd:
-            delay = OnAnimationAdd(event);
-            break;
-        case C::Animation:
-            delay = OnAnimation(event, timed);
-            break;
-        case C::ShakeScreen:
-            delay = OnShakeScreen(event, timed);
-            break;
-        case C::ShakePicture:
-            delay = OnShakePicture(event, timed);
-            break;
-        case C::Scale:
-            delay = OnScale(event, timed);
-            break;
-        case C::LinesHeight:
-            delay = OnLinesHeight(event, timed);
-            break;
-        case C::Vibration:
-            break;  // scripts vibrate through the play scene's callbacks
-        case C::HappyEnding:
-            delay = OnHappyEnding(event);
-            break;
-        case C::Variable:
-            delay = OnStoreVariable(event, false);
-            break;
-        case C::GlobalVariable:
-            delay = OnStoreVariable(event, true);
-            break;
-        case C::Condition:
-            delay = OnCondition(event, false);
-            break;
-        case C::ConditionElse:
-            delay = OnCondition(event, true);
-            break;
-        case C::VariableDelete:
-            g_mapVariable.erase(ScriptArgText(event, 1));
-            g_mapGlobalVariable.erase(ScriptArgText(event, 1));
-            break;
-        case C::Arithmetic:
-            delay = OnArithmetic(event);
-            break;
-        case C::Language:
-            if (ScriptArgText(event, 1) == "한국어") LoadScript(ScriptArgText(event, 2));
-            break;
-        case C::TouchImage:
-            delay = OnTouchImage(event, timed);
-            break;
-        case C::ButtonTouchImage:
-            delay = OnButtonTouchImage(event, timed);
-            break;
-        case C::TouchImageDelete:
-            delay = OnTouchImageDelete(event, timed);
-            break;
-        case C::ButtonTouchImageDelete:
-            delay = OnButtonTouchImageDelete(event, timed);
-            break;
-        case C::Text:
-            delay = OnText(event, timed);
-            break;
-        case C::CallFunction:
-            // A started callback resumes the script itself: no continuation, even in continuous run.
-            if (OnCallFunction(event)) return;
-            break;
-        case C::Voice:
-            delay = OnVoice(event, timed);
-            break;
-        case C::VoiceOff:
-            delay = OnVoiceOff(event, timed);
-            break;
-    }
+    float delay = info == nullptr ? 0.0f : (this->*HandlerOf(info->command))(event, timed);
+    if (delay == kResumedByCallback) return;
     ContinueAfter(delay, timed);
 }
 

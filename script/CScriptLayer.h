@@ -112,7 +112,8 @@ public:
     void OnUpdate(float dt) override;
 
     // --- Script file and queue.
-    void LoadScriptFile(const std::string& file);
+    // Touches only the script table, so it can run before any play scene exists.
+    static void LoadScriptFile(const std::string& file);
     void LoadScript(const std::string& name);
     // Call-with-data form of LoadScript: `data` is a new std::string naming the script, freed here.
     void OnLoadScript(lf::Node* node, void* data);
@@ -162,38 +163,58 @@ private:
     // Empties the texture cache; textures still in use live on through their sprites.
     void EmptyTextureCache();
 
+    // Each command handler performs its command and returns its continue delay in seconds (0 = next frame,
+    // kWaitForResume = wait, kResumedByCallback = a callback resumes); `timed` false makes its durations 0.
+    // The handler table in CScriptLayer.cpp names one per command word.
+    using CommandHandler = float (CScriptLayer::*)(const ScriptEvent& event, bool timed);
+    static CommandHandler HandlerOf(ScriptCommand command);
+    // A started callback resumes the script itself: no continuation, even in continuous run.
+    static constexpr float kResumedByCallback = -2.0f;
+
     // Pictures, timing and control.
-    float OnCG(const ScriptEvent& event, bool timed);
-    float OnDCG(const ScriptEvent& event, bool timed);
-    float OnALLDCG(const ScriptEvent& event, bool timed);
+    float OnCG(const ScriptEvent& event, bool timed);              // "CG"
+    float OnDCG(const ScriptEvent& event, bool timed);             // "DCG"
+    float OnALLDCG(const ScriptEvent& event, bool timed);          // "ALLDCG"
+    float OnFadeIn(const ScriptEvent& event, bool timed);          // "페이드인"
+    float OnFadeOut(const ScriptEvent& event, bool timed);         // "페이드아웃"
+    float OnWait(const ScriptEvent& event, bool timed);            // "대기"
+    float OnMove(const ScriptEvent& event, bool timed);            // "이동"
+    float OnDelay(const ScriptEvent& event, bool timed);           // "딜레이"
+    float OnCallScript(const ScriptEvent& event, bool timed);      // "스크립트"
+    float OnScriptTimer(const ScriptEvent& event, bool timed);     // "스크립트타이머"
+    float OnScriptTimerOff(const ScriptEvent& event, bool timed);  // "스크립트타이머해제"
+    float OnScriptClean(const ScriptEvent& event, bool timed);     // "스크립트클린"
+    float OnTint(const ScriptEvent& event, bool timed);            // "색조"
+    float OnBookMark(const ScriptEvent& event, bool timed);        // "북마크"
+    float OnContinuousRun(const ScriptEvent& event, bool timed);   // "연속실행"
+    float OnVibration(const ScriptEvent& event, bool timed);       // "진동"
     float OnFade(const ScriptEvent& event, bool timed, std::uint8_t opacity);
-    float OnWait(const ScriptEvent& event, bool timed);
-    float OnMove(const ScriptEvent& event, bool timed);
-    float OnTint(const ScriptEvent& event, bool timed);
-    float OnScriptTimer(const ScriptEvent& event, bool timed);
-    float OnScriptClean(const ScriptEvent& event, bool timed);
 
     // Variables, conditions and script control.
-    float OnStoreVariable(const ScriptEvent& event, bool global);
-    float OnCondition(const ScriptEvent& event, bool withElse);
-    float OnArithmetic(const ScriptEvent& event);
-    float OnHappyEnding(const ScriptEvent& event);
-    float OnText(const ScriptEvent& event, bool timed);
-    // Returns true when a callback was started (the script then waits for it).
-    bool OnCallFunction(const ScriptEvent& event);
+    float OnHappyEnding(const ScriptEvent& event, bool timed);     // "해피엔딩"
+    float OnVariable(const ScriptEvent& event, bool timed);        // "변수"
+    float OnGlobalVariable(const ScriptEvent& event, bool timed);  // "글로벌변수"
+    float OnCondition(const ScriptEvent& event, bool timed);       // "조건"
+    float OnConditionElse(const ScriptEvent& event, bool timed);   // "조건문"
+    float OnVariableDelete(const ScriptEvent& event, bool timed);  // "변수삭제"
+    float OnArithmetic(const ScriptEvent& event, bool timed);      // "연산"
+    float OnLanguage(const ScriptEvent& event, bool timed);        // "언어"
+    float OnText(const ScriptEvent& event, bool timed);            // "텍스트"
+    float OnCallFunction(const ScriptEvent& event, bool timed);    // "함수호출"
+    float StoreVariable(const ScriptEvent& event, bool global);
+    float TestCondition(const ScriptEvent& event, bool withElse);
 
     // Animation and effects.
-    float OnAnimationCreate(const ScriptEvent& event);
-    float OnAnimationAdd(const ScriptEvent& event);
-    float OnAnimation(const ScriptEvent& event, bool timed);
-    float OnShakeScreen(const ScriptEvent& event, bool timed);
-    float OnShakePicture(const ScriptEvent& event, bool timed);
-    float OnScale(const ScriptEvent& event, bool timed);
+    float OnAnimationCreate(const ScriptEvent& event, bool timed);  // "애니메이션생성"
+    float OnAnimationDelete(const ScriptEvent& event, bool timed);  // "애니메이션삭제"
+    float OnAnimationAdd(const ScriptEvent& event, bool timed);     // "애니메이션추가"
+    float OnAnimation(const ScriptEvent& event, bool timed);        // "애니메이션"
+    float OnShakeScreen(const ScriptEvent& event, bool timed);      // "화면흔들기"
+    float OnShakePicture(const ScriptEvent& event, bool timed);     // "CG흔들기"
+    float OnScale(const ScriptEvent& event, bool timed);            // "스케일"
 
 public:
     // Dialogue, sound and choices: ScriptDialogue.cpp, ScriptSound.cpp, ScriptChoice.cpp
-    // Each command handler performs its command and returns its continue delay in seconds
-    // (0 = next frame, kWaitForResume = wait); `timed` false makes its durations 0.
     // ---------------------------------------------------------------------------------------
     void OnTouchesBegan(const lf::Vec2& point) override;
     void OnTouchesMoved(const lf::Vec2& point) override;

@@ -102,7 +102,7 @@ constexpr bool RowsFollowEnum() {
     }
     return true;
 }
-static_assert(std::size(kTable) == 67, "the script language has 67 command words");
+static_assert(std::size(kTable) == kScriptCommandCount, "the script language has 67 command words");
 static_assert(RowsFollowEnum(), "each row's command must equal its position");
 
 const std::string kEmpty;

@@ -101,6 +101,7 @@ enum class ScriptArg : std::uint8_t {
 };
 
 inline constexpr std::size_t kMaxScriptArgs = 12;
+inline constexpr std::size_t kScriptCommandCount = 67;
 
 struct ScriptCommandInfo {
     std::string_view word;  // the command word, UTF-8, matched byte for byte

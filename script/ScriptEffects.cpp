@@ -1,9 +1,11 @@
 // Frame animations defined by scripts, shaking the layer or one picture, and scaling a picture.
+#include <cmath>
+
 #include "engine/core/Actions.h"
 #include "engine/core/Sprite.h"
 #include "script/CScriptLayer.h"
 
-float CScriptLayer::OnAnimationCreate(const ScriptEvent& event) {
+float CScriptLayer::OnAnimationCreate(const ScriptEvent& event, bool) {
     const std::string& name = ScriptArgText(event, 1);
     g_mapAnimation.insert_or_assign(name, std::vector<std::string>{});
     // Kept non-negative so a frame time can never turn into a wait.
@@ -11,7 +13,13 @@ float CScriptLayer::OnAnimationCreate(const ScriptEvent& event) {
     return 0.0f;
 }
 
-float CScriptLayer::OnAnimationAdd(const ScriptEvent& event) {
+float CScriptLayer::OnAnimationDelete(const ScriptEvent& event, bool) {
+    g_mapAnimation.erase(ScriptArgText(event, 1));
+    g_mapAnimationFrameTime.erase(ScriptArgText(event, 1));
+    return 0.0f;
+}
+
+float CScriptLayer::OnAnimationAdd(const ScriptEvent& event, bool) {
     const std::string& file = ScriptArgText(event, 2);
     auto it = g_mapAnimation.find(ScriptArgText(event, 1));
     if (!file.empty() && it != g_mapAnimation.end()) it->second.push_back(file);
@@ -47,18 +55,50 @@ float CScriptLayer::OnAnimation(const ScriptEvent& event, bool timed) {
 
 namespace {
 
-// `count` shakes of `seconds` in all around `centre`, one after another: out by -amplitude, over to
-// +amplitude, back to the centre.
+// `count` shakes of `seconds` in all around `centre`, one after another: out to centre - offset over
+// the first quarter of each, over to centre + offset over the middle half, back over the last quarter.
+// One action whatever the count, the position worked out from the elapsed time: a count of two billion
+// costs a frame no more than a count of one.
+class Shake : public lf::ActionInterval {
+public:
+    static Shake* create(float seconds, int count, const lf::Vec2& centre, const lf::Vec2& offset) {
+        auto* shake = new Shake(seconds, count, centre, offset);
+        shake->autorelease();
+        return shake;
+    }
+
+    void update(float t) override {
+        if (target_ == nullptr) return;
+        if (t >= 1 || duration_ <= 0) {
+            target_->setPosition(centre_);
+            return;
+        }
+        const double shakes = elapsed_ / double(duration_) * double(count_);
+        const float phase = float(shakes - std::floor(shakes));
+        lf::Vec2 at = centre_;
+        if (phase < 0.25f) {
+            at = centre_ - offset_ * (phase / 0.25f);
+        } else if (phase < 0.75f) {
+            at = centre_ - offset_ + offset_ * (2.0f * (phase - 0.25f) / 0.5f);
+        } else {
+            at = centre_ + offset_ - offset_ * ((phase - 0.75f) / 0.25f);
+        }
+        target_->setPosition(at);
+    }
+
+private:
+    Shake(float seconds, int count, const lf::Vec2& centre, const lf::Vec2& offset)
+        : ActionInterval(seconds), count_(count), centre_(centre), offset_(offset) {}
+    int count_;
+    lf::Vec2 centre_;
+    lf::Vec2 offset_;
+};
+
 void RunShakes(lf::Node* node, const lf::Vec2& centre, bool vertical, int count, float amplitude,
                float seconds) {
     if (count <= 0) return;
-    float each = seconds / float(count);
-    lf::Vec2 offset = vertical ? lf::Vec2(0, amplitude) : lf::Vec2(amplitude, 0);
-    for (int i = 0; i < count; ++i) {
-        node->runAction(lf::Sequence::create(
-            lf::DelayTime::create(float(i) * each), lf::MoveTo::create(0.25f * each, centre - offset),
-            lf::MoveTo::create(0.5f * each, centre + offset), lf::MoveTo::create(0.25f * each, centre)));
-    }
+    const lf::Vec2 offset = vertical ? lf::Vec2(0, amplitude) : lf::Vec2(amplitude, 0);
+    node->runAction(Shake::create(seconds, count, centre, offset));
 }
 
 }  // namespace

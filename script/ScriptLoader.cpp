@@ -213,7 +213,10 @@ const std::optional<ScriptLoadError>& LastScriptLoadError() {
 void CScriptLayer::LoadScriptFile(const std::string& file) {
     std::optional<std::string> bytes = lf::FileUtils::getInstance()->getFileData(file);
     // Compared after normalising: files that differ only in line ends build the same table.
-    if (bytes) NormalizeLineEnds(*bytes);
+    if (bytes) {
+        NormalizeLineEnds(*bytes);
+        lf::PadForXmlParser(*bytes);
+    }
     LastScriptFile& last = LastLoad();
     if (bytes && last.loaded && g_mapScript.size() == last.scripts && *bytes == last.bytes) return;
 
@@ -226,7 +229,7 @@ void CScriptLayer::LoadScriptFile(const std::string& file) {
         return;
     }
     // The stream bounds each node's nesting before parsing it; the whole document is checked whole.
-    if (!ScriptStream(*bytes).Read()) {
+    if (!lf::XmlCharactersWhole(*bytes) || !ScriptStream(*bytes).Read()) {
         ClearTable();
         if (std::optional<std::size_t> deep = lf::XmlTooDeepAt(*bytes)) {
             const lf::XmlPosition at = lf::XmlPositionOf(*bytes, *deep);

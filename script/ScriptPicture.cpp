@@ -76,6 +76,14 @@ float CScriptLayer::OnFade(const ScriptEvent& event, bool timed, std::uint8_t op
     return seconds;
 }
 
+float CScriptLayer::OnFadeIn(const ScriptEvent& event, bool timed) {
+    return OnFade(event, timed, 255);
+}
+
+float CScriptLayer::OnFadeOut(const ScriptEvent& event, bool timed) {
+    return OnFade(event, timed, 0);
+}
+
 float CScriptLayer::OnMove(const ScriptEvent& event, bool timed) {
     float seconds = ScriptArgSeconds(event, 4, timed);
     if (lf::Node* target = GetScriptTarget(ScriptArgText(event, 1))) {
@@ -120,9 +128,24 @@ float CScriptLayer::OnWait(const ScriptEvent&, bool timed) {
     return kWaitForResume;
 }
 
+float CScriptLayer::OnDelay(const ScriptEvent& event, bool timed) {
+    return ScriptArgSeconds(event, 1, timed);
+}
+
+float CScriptLayer::OnCallScript(const ScriptEvent& event, bool) {
+    LoadScript(ScriptArgText(event, 1));
+    return 0.0f;
+}
+
 float CScriptLayer::OnScriptTimer(const ScriptEvent& event, bool timed) {
     g_strScriptName = ScriptArgText(event, 1);
     g_fScriptTimer = ScriptArgSeconds(event, 2, timed);
+    return 0.0f;
+}
+
+float CScriptLayer::OnScriptTimerOff(const ScriptEvent&, bool) {
+    g_fScriptTimer = -1.0f;
+    g_strScriptName.clear();
     return 0.0f;
 }
 
@@ -131,4 +154,18 @@ float CScriptLayer::OnScriptClean(const ScriptEvent& event, bool) {
     g_listEventList.clear();
     LoadScript(ScriptArgText(event, 1));
     return 0.0f;
+}
+
+float CScriptLayer::OnBookMark(const ScriptEvent& event, bool) {
+    g_strBookMark = ScriptArgText(event, 1);
+    return 0.0f;
+}
+
+float CScriptLayer::OnContinuousRun(const ScriptEvent& event, bool) {
+    g_bNotDelay = ScriptArgFlag(event, 1, 'y');
+    return 0.0f;
+}
+
+float CScriptLayer::OnVibration(const ScriptEvent&, bool) {
+    return 0.0f;  // scripts vibrate through the play scene's callbacks
 }

@@ -39,7 +39,21 @@ std::int32_t Wrap(std::uint32_t bits) {
 
 }  // namespace
 
-float CScriptLayer::OnStoreVariable(const ScriptEvent& event, bool global) {
+float CScriptLayer::OnVariable(const ScriptEvent& event, bool) {
+    return StoreVariable(event, false);
+}
+
+float CScriptLayer::OnGlobalVariable(const ScriptEvent& event, bool) {
+    return StoreVariable(event, true);
+}
+
+float CScriptLayer::OnVariableDelete(const ScriptEvent& event, bool) {
+    g_mapVariable.erase(ScriptArgText(event, 1));
+    g_mapGlobalVariable.erase(ScriptArgText(event, 1));
+    return 0.0f;
+}
+
+float CScriptLayer::StoreVariable(const ScriptEvent& event, bool global) {
     const std::string& name = ScriptArgText(event, 1);
     std::int32_t value = ScriptArgInt(event, 2);
     g_mapVariable.erase(name);
@@ -48,7 +62,15 @@ float CScriptLayer::OnStoreVariable(const ScriptEvent& event, bool global) {
     return 0.0f;
 }
 
-float CScriptLayer::OnCondition(const ScriptEvent& event, bool withElse) {
+float CScriptLayer::OnCondition(const ScriptEvent& event, bool) {
+    return TestCondition(event, false);
+}
+
+float CScriptLayer::OnConditionElse(const ScriptEvent& event, bool) {
+    return TestCondition(event, true);
+}
+
+float CScriptLayer::TestCondition(const ScriptEvent& event, bool withElse) {
     int op = ComparisonIndex(ScriptArgText(event, 2));
     if (op < 0) return 0.0f;
     bool holds = Compare(op, GetVariable(ScriptArgText(event, 1)), ScriptArgInt(event, 3));
@@ -60,7 +82,7 @@ float CScriptLayer::OnCondition(const ScriptEvent& event, bool withElse) {
     return 0.0f;
 }
 
-float CScriptLayer::OnArithmetic(const ScriptEvent& event) {
+float CScriptLayer::OnArithmetic(const ScriptEvent& event, bool) {
     const std::string& name = ScriptArgText(event, 1);
     auto entry = g_mapVariable.find(name);
     if (entry == g_mapVariable.end()) {
@@ -79,7 +101,7 @@ float CScriptLayer::OnArithmetic(const ScriptEvent& event) {
         entry->second = Wrap(a * b);
     } else if (op == "나누기") {
         if (operand == 0) {
-            lf::Log("Divide By Zero : %s", name.c_str());
+            lf::Log(lf::LogLevel::Warning, "Divide By Zero : %s", name.c_str());
         } else if (value == INT32_MIN && operand == -1) {
             entry->second = INT32_MIN;  // the one quotient that does not fit wraps to itself
         } else {
@@ -89,7 +111,12 @@ float CScriptLayer::OnArithmetic(const ScriptEvent& event) {
     return 0.0f;
 }
 
-float CScriptLayer::OnHappyEnding(const ScriptEvent&) {
+float CScriptLayer::OnLanguage(const ScriptEvent& event, bool) {
+    if (ScriptArgText(event, 1) == "한국어") LoadScript(ScriptArgText(event, 2));
+    return 0.0f;
+}
+
+float CScriptLayer::OnHappyEnding(const ScriptEvent&, bool) {
     static const std::string kName = "해피엔딩";
     g_mapVariable.erase(kName);
     g_mapGlobalVariable.insert_or_assign(kName, 1);
@@ -129,15 +156,15 @@ float CScriptLayer::OnText(const ScriptEvent& event, bool) {
     return 0.0f;
 }
 
-bool CScriptLayer::OnCallFunction(const ScriptEvent& event) {
+float CScriptLayer::OnCallFunction(const ScriptEvent& event, bool) {
     const std::string& name = ScriptArgText(event, 1);
     auto it = g_mapCallFunC.find(name);
     if (it == g_mapCallFunC.end()) {
         // Going on keeps a script from hanging on a callback nobody registered.
-        lf::Log("CallFunC Not Found : %s", name.c_str());
-        return false;
+        lf::Log(lf::LogLevel::Warning, "CallFunC Not Found : %s", name.c_str());
+        return 0.0f;
     }
     // On the next action update, not inside the dispatcher.
     runAction(lf::CallFunc::create(it->second.pFunction));
-    return true;
+    return kResumedByCallback;
 }

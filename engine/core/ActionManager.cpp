@@ -12,7 +12,7 @@ namespace lf {
 void ActionManager::addAction(Action* action, Node* target) {
     if (!action || !target) return;
     if (action->getTarget()) {
-        Log("ActionManager: an action can run on one node at a time");
+        Log(LogLevel::Error, "ActionManager: an action can run on one node at a time");
         return;
     }
     action->retain();

@@ -46,7 +46,7 @@ void Director::applySceneSwitch() {
 }
 
 void Director::runFrame(float dt) {
-    dt_ = dt;
+    state_.dt = dt;
     // 1. Deliver queued input (touches and keys) to menus and layers, so this frame's actions and
     //    updates already see what a touch did.
     touchDispatcher_.dispatchPending();
@@ -59,11 +59,11 @@ void Director::runFrame(float dt) {
     //    new one enters; the new scene's actions and updates run from the next frame.
     applySceneSwitch();
     // 5. Draw, only when a renderer is attached (never headless) and frames are wanted.
-    if (renderer_ && drawsFrames_) drawScene();
+    if (renderer_ && state_.drawsFrames) drawScene();
     // 6. Release what the frame dropped: autoreleased objects, removed nodes, the replaced scene.
     AutoreleasePool::getInstance()->clear();
-    ++frames_;
-    totalTime_ += dt;
+    ++state_.frames;
+    state_.totalTime += dt;
 }
 
 void Director::drawScene() {
@@ -91,15 +91,7 @@ void Director::reset() {
     actionManager_.removeAllActions();
     scheduler_.unscheduleAll();
     AutoreleasePool::getInstance()->clear();
-    winSize_ = Size(1280, 720);
-    interval_ = 1.0 / 60;
-    animating_ = true;
-    displayStats_ = false;
-    drawsFrames_ = true;
-    ended_ = false;
-    frames_ = 0;
-    totalTime_ = 0;
-    dt_ = 0;
+    state_ = State{};
 }
 
 }  // namespace lf

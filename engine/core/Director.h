@@ -29,28 +29,26 @@ public:
     Scene* getNextScene() const { return next_; }
 
     // Window size in points.
-    const Size& getWinSize() const { return winSize_; }
-    void setWinSize(const Size& size) { winSize_ = size; }
-    Size getVisibleSize() const { return winSize_; }
+    const Size& getWinSize() const { return state_.winSize; }
+    void setWinSize(const Size& size) { state_.winSize = size; }
+    Size getVisibleSize() const { return state_.winSize; }
     Vec2 getVisibleOrigin() const { return {}; }
 
-    void setAnimationInterval(double seconds) { interval_ = seconds; }
-    double getAnimationInterval() const { return interval_; }
+    void setAnimationInterval(double seconds) { state_.interval = seconds; }
+    double getAnimationInterval() const { return state_.interval; }
     // The platform loop calls runFrame only while animating.
-    void stopAnimation() { animating_ = false; }
-    void startAnimation() { animating_ = true; }
-    bool isAnimating() const { return animating_; }
-    void setDisplayStats(bool show) { displayStats_ = show; }
-    bool isDisplayStats() const { return displayStats_; }
+    void stopAnimation() { state_.animating = false; }
+    void startAnimation() { state_.animating = true; }
+    bool isAnimating() const { return state_.animating; }
     // Asks the platform loop to finish.
-    void end() { ended_ = true; }
-    bool isEnded() const { return ended_; }
+    void end() { state_.ended = true; }
+    bool isEnded() const { return state_.ended; }
 
     // Frames completed (inside a frame: those before it).
-    uint64_t getTotalFrames() const { return frames_; }
+    uint64_t getTotalFrames() const { return state_.frames; }
     // Sum of the dt of every frame completed.
-    double getTotalTime() const { return totalTime_; }
-    float getDeltaTime() const { return dt_; }
+    double getTotalTime() const { return state_.totalTime; }
+    float getDeltaTime() const { return state_.dt; }
 
     Scheduler* getScheduler() { return &scheduler_; }
     ActionManager* getActionManager() { return &actionManager_; }
@@ -61,32 +59,37 @@ public:
     void setClearColor(const Color4F& color) { clearColor_ = color; }
     // Off: step 5 is skipped even with a renderer attached (drawScene() still draws on request), e.g. a
     // headless run that only wants a picture now and then. On by default.
-    void setDrawsFrames(bool draws) { drawsFrames_ = draws; }
-    bool drawsFrames() const { return drawsFrames_; }
+    void setDrawsFrames(bool draws) { state_.drawsFrames = draws; }
+    bool drawsFrames() const { return state_.drawsFrames; }
 
     // One frame of dt seconds (see Director.cpp for the steps).
     void runFrame(float dt);
     // Draws the running scene now (step 5 on its own, e.g. for a screenshot).
     void drawScene();
 
-    // Releases the scenes and forgets every action, timer, input and counter (tests, shutdown).
+    // Releases the scenes, forgets every action, timer, input and counter and returns the settings above
+    // to their defaults (tests, shutdown).
     void reset();
 
 private:
     Director() = default;
     void applySceneSwitch();
 
+    // What reset() returns to its defaults, each written here once.
+    struct State {
+        Size winSize{1280, 720};
+        double interval = 1.0 / 60;
+        bool animating = true;
+        bool drawsFrames = true;
+        bool ended = false;
+        uint64_t frames = 0;
+        double totalTime = 0;
+        float dt = 0;
+    };
+
     Scene* running_ = nullptr;  // retained
     Scene* next_ = nullptr;     // retained
-    Size winSize_{1280, 720};
-    double interval_ = 1.0 / 60;
-    bool animating_ = true;
-    bool displayStats_ = false;
-    bool drawsFrames_ = true;
-    bool ended_ = false;
-    uint64_t frames_ = 0;
-    double totalTime_ = 0;
-    float dt_ = 0;
+    State state_;
     Color4F clearColor_{0, 0, 0, 1};
     Renderer* renderer_ = nullptr;
     Scheduler scheduler_;

@@ -3,9 +3,9 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
+#include "FileRead.h"
 #include "Log.h"
 
 namespace fs = std::filesystem;
@@ -85,17 +85,7 @@ bool FileUtils::isFileExist(const std::string& name) const {
 std::optional<std::string> FileUtils::getFileData(const std::string& name) const {
     std::optional<std::string> path = resolve(name);
     if (!path) return std::nullopt;
-    // One allocation of the file's size: script files run to megabytes.
-    std::ifstream in(*path, std::ios::binary | std::ios::ate);
-    if (!in) return std::nullopt;
-    const std::streamoff size = in.tellg();
-    if (size < 0) return std::nullopt;
-    std::string bytes(size_t(size), '\0');
-    in.seekg(0);
-    in.read(bytes.data(), std::streamsize(size));
-    if (in.bad()) return std::nullopt;
-    bytes.resize(size_t(in.gcount()));  // the file may have shrunk meanwhile
-    return bytes;
+    return ReadWholeFile(*path);
 }
 
 void FileUtils::setWritablePath(const std::string& dir) {
@@ -103,7 +93,7 @@ void FileUtils::setWritablePath(const std::string& dir) {
     if (writablePath_.empty()) return;
     std::error_code ec;
     fs::create_directories(writablePath_, ec);
-    if (ec) Log("FileUtils: cannot create the writable directory %s", writablePath_.c_str());
+    if (ec) Log(LogLevel::Error, "FileUtils: cannot create the writable directory %s", writablePath_.c_str());
 }
 
 void FileUtils::reset() {

@@ -152,11 +152,12 @@ void LabelTTF::resolveFont() {
         }
         // The bundled name stands for NanumGothic itself; without the file the system copy serves.
         if (fontName_ != kBundledFont)
-            Log("LabelTTF: cannot open font %s, using the default font", fontName_.c_str());
+            Log(LogLevel::Warning, "LabelTTF: cannot open font %s, using the default font",
+                fontName_.c_str());
     }
     fontPath_ = defaultFontPath();
     if (!usable(fontPath_)) {
-        Log("LabelTTF: cannot open font %s", fontPath_.c_str());
+        Log(LogLevel::Warning, "LabelTTF: cannot open font %s", fontPath_.c_str());
         fontPath_.clear();
     }
 }

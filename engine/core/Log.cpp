@@ -17,16 +17,12 @@ std::vector<LogCapture*>& captures() {
     return list;
 }
 
-std::function<void(const std::string&)>& listener() {
-    static std::function<void(const std::string&)> fn;
+std::function<void(LogLevel, const std::string&)>& listener() {
+    static std::function<void(LogLevel, const std::string&)> fn;
     return fn;
 }
 
-}  // namespace
-
-void Log(const char* fmt, ...) {
-    va_list args;
-    va_start(args, fmt);
+std::string Format(const char* fmt, va_list args) {
     va_list copy;
     va_copy(copy, args);
     int length = std::vsnprintf(nullptr, 0, fmt, copy);
@@ -37,19 +33,59 @@ void Log(const char* fmt, ...) {
         std::vsnprintf(line.data(), line.size(), fmt, args);
         line.resize(size_t(length));
     }
-    va_end(args);
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
-
-#ifdef __ANDROID__
-    __android_log_print(ANDROID_LOG_DEBUG, "lanternfly", "%s", line.c_str());
-#else
-    std::fprintf(stderr, "%s\n", line.c_str());
-#endif
-    for (LogCapture* capture : captures()) capture->lines_.push_back(line);
-    if (listener()) listener()(line);
+    return line;
 }
 
-void SetLogListener(std::function<void(const std::string&)> fn) {
+}  // namespace
+
+std::string_view LogLevelName(LogLevel level) {
+    switch (level) {
+        case LogLevel::Debug:
+            return "debug";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
+    }
+    return "info";
+}
+
+void WriteLogLine(LogLevel level, std::string line) {
+#ifdef __ANDROID__
+    static constexpr android_LogPriority kPriority[] = {ANDROID_LOG_DEBUG, ANDROID_LOG_INFO, ANDROID_LOG_WARN,
+                                                        ANDROID_LOG_ERROR};
+    __android_log_print(kPriority[static_cast<int>(level)], "lanternfly", "%s", line.c_str());
+#else
+    const std::string_view name = LogLevelName(level);
+    std::fprintf(stderr, "[%.*s] %s\n", static_cast<int>(name.size()), name.data(), line.c_str());
+#endif
+    for (LogCapture* capture : captures()) {
+        capture->lines_.push_back(line);
+        capture->levels_.push_back(level);
+    }
+    if (listener()) listener()(level, line);
+}
+
+void Log(LogLevel level, const char* fmt, ...) {
+    va_list args;
+    va_start(args, fmt);
+    std::string line = Format(fmt, args);
+    va_end(args);
+    WriteLogLine(level, std::move(line));
+}
+
+void Log(const char* fmt, ...) {
+    va_list args;
+    va_start(args, fmt);
+    std::string line = Format(fmt, args);
+    va_end(args);
+    WriteLogLine(LogLevel::Info, std::move(line));
+}
+
+void SetLogListener(std::function<void(LogLevel, const std::string&)> fn) {
     listener() = std::move(fn);
 }
 
@@ -61,10 +97,30 @@ LogCapture::~LogCapture() {
     std::erase(captures(), this);
 }
 
+std::vector<std::string> LogCapture::linesAtLeast(LogLevel level) const {
+    std::vector<std::string> found;
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        if (levels_[i] >= level) found.push_back(lines_[i]);
+    }
+    return found;
+}
+
 int LogCapture::count(std::string_view text) const {
     int n = 0;
     for (const std::string& line : lines_) n += line.find(text) != std::string::npos ? 1 : 0;
     return n;
+}
+
+std::string Quote(std::string_view text, std::size_t limit) {
+    std::size_t end = 0;
+    for (std::size_t characters = 0; end < text.size() && characters < limit; ++characters) {
+        ++end;
+        while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
+    }
+    std::string out = "\"";
+    out.append(text.substr(0, end));
+    out += end < text.size() ? "\"..." : "\"";
+    return out;
 }
 
 }  // namespace lf

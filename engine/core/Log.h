@@ -1,7 +1,8 @@
 // The engine's one logging call, plus a capture for tests and a listener for the player's trace.
-// Lines go to standard error on the desktop and to the Android log on Android.
+// Lines go to standard error on the desktop, led by their level, and to the Android log on Android.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -9,11 +10,27 @@
 
 namespace lf {
 
+// How much a line matters: Debug traces the game's course, Info reports what it did, Warning something
+// it could not do and went on without (a damaged file, a missing picture), Error a fault in the program or
+// the machine that loses a feature (no window, a save that cannot be written).
+enum class LogLevel : std::uint8_t { Debug, Info, Warning, Error };
+
+// "debug", "info", "warning" or "error".
+std::string_view LogLevelName(LogLevel level);
+
 // printf-style; a trailing newline in the format is dropped so every call is one line.
+void Log(LogLevel level, const char* fmt, ...) __attribute__((format(printf, 2, 3)));
+// The same at Info.
 void Log(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 
+// Outside text (a word from a script or an input file) as log and error lines quote it: in double
+// quotes, cut to its first `limit` characters (never inside a UTF-8 character) and then "...", so a
+// 10 MB word makes a short line.
+inline constexpr std::size_t kQuoteLimit = 80;
+std::string Quote(std::string_view text, std::size_t limit = kQuoteLimit);
+
 // Receives every line after it is written (null to remove). Used by the headless player's trace.
-void SetLogListener(std::function<void(const std::string&)> listener);
+void SetLogListener(std::function<void(LogLevel, const std::string&)> listener);
 
 // While alive, collects every logged line (captures nest; each sees all lines written in its lifetime).
 class LogCapture {
@@ -24,14 +41,20 @@ public:
     LogCapture& operator=(const LogCapture&) = delete;
 
     const std::vector<std::string>& lines() const { return lines_; }
+    // The captured lines of `level` or above, so a test can fail on an unexpected warning.
+    std::vector<std::string> linesAtLeast(LogLevel level) const;
     // Number of captured lines that contain `text`.
     int count(std::string_view text) const;
     bool contains(std::string_view text) const { return count(text) > 0; }
-    void clear() { lines_.clear(); }
+    void clear() {
+        lines_.clear();
+        levels_.clear();
+    }
 
 private:
-    friend void Log(const char*, ...);
+    friend void WriteLogLine(LogLevel level, std::string line);
     std::vector<std::string> lines_;
+    std::vector<LogLevel> levels_;  // one per line
 };
 
 }  // namespace lf

@@ -92,16 +92,16 @@ void Node::addChild(Node* child, int zOrder) {
 
 void Node::addChild(Node* child, int zOrder, int tag) {
     if (!child) {
-        Log("Node::addChild: no child given");
+        Log(LogLevel::Error, "Node::addChild: no child given");
         return;
     }
     if (child->parent_) {
-        Log("Node::addChild: the child already has a parent");
+        Log(LogLevel::Error, "Node::addChild: the child already has a parent");
         return;
     }
     for (const Node* n = this; n; n = n->parent_)
         if (n == child) {
-            Log("Node::addChild: a node cannot become its own descendant");
+            Log(LogLevel::Error, "Node::addChild: a node cannot become its own descendant");
             return;
         }
     child->retain();
@@ -282,7 +282,7 @@ void Node::visitChildren(Renderer* renderer, bool negativeZ) {
 
 Action* Node::runAction(Action* action) {
     if (!action) {
-        Log("Node::runAction: no action given");
+        Log(LogLevel::Error, "Node::runAction: no action given");
         return nullptr;
     }
     Director::getInstance()->getActionManager()->addAction(action, this);

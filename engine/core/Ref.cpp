@@ -11,7 +11,7 @@ Ref::~Ref() = default;
 
 void Ref::release() {
     if (refCount_ == 0) {
-        Log("Ref: release of an object that is already gone");
+        Log(LogLevel::Error, "Ref: release of an object that is already gone");
         return;
     }
     if (--refCount_ == 0) delete this;

@@ -25,7 +25,7 @@ RenderTexture::~RenderTexture() {
 bool RenderTexture::initWithSize(int width, int height) {
     texture_ = Texture2D::createRenderTarget(width, height);
     if (!texture_) {
-        Log("RenderTexture: invalid size %dx%d", width, height);
+        Log(LogLevel::Warning, "RenderTexture: invalid size %dx%d", width, height);
         return false;
     }
     texture_->retain();

@@ -25,7 +25,7 @@ void Renderer::popMatrix() {
     if (stack_.size() > 1)
         stack_.pop_back();
     else
-        Log("Renderer: transform stack popped more often than pushed");
+        Log(LogLevel::Error, "Renderer: transform stack popped more often than pushed");
 }
 
 void Renderer::multiplyMatrix(const AffineTransform& t) {
@@ -40,7 +40,8 @@ void Renderer::drawTriangles(const TextureHandle* texture, std::span<const Verte
                              std::span<const uint16_t> indices, const BlendFunc& blend) {
     for (uint16_t i : indices)
         if (i >= vertices.size()) {
-            Log("Renderer: triangle index %u outside %zu vertices", unsigned(i), vertices.size());
+            Log(LogLevel::Error, "Renderer: triangle index %u outside %zu vertices", unsigned(i),
+                vertices.size());
             return;
         }
     const AffineTransform& m = getMatrix();
@@ -85,7 +86,7 @@ void Renderer::beginRenderTarget(TextureHandle* target, int width, int height) {
 
 void Renderer::endRenderTarget() {
     if (targets_.empty()) {
-        Log("Renderer: endRenderTarget without beginRenderTarget");
+        Log(LogLevel::Error, "Renderer: endRenderTarget without beginRenderTarget");
         return;
     }
     targets_.pop_back();

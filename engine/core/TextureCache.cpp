@@ -15,19 +15,19 @@ TextureCache* TextureCache::getInstance() {
 Texture2D* TextureCache::addImage(const std::string& file) {
     if (auto it = textures_.find(file); it != textures_.end()) return it->second;
     if (file.empty()) {
-        Log("TextureCache: no image file name given");
+        Log(LogLevel::Warning, "TextureCache: no image file name given");
         return nullptr;
     }
     std::optional<std::string> bytes = FileUtils::getInstance()->getFileData(file);
     if (!bytes) {
-        Log("TextureCache: cannot find image %s", file.c_str());
+        Log(LogLevel::Warning, "TextureCache: cannot find image %s", file.c_str());
         return nullptr;
     }
     ImageCodec* codec = Platform::current() ? Platform::current()->imageCodec() : nullptr;
     std::optional<Image> image = codec ? codec->decode(*bytes) : std::nullopt;
     Texture2D* texture = image ? Texture2D::make(std::move(*image)) : nullptr;
     if (!texture) {
-        Log("TextureCache: cannot decode image %s", file.c_str());
+        Log(LogLevel::Warning, "TextureCache: cannot decode image %s", file.c_str());
         return nullptr;
     }
     texture->setPath(FileUtils::getInstance()->fullPathForFilename(file));

@@ -110,7 +110,30 @@ std::string_view UpToNul(std::string_view xml) {
     return xml.substr(0, std::min(xml.size(), xml.find('\0')));
 }
 
+// The bytes TinyXML takes a UTF-8 character to have, by its first byte.
+int CharacterLength(unsigned char lead) {
+    if (lead >= 0xc2 && lead <= 0xdf) return 2;
+    if (lead >= 0xe0 && lead <= 0xef) return 3;
+    if (lead >= 0xf0 && lead <= 0xf4) return 4;
+    return 1;
+}
+
 }  // namespace
+
+void PadForXmlParser(std::string& text) {
+    text.append(3, '\0');  // with the terminator: a four-byte step from the last byte stays inside
+}
+
+bool XmlCharactersWhole(std::string_view xml) {
+    xml = UpToNul(xml);
+    for (std::size_t i = 0; i < xml.size(); ++i) {
+        const int length = CharacterLength(Byte(xml, i));
+        for (int k = 1; k < length; ++k) {
+            if (Byte(xml, i + k) < 0x80) return false;  // an ASCII byte (markup, or the end) is stepped over
+        }
+    }
+    return true;
+}
 
 std::size_t XmlSkipWhiteSpace(std::string_view xml, std::size_t pos) {
     while (pos < xml.size()) {

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace lf {
@@ -41,6 +42,15 @@ std::size_t XmlNodeEnd(std::string_view xml, std::size_t pos, int limit = kXmlDe
 // The offset just past the one tag or other markup that starts at `pos` (a '<'); npos when the text
 // ends first.
 std::size_t XmlMarkupEnd(std::string_view xml, std::size_t pos);
+
+// TinyXML steps over a UTF-8 character by the length its first byte announces, whatever follows: a
+// character cut short makes it step over the markup behind it, or over the end of the text. Appends
+// the NULs that keep such a step inside the buffer; parse `text.c_str()` (the text ends at the first NUL).
+void PadForXmlParser(std::string& text);
+
+// True when no character of `xml` is cut short that way, so TinyXML reads its markup where the scan
+// sees it.
+bool XmlCharactersWhole(std::string_view xml);
 
 // TinyXML's whitespace, which includes the byte-order marks it skips.
 std::size_t XmlSkipWhiteSpace(std::string_view xml, std::size_t pos);

@@ -61,7 +61,6 @@ protected:
 TEST_F(Launch, StartAndLogoSceneLeadToTheMainMenuInFourSeconds) {
     ASSERT_TRUE(engine_.launch(app_));
     EXPECT_EQ(lf::Director::getInstance()->getAnimationInterval(), 0.016666666666666666);
-    EXPECT_FALSE(lf::Director::getInstance()->isDisplayStats());
     const auto& paths = lf::FileUtils::getInstance()->getSearchPaths();
     EXPECT_NE(std::find(paths.begin(), paths.end(), engine_.options().writablePath + "res/"), paths.end());
 

@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "tests/data/DataTestSupport.h"
+#include "tests/support/TableRow.h"
 
 using CatalogTest = DataTest;
 
@@ -115,10 +116,13 @@ TEST_F(CatalogTest, UnreadableCatalogsLeaveTheCatalogAsItWas) {
         {"Broken.xml", "<SceneInfo><Scene>", "Xml Load Error : Broken.xml"},
         {"Missing.xml", std::nullopt, "Xml Load Error : Missing.xml"},
         {"Deep.xml", deep, "Xml Load Error : Deep.xml"},  // beyond what the parser's stack holds
+        {"Cut.xml", "<SceneInfo><Scene><Name>\xeb",
+         "Xml Load Error : Cut.xml"},  // the last character cut short
         {"Other.xml", "<ItemInfo><Scene><Name>X</Name></Scene></ItemInfo>", "Xml Load Success : Other.xml"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.file);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(RowLabel(i, c.file));
         if (c.content) PutFile(Resource(c.file), *c.content);
         lf::LogCapture log;
         scenes->loadXMLFile(c.file);

@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "tests/data/DataTestSupport.h"
+#include "tests/support/TableRow.h"
 
 using DamagedFilesTest = DataTest;
 using Variables = std::map<std::string, std::int32_t>;
@@ -64,8 +65,9 @@ TEST_F(DamagedFilesTest, EachDamagedFileReadsAsWhatIsCompleteOrItsDefault) {
          }},
     };
     CDataManager* data = CDataManager::getInstance();
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(RowLabel(i, c.what));
         PutStored(c.file, c.bytes);
         lf::LogCapture log;
         c.check(*data);

@@ -5,6 +5,7 @@
 #include "data/CFileEasy.h"
 #include "engine/core/Log.h"
 #include "tests/data/DataTestSupport.h"
+#include "tests/support/TableRow.h"
 
 namespace {
 
@@ -97,8 +98,9 @@ TEST_F(FileEasyTest, CheckWritableFileCopiesOnlyWhatIsMissing) {
         {"ValueData_0.dat", nullptr, "resource bytes", "resource bytes", "Write Copy"},
         {"ValueData_9.dat", nullptr, nullptr, nullptr, "ValueData_9.dat don't exist in Resources"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(RowLabel(i, c.name));
         if (c.stored) PutStored(c.name, c.stored);
         if (c.resource) PutFile(Resource(c.name), c.resource);
         lf::LogCapture log;

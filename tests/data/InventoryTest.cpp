@@ -1,6 +1,7 @@
 // The inventory and its mirror in the script variables: adding twice, removing, restoring from a
 // variable file (value 2 is not possession, three-digit items in name order), combining and splitting.
 #include "tests/data/DataTestSupport.h"
+#include "tests/support/TableRow.h"
 
 class InventoryTest : public DataTest {
 protected:
@@ -79,10 +80,13 @@ TEST_F(InventoryTest, CombiningFollowsOnlyTheDraggedItemsRules) {
         int item;
         bool mixing, division;
     };
-    for (const Case c :
-         {Case{1, true, false}, Case{3, true, true}, Case{4, false, false}, Case{42, false, false}}) {
-        EXPECT_EQ(inventory_->enableMixing({c.item}), c.mixing) << c.item;
-        EXPECT_EQ(inventory_->enableDivision({c.item}), c.division) << c.item;
+    const Case cases[] = {Case{1, true, false}, Case{3, true, true}, Case{4, false, false},
+                          Case{42, false, false}};
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(RowLabel(i, "item", c.item));
+        EXPECT_EQ(inventory_->enableMixing({c.item}), c.mixing);
+        EXPECT_EQ(inventory_->enableDivision({c.item}), c.division);
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "tests/data/DataTestSupport.h"
+#include "tests/support/TableRow.h"
 
 class SlotTest : public DataTest {
 protected:
@@ -30,8 +31,10 @@ protected:
 TEST_F(SlotTest, TheSceneNameIsTheBookmarkUpToItsAct) {
     const std::pair<std::string, std::string> cases[] = {
         {"HallAct_3", "Hall"}, {"Act_HallAct_3", "Hall"}, {"Act_", ""}, {"Hall", "Hall"}, {"", ""}};
-    for (const auto& [bookmark, scene] : cases) {
-        EXPECT_EQ(CDataManager::sceneNameOfBookmark(bookmark), scene) << bookmark;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const auto& [bookmark, scene] = cases[i];
+        SCOPED_TRACE(RowLabel(i, bookmark));
+        EXPECT_EQ(CDataManager::sceneNameOfBookmark(bookmark), scene);
     }
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "data/StringUtil.h"
+#include "tests/support/TableRow.h"
 
 namespace {
 
@@ -37,8 +38,11 @@ TEST(StringUtilTest, SplitsIntoTheNonEmptyPiecesBetweenDelimiters) {
         {"a_b", "", {"a_b"}},
         {"지하_복도", "_", {"지하", "복도"}},
     };
-    for (const Case& c : cases) {
-        EXPECT_EQ(Parts(c.text, c.delimiter), c.parts) << '"' << c.text << "\" by \"" << c.delimiter << '"';
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(
+            RowLabel(i, '"' + std::string(c.text) + '"', "by", '"' + std::string(c.delimiter) + '"'));
+        EXPECT_EQ(Parts(c.text, c.delimiter), c.parts);
     }
 }
 

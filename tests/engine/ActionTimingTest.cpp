@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "tests/engine/EngineTestSupport.h"
+#include "tests/support/TableRow.h"
 
 namespace lf::test {
 namespace {
@@ -29,8 +30,11 @@ TEST_F(ActionTiming, DelayThenCallIsSeenByTheUpdatesOfTheFirstFrameAtOrAfterTheD
         int frame;
     } cases[] = {{0, 1},     {1.0f / 60, 1}, {0.01f, 1}, {0.02f, 2}, {0.1f, 6},  {0.25f, 15},
                  {0.3f, 18}, {0.5f, 30},     {1.0f, 60}, {1.5f, 90}, {2.0f, 120}};
-    for (const Case& c : cases)
-        EXPECT_EQ(FrameSeeingDelayedCall(scene, c.delay, engine), c.frame) << "delay " << c.delay;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(RowLabel(i, "delay", c.delay));
+        EXPECT_EQ(FrameSeeingDelayedCall(scene, c.delay, engine), c.frame);
+    }
 }
 
 TEST(ActionClock, FloatRoundingOfTheFrameIntervalNeverAddsAFrame) {
@@ -106,16 +110,18 @@ TEST_F(ActionTiming, CompositeDurationsEndOnTheRightFrame) {
          },
          12.0f, 720},
     };
-    for (const Case& c : cases) {
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(RowLabel(i, c.name));
         FiniteTimeAction* action = c.make();
-        EXPECT_NEAR(action->getDuration(), c.duration, 1e-5) << c.name;
+        EXPECT_NEAR(action->getDuration(), c.duration, 1e-5);
         Node* node = Node::create();
         scene->addChild(node);
         int endedIn = 0;
         node->runAction(Sequence::create(action, CallFunc::create([&] { endedIn = FrameNumber(); })));
         const int start = FrameNumber();
         engine.step(c.lastFrame + 5);
-        EXPECT_EQ(endedIn - start + 1, c.lastFrame) << c.name;
+        EXPECT_EQ(endedIn - start + 1, c.lastFrame);
         node->removeFromParent();
     }
 }
@@ -125,15 +131,17 @@ TEST_F(ActionTiming, RotateToTurnsTheShorterWayAndEndsOnTheTarget) {
         float from, to, halfway;
     } cases[] = {{350, 10, 360}, {10, 350, 0},   {0, 90, 45},  {0, 270, -45}, {0, 180, 90},
                  {0, -180, 90},  {720, 90, 765}, {-90, 90, 0}, {45, 45, 45}};
-    for (const Case& c : cases) {
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(RowLabel(i, c.from, "->", c.to));
         Node* node = Node::create();
         scene->addChild(node);
         node->setRotation(c.from);
         node->runAction(RotateTo::create(1.0f, c.to));
         engine.step(30);
-        EXPECT_NEAR(node->getRotation(), c.halfway, 0.01) << c.from << " -> " << c.to;
+        EXPECT_NEAR(node->getRotation(), c.halfway, 0.01);
         engine.step(30);
-        EXPECT_FLOAT_EQ(node->getRotation(), c.to) << c.from << " -> " << c.to;
+        EXPECT_FLOAT_EQ(node->getRotation(), c.to);
         EXPECT_EQ(node->numberOfRunningActions(), 0u);
         node->removeFromParent();
     }
@@ -152,20 +160,22 @@ TEST_F(ActionTiming, EasingStartsAtTheStartAndEndsExactlyAtTheEnd) {
         {"exponential in", [](ActionInterval* a) { return EaseExponentialIn::create(a); }, false},
         {"exponential out", [](ActionInterval* a) { return EaseExponentialOut::create(a); }, false},
     };
-    for (const Case& c : cases) {
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(RowLabel(i, c.name));
         ActionInterval* eased = c.wrap(MoveTo::create(1.0f, {100, 0}));
         Node* node = Node::create();
         scene->addChild(node);
         node->runAction(eased);
         engine.step(1);
-        EXPECT_LT(node->getPositionX(), 100) << c.name;
-        EXPECT_GE(node->getPositionX(), 0) << c.name;
+        EXPECT_LT(node->getPositionX(), 100);
+        EXPECT_GE(node->getPositionX(), 0);
         engine.step(29);
         if (c.symmetric) {
-            EXPECT_NEAR(node->getPositionX(), 50, 0.01) << c.name;
+            EXPECT_NEAR(node->getPositionX(), 50, 0.01);
         }
         engine.step(30);
-        EXPECT_FLOAT_EQ(node->getPositionX(), 100) << c.name;
+        EXPECT_FLOAT_EQ(node->getPositionX(), 100);
         node->removeFromParent();
     }
 }

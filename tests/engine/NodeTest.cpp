@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "tests/engine/EngineTestSupport.h"
+#include "tests/support/TableRow.h"
 
 namespace lf::test {
 namespace {
@@ -34,7 +35,9 @@ TEST(NodeGeometry, BoundingBoxFollowsAnchorScaleAndRotation) {
         {"half turn", {0, 0}, 1, 1, 180, {100, 50, 100, 50}},
         {"eighth turn", {0.5f, 0.5f}, 1, 1, 45, {200 - 75 / r2, 100 - 75 / r2, 150 / r2, 150 / r2}},
     };
-    for (const Case& c : cases) {
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(RowLabel(i, c.name));
         Node* node = Node::create();
         node->setContentSize(Size(100, 50));
         node->setPosition(200, 100);
@@ -94,15 +97,20 @@ TEST_F(NodeTree, ChildrenGoByZOrderThenArrivalAndAreFoundByTag) {
     EXPECT_EQ(parent->getChildByTag(99), nullptr);
     parent->removeChildByTag(12, true);
     EXPECT_EQ(order(), (std::vector<int>{13, 14, 11, 10}));
+}
 
-    // Misuse is refused with a log line: a second parent, a loop, no child at all.
+TEST_F(NodeTree, AddingANodeUnderItselfItsDescendantOrASecondParentIsRefusedWithALogLine) {
+    Node* parent = Node::create();
+    Node* child = Node::create();
+    scene->addChild(parent);
+    parent->addChild(child);
     LogCapture log;
-    scene->addChild(made[0]);
-    made[0]->addChild(parent);
-    parent->addChild(parent);
+    scene->addChild(child);    // a second parent
+    child->addChild(parent);   // under its own descendant
+    parent->addChild(parent);  // under itself
     parent->addChild(nullptr);
-    EXPECT_EQ(log.lines().size(), 4u);
-    EXPECT_EQ(made[0]->getParent(), parent);
+    EXPECT_EQ(log.linesAtLeast(lf::LogLevel::Error).size(), 4u);
+    EXPECT_EQ(child->getParent(), parent);
     EXPECT_EQ(parent->getParent(), scene);
 }
 

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "tests/engine/EngineTestSupport.h"
+#include "tests/support/TableRow.h"
 
 namespace lf::test {
 namespace {
@@ -40,9 +41,11 @@ TEST_F(Resources, FirstRootThatHasTheFileWinsThenSearchPathsInOrder) {
                  {"extra.txt", "extra in writable"},
                  {"empty.txt", ""},
                  {"missing.txt", std::nullopt}};
-    for (const Case& c : cases) {
-        EXPECT_EQ(files->getFileData(c.name), c.bytes) << c.name;
-        EXPECT_EQ(files->isFileExist(c.name), c.bytes.has_value()) << c.name;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(RowLabel(i, c.name));
+        EXPECT_EQ(files->getFileData(c.name), c.bytes);
+        EXPECT_EQ(files->isFileExist(c.name), c.bytes.has_value());
     }
     EXPECT_EQ(files->fullPathForFilename("only-b.txt"), (base / "b/only-b.txt").string());
     EXPECT_EQ(files->fullPathForFilename("missing.txt"), "missing.txt");

@@ -1,5 +1,6 @@
 // Touch dispatch: which touches a menu claims and swallows, and which reach the layers.
 #include "tests/engine/EngineTestSupport.h"
+#include "tests/support/TableRow.h"
 
 namespace lf::test {
 namespace {
@@ -84,7 +85,9 @@ TEST(TouchDispatchCases, MenuClaimsOnlyTouchesOnAnEnabledVisibleItemOfAnEnabledV
         {"menu off the running scene", [](MenuScene& m) { m.holder->removeFromParent(); }, {200, 200}, false},
     };
     HeadlessEngine engine(FixtureOptions());
-    for (const Case& c : cases) {
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(RowLabel(i, c.name));
         engine.reset();
         Scene* scene = Scene::create();
         Director::getInstance()->runWithScene(scene);
@@ -92,11 +95,11 @@ TEST(TouchDispatchCases, MenuClaimsOnlyTouchesOnAnEnabledVisibleItemOfAnEnabledV
         c.setup(m);
         engine.tapGL(c.at);
         engine.step(1);
-        EXPECT_EQ(m.activations, c.claimed ? 1 : 0) << c.name;
+        EXPECT_EQ(m.activations, c.claimed ? 1 : 0);
         // A claimed touch is swallowed; any other reaches the layer, in GL points.
-        EXPECT_EQ(m.layer->events, c.claimed ? Strings{} : (Strings{"began", "ended"})) << c.name;
+        EXPECT_EQ(m.layer->events, c.claimed ? Strings{} : (Strings{"began", "ended"}));
         if (!c.claimed) {
-            EXPECT_EQ(m.layer->lastLocation, c.at) << c.name;
+            EXPECT_EQ(m.layer->lastLocation, c.at);
         }
     }
 }
@@ -174,14 +177,6 @@ TEST_F(TouchDispatch, OneTouchAtATimeAndBackKeyToKeypadLayers) {
     engine.step(1);
     EXPECT_EQ(m.layer->events, (Strings{"began", "ended"}));
 
-    // A touch whose end was lost is cancelled when the same finger comes down again.
-    engine.touchBegin(100, 100);
-    engine.touchBegin(200, 200);
-    engine.touchEnd(200, 200);
-    engine.step(1);
-    EXPECT_EQ(m.layer->events, (Strings{"began", "ended", "began", "cancelled", "began", "ended"}));
-    m.layer->events.resize(2);
-
     RecordingLayer* keypad = RecordingLayer::create();
     keypad->setKeypadEnabled(true);
     scene->addChild(keypad);
@@ -189,6 +184,14 @@ TEST_F(TouchDispatch, OneTouchAtATimeAndBackKeyToKeypadLayers) {
     engine.step(1);
     EXPECT_EQ(keypad->events, Strings{"back"});
     EXPECT_EQ(m.layer->events.size(), 2u);
+}
+
+TEST_F(TouchDispatch, ATouchWhoseEndWasLostIsCancelledWhenTheSameFingerBeginsAgain) {
+    engine.touchBegin(100, 100);
+    engine.touchBegin(200, 200);
+    engine.touchEnd(200, 200);
+    engine.step(1);
+    EXPECT_EQ(m.layer->events, (Strings{"began", "cancelled", "began", "ended"}));
 }
 
 TEST_F(TouchDispatch, NamedKeysReachKeypadLayersInTheFrameThatFollowsAndSomeAreAlsoBackOrMenu) {

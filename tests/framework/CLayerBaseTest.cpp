@@ -10,6 +10,7 @@
 #include "framework/CSceneBase.h"
 #include "framework/SceneSwitch.h"
 #include "tests/framework/FrameworkTestSupport.h"
+#include "tests/support/TableRow.h"
 
 namespace {
 
@@ -105,8 +106,9 @@ TEST_F(NamedNodes, DeletionByNameAndByNode) {
         {"everything", [](CLayerBase* l) { l->DelAllNode(); }, {}, 0, 2},
     };
     const std::vector<std::string> all = {"panel", "icon", "label", "solo"};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(RowLabel(i, c.what));
         layer_->DelAllNode();
         lf::Node* panel = lf::Node::create();
         panel->retain();
@@ -188,6 +190,19 @@ TEST_F(Sound, MusicFadeReachesItsTargetAndStopsTheMusicAtZero) {
     EXPECT_EQ(engine_.audio().musicVolume(), 1.0f);
     engine_.step(10);
     EXPECT_EQ(engine_.audio().countOps("music-stop"), 1);
+}
+
+TEST_F(Sound, ALongFadeEndsOnItsFrame) {
+    for (const int seconds : {60, 300, 1000}) {
+        SCOPED_TRACE(seconds);
+        lf::AudioEngine::getInstance()->playBackgroundMusic("theme.ogg", true);
+        const int stops = engine_.audio().countOps("music-stop");
+        layer_->SetSoundVolume(0, float(seconds));
+        engine_.step(seconds * 60 - 1);
+        EXPECT_EQ(engine_.audio().countOps("music-stop"), stops);
+        engine_.step();
+        EXPECT_EQ(engine_.audio().countOps("music-stop"), stops + 1);
+    }
 }
 
 TEST_F(Sound, EffectsFadeReachesItsTargetWithoutStoppingAnything) {

@@ -7,6 +7,7 @@
 #include "framework/CSceneBase.h"
 #include "framework/SceneSwitch.h"
 #include "tests/framework/FrameworkTestSupport.h"
+#include "tests/support/TableRow.h"
 
 namespace {
 
@@ -27,8 +28,9 @@ TEST(SceneFitting, FitsTheDesignAreaOntoTheWindow) {
         {1281, 720, false, 1.0f, 1.0f, 0, 0},          // a one-point margin truncates to 0
         {720, 1280, false, 0.5625f, 0.5625f, 0, 437},  // portrait: width decides
     };
-    for (const FitCase& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << (c.stretch ? " stretch" : ""));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const FitCase& c = cases[i];
+        SCOPED_TRACE(RowLabel(i, c.width, "x", c.height, c.stretch ? "stretch" : ""));
         lf::HeadlessEngine engine(WindowOf(c.width, c.height));
         auto* scene = SwitchScene<DesignScene>(c.stretch);
         EXPECT_FLOAT_EQ(scene->GetRateX(), c.rateX);
@@ -96,6 +98,8 @@ TEST(SceneBase, ClockSumsTheFrameTime) {
     EXPECT_EQ(scene->GetTime(), 0.0f);
     engine.step(90);
     EXPECT_NEAR(scene->GetTime(), 1.5f, 1e-4f);
+    engine.step(216000 - 90);  // an hour
+    EXPECT_NEAR(scene->GetTime(), 3600.0f, 1e-3f);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "framework/CSceneBase.h"
 #include "framework/SceneSwitch.h"
 #include "tests/framework/FrameworkTestSupport.h"
+#include "tests/support/TableRow.h"
 
 namespace {
 
@@ -66,8 +67,9 @@ TEST(VisitClip, SceneAndLayerClipToTheirScreenRectangles) {
         {"any non-zero value clips", false, {0, 0, 0, 1}, {{true, {4, 100, 0, 0.8f}}, {false, {}}}},
         {"nothing clipped", false, {}, {}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(RowLabel(i, c.what));
         lf::HeadlessEngine engine(WindowOf(1024, 768));
         ScissorRecorder recorder;
         lf::Director::getInstance()->setRenderer(&recorder);

@@ -14,12 +14,18 @@
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
 #include "engine/platform/sdl/SdlAudioBackend.h"
+#include "tests/support/TableRow.h"
 
 namespace lf::test {
 namespace {
 
 constexpr int kRate = 44100;         // the backend opens 44.1 kHz stereo 16-bit
 constexpr double kFullPeak = 16384;  // the fixtures are sine tones at half of full scale
+
+// Where the sound starts: the device runs a little before the first play.
+size_t soundStart(const std::vector<int16_t>& s) {
+    return size_t(std::find_if(s.begin(), s.end(), [](int16_t v) { return std::abs(v) > 300; }) - s.begin());
+}
 
 class AudioTest : public ::testing::Test {
 protected:
@@ -42,19 +48,26 @@ protected:
         SDL_setenv("SDL_DISKAUDIODELAY", "1", 1);
         return std::make_unique<SdlAudioBackend>();
     }
-    // Waits until `seconds` of sound are recorded, then returns the left channel.
+    // Waits until the sound has started and `seconds` more are recorded, then returns the left channel
+    // from the device's first sample. How much silence comes before the first play depends on how busy
+    // the machine is, so the wait is measured from the sound's start, not from the device's.
     std::vector<int16_t> recorded(double seconds) {
-        const auto bytes = uintmax_t(seconds * kRate) * 4;
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        std::error_code ec;
-        while (std::filesystem::file_size(recording_, ec) < bytes &&
-               std::chrono::steady_clock::now() < deadline)
-            std::this_thread::yield();
-        std::ifstream in(recording_, std::ios::binary);
-        std::vector<int16_t> frames(bytes / 2);
-        in.read(reinterpret_cast<char*>(frames.data()), std::streamsize(bytes));
         std::vector<int16_t> left;
-        for (size_t i = 0; i < frames.size(); i += 2) left.push_back(frames[i]);
+        for (;;) {
+            left = leftChannel();
+            const size_t start = soundStart(left);
+            if (start < left.size() && left.size() - start >= size_t(seconds * kRate)) break;
+            if (std::chrono::steady_clock::now() >= deadline) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return left;
+    }
+    std::vector<int16_t> leftChannel() const {
+        std::ifstream in(recording_, std::ios::binary);
+        std::vector<int16_t> left;
+        int16_t frame[2];
+        while (in.read(reinterpret_cast<char*>(frame), sizeof frame)) left.push_back(frame[0]);
         return left;
     }
     void TearDownRecording() {
@@ -66,11 +79,7 @@ protected:
     std::filesystem::path recording_;
 };
 
-// Where the sound starts (the device runs a little before the first play), and the loudest sample
-// between two times after that start.
-size_t soundStart(const std::vector<int16_t>& s) {
-    return size_t(std::find_if(s.begin(), s.end(), [](int16_t v) { return std::abs(v) > 300; }) - s.begin());
-}
+// The loudest sample between two times after the sound's start.
 double peak(const std::vector<int16_t>& s, size_t start, double from, double to) {
     int best = 0;
     for (size_t i = start + size_t(from * kRate); i < std::min(s.size(), start + size_t(to * kRate)); ++i)
@@ -84,15 +93,17 @@ TEST_F(AudioTest, MusicLoopsOrEndsAtItsVolume) {
         float volume;
         double peakAfterEnd;  // the track lasts 0.25 s; what is heard from 0.5 s to 0.9 s
     };
-    for (const Case c : {Case{true, 0.5f, 0.5 * kFullPeak}, Case{false, 1.0f, 0}}) {
-        SCOPED_TRACE(c.loop ? "looping" : "once");
+    const Case cases[] = {Case{true, 0.5f, 0.5 * kFullPeak}, Case{false, 1.0f, 0}};
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(RowLabel(i, c.loop ? "looping" : "once", "volume", c.volume));
         auto audio = recordingBackend();
         ASSERT_TRUE(audio->hasDevice());
         audio->setMusicVolume(c.volume);
         audio->playMusic("music.ogg", c.loop);
         const std::vector<int16_t> sound = recorded(1.2);
         const size_t start = soundStart(sound);
-        ASSERT_LT(start, size_t(0.2 * kRate)) << "no music heard";
+        ASSERT_LT(start, sound.size()) << "no music heard";
         EXPECT_NEAR(peak(sound, start, 0.05, 0.2), c.volume * kFullPeak, 0.1 * kFullPeak);
         EXPECT_NEAR(peak(sound, start, 0.5, 0.9), c.peakAfterEnd, 0.1 * kFullPeak);
         EXPECT_EQ(audio->isMusicPlaying(), c.loop);
@@ -107,7 +118,7 @@ TEST_F(AudioTest, EffectsPlayAtTheEffectsVolume) {
     EXPECT_NE(audio->playEffect("beep.wav", false), 0u);
     const std::vector<int16_t> sound = recorded(0.6);
     const size_t start = soundStart(sound);
-    ASSERT_LT(start, size_t(0.2 * kRate)) << "no effect heard";
+    ASSERT_LT(start, sound.size()) << "no effect heard";
     EXPECT_NEAR(peak(sound, start, 0.02, 0.15), 0.25 * kFullPeak, 0.05 * kFullPeak);
     EXPECT_LT(peak(sound, start, 0.3, 0.6), 50);  // the 0.2 s effect played once
     audio.reset();

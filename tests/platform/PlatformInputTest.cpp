@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tests/platform/PlatformTestSupport.h"
+#include "tests/support/TableRow.h"
 
 namespace lf::test {
 namespace {
@@ -118,14 +119,17 @@ TEST_F(PlatformInput, TouchesInAResizedWindowMapToTheEnginesPoints) {
         int width, height;
         const char* began;
     };
-    for (const Case c :
-         {Case{320, 240, "began 50,100"}, Case{320, 120, "began 20,80"}, Case{160, 240, "began 100,140"}}) {
+    const Case cases[] = {Case{320, 240, "began 50,100"}, Case{320, 120, "began 20,80"},
+                          Case{160, 240, "began 100,140"}};
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(RowLabel(i, c.width, "x", c.height));
         RecordingLayer* layer = runLayer();
         SDL_SetWindowSize(platform_->window(), c.width, c.height);
         push({mouseButton(SDL_MOUSEBUTTONDOWN, 100, 40), mouseButton(SDL_MOUSEBUTTONUP, 100, 40)});
         ASSERT_TRUE(platform_->step());
         ASSERT_FALSE(layer->seen.empty());
-        EXPECT_EQ(layer->seen.front(), c.began) << c.width << "x" << c.height;
+        EXPECT_EQ(layer->seen.front(), c.began);
         Director::getInstance()->reset();
         Director::getInstance()->setWinSize(options_.windowSize);
     }
@@ -192,14 +196,17 @@ TEST(SdlFit, UniformScaleAndCentredOffset) {
     struct Case {
         float width, height, scale, offsetX, offsetY;
     };
-    for (const Case c :
-         {Case{1280, 720, 1, 0, 0}, Case{1920, 1080, 1.5f, 0, 0}, Case{1280, 800, 1, 0, 40},
-          Case{2000, 720, 1, 360, 0}, Case{1000, 1000, 0.78125f, 0, 218}, Case{0, 0, 1, -640, -360}}) {
+    const Case cases[] = {Case{1280, 720, 1, 0, 0},           Case{1920, 1080, 1.5f, 0, 0},
+                          Case{1280, 800, 1, 0, 40},          Case{2000, 720, 1, 360, 0},
+                          Case{1000, 1000, 0.78125f, 0, 218}, Case{0, 0, 1, -640, -360}};
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(RowLabel(i, c.width, "x", c.height));
         float scale, x, y;
         SdlRenderer::fitInto(Size(1280, 720), c.width, c.height, scale, x, y);
-        EXPECT_FLOAT_EQ(scale, c.scale) << c.width << "x" << c.height;
-        EXPECT_FLOAT_EQ(x, c.offsetX) << c.width << "x" << c.height;
-        EXPECT_FLOAT_EQ(y, c.offsetY) << c.width << "x" << c.height;
+        EXPECT_FLOAT_EQ(scale, c.scale);
+        EXPECT_FLOAT_EQ(x, c.offsetX);
+        EXPECT_FLOAT_EQ(y, c.offsetY);
     }
 }
 

@@ -5,25 +5,27 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "player/InputRecorder.h"
 #include "player/InputTimeline.h"
 #include "player/JsonWriter.h"
 #include "player/PlayerOptions.h"
+#include "tests/support/TableRow.h"
 
 namespace {
 
 using lf::play::InputAction;
 using lf::play::ParseInputTimeline;
-using lf::play::TimelineLine;
 using lf::play::ParsePlayerOptions;
 using lf::play::PlayerDefaults;
+using lf::play::TimelineLine;
 
 const PlayerDefaults kDefaults{{"/bundled", "/source/resources"}, "/home/u/.local/share/lanternfly"};
 
 TEST(PlayerOptions, ReadsEveryOption) {
     std::string error;
-    auto options = ParsePlayerOptions({"--resources", "a",
-                                       "--resources", "/srv/b",
+    auto options = ParsePlayerOptions({"--resources", ".",
+                                       "--resources", "/",
                                        "--writable",  "w",
                                        "--window",    "1920x1080",
                                        "--headless",  "--frames",
@@ -40,7 +42,8 @@ TEST(PlayerOptions, ReadsEveryOption) {
     ASSERT_TRUE(options) << error;
     // Directories are taken from the working directory once, so later lookups do not depend on it.
     const std::filesystem::path here = std::filesystem::current_path();
-    EXPECT_EQ(options->resourceRoots, (std::vector<std::string>{(here / "a").string(), "/srv/b"}));
+    EXPECT_EQ(options->resourceRoots, (std::vector<std::string>{(here / ".").string(), "/"}));
+    // A save directory may not exist yet: the first save makes it.
     EXPECT_EQ(options->writablePath, (here / "w").string());
     EXPECT_EQ(options->windowWidth, 1920);
     EXPECT_EQ(options->windowHeight, 1080);
@@ -100,12 +103,17 @@ TEST(PlayerOptions, RejectsBadArgumentsWithOneLine) {
         {{"--now", "today"}, "--now today: expected Unix seconds"},
         {{"--console"}, "--console needs --author"},
         {{"--headless", "--frames", "5", "--record", "r.txt"}, "--record records the window"},
+        {{"--resources", "/nonexistent"}, "--resources /nonexistent: no such directory"},
+        {{"--resources", "/dev/null"}, "--resources /dev/null: not a directory"},
+        {{"--writable", "/dev/null"}, "--writable /dev/null: not a directory"},
         {{"--bogus"}, "unknown argument --bogus"},
         {{"story.xml"}, "unknown argument story.xml"},
     };
-    for (const Case& c : cases) {
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(RowLabel(i, c.args));
         std::string error;
-        EXPECT_FALSE(ParsePlayerOptions(c.args, kDefaults, error)) << c.args[0];
+        EXPECT_FALSE(ParsePlayerOptions(c.args, kDefaults, error));
         EXPECT_NE(error.find(c.error), std::string::npos) << error;
         EXPECT_EQ(error.find('\n'), std::string::npos) << error;
     }
@@ -165,12 +173,18 @@ TEST(InputTimeline, MalformedLinesNameTheirLine) {
         {"5 back now\n", "1: \"back\" takes 0 value(s), got 1"},
         {"\n\n5 touch-end 1 y\n", "3: \"1 y\" is not a point X Y"},
         {"5 host-data 99999999999\n", "1: \"99999999999\" is not a 32-bit integer"},
+        {"9223372036854775807 tap 640 360\n",
+         "1: \"9223372036854775807\" is out of range: frames are 0 to 9223372036854775806"},
+        {"1 back\n99999999999999999999 back\n",
+         "2: \"99999999999999999999\" is out of range: frames are 0 to 9223372036854775806"},
         {"5 key\n", "1: \"key\" takes 1 value(s), got 0"},
         {"5 key Hyperdrive\n", "1: \"Hyperdrive\" is not a key name"},
     };
-    for (const auto& [text, message] : cases) {
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const auto& [text, message] = cases[i];
+        SCOPED_TRACE(RowLabel(i, text));
         std::string error;
-        EXPECT_FALSE(ParseInputTimeline(text, error)) << text;
+        EXPECT_FALSE(ParseInputTimeline(text, error));
         EXPECT_EQ(error, message);
     }
 }
@@ -194,6 +208,17 @@ TEST(InputRecorder, RecordedLinesReadBackAsTheInputsTheyRecord) {
     EXPECT_EQ((*actions)[1].y, 61.25f);
     EXPECT_EQ((*actions)[2].key, "F5");
     EXPECT_EQ((*actions)[3].kind, Kind::Back);
+}
+
+TEST(InputTimeline, CarriageReturnsEndLinesAndLongWordsAreQuotedShort) {
+    std::string error;
+    auto actions = ParseInputTimeline("1 back\r2 back\r\n3 tap 1 2\r", error);
+    ASSERT_TRUE(actions) << error;
+    ASSERT_EQ(actions->size(), 4u);
+    EXPECT_EQ((*actions)[3].line, 3);
+    EXPECT_FALSE(ParseInputTimeline("1 " + std::string(10 << 20, 'x') + "\n", error));
+    EXPECT_EQ(error, "1: unknown action \"" + std::string(80, 'x') + "\"...");
+    EXPECT_EQ(lf::Quote("가나다", 2), "\"가나\"...");  // cut between characters, not inside one
 }
 
 TEST(JsonWriter, EscapesAndKeepsOrder) {

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/TableRow.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -88,7 +90,8 @@ TEST_F(PlayerRun, StartSceneRecordsScenesLogsHostAndAudioInOrderAndDumpsTheScrip
     ASSERT_EQ(play(args, "# the player taps the screen once the script waits\n30 tap 640 360\n"), 0)
         << stderr_;
 
-    int load = find(R"({"frame":-1,"type":"log","text":"CScriptScene call loadScene() SceneName : Walk"})");
+    int load = find(
+        R"({"frame":-1,"type":"log","level":"debug","text":"CScriptScene call loadScene() SceneName : Walk"})");
     int menu = find(R"({"frame":-1,"type":"scene","name":"MainMenu"})");
     int play = find(R"({"frame":0,"type":"scene","name":"ScriptScene"})");
     int cg =
@@ -175,7 +178,8 @@ TEST_F(PlayerRun, RelativeResourceAndSaveDirectoriesAreTakenFromTheWorkingDirect
                     "--writable", "save", "--trace", "trace.jsonl", "--start-scene", "Walk"}),
               0)
         << stderr_;
-    EXPECT_NE(find(R"({"frame":-1,"type":"log","text":"Xml Load Success : ItemInfo.xml"})"), -1);
+    EXPECT_NE(find(R"({"frame":-1,"type":"log","level":"debug","text":"Xml Load Success : ItemInfo.xml"})"),
+              -1);
     // The first start copies the settings from the resources into the save directory, under the
     // writable file name (a backslash, then the name).
     EXPECT_EQ(find("Config.dat don't exist in Resources"), -1);
@@ -208,13 +212,13 @@ TEST_F(PlayerRun, LaunchFlowWaitsWhileTheAppIsInTheBackground) {
                  {"", 119, 239},
                  // The 60 frames in the background do not run, so the switches come 60 frames later.
                  {"10 background\n70 foreground\n", 179, 299}};
-    for (const auto& c : cases) {
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const auto& c = cases[i];
+        SCOPED_TRACE(RowLabel(i, c.input));
         ASSERT_EQ(play(headless(320), c.input), 0) << stderr_;
-        EXPECT_NE(find(R"({"frame":-1,"type":"scene","name":"Start"})"), -1) << c.input;
-        EXPECT_NE(find("{\"frame\":" + std::to_string(c.logo) + R"(,"type":"scene","name":"Logo"})"), -1)
-            << c.input;
-        EXPECT_NE(find("{\"frame\":" + std::to_string(c.menu) + R"(,"type":"scene","name":"MainMenu"})"), -1)
-            << c.input;
+        EXPECT_NE(find(R"({"frame":-1,"type":"scene","name":"Start"})"), -1);
+        EXPECT_NE(find("{\"frame\":" + std::to_string(c.logo) + R"(,"type":"scene","name":"Logo"})"), -1);
+        EXPECT_NE(find("{\"frame\":" + std::to_string(c.menu) + R"(,"type":"scene","name":"MainMenu"})"), -1);
     }
     EXPECT_NE(find(R"({"frame":10,"type":"audio","op":"music-pause"})"), -1);
     EXPECT_NE(find(R"({"frame":70,"type":"audio","op":"music-resume"})"), -1);
@@ -248,6 +252,58 @@ TEST_F(PlayerRun, WindowedRunIsPacedByThePlatformAndEndsAfterItsFrames) {
     EXPECT_NE(dump.find(R"("name":"bg","kind":"sprite")"), std::string::npos) << dump;
 }
 
+TEST_F(PlayerRun, TreeDumpShowsClassesNamesPicturesAndBoxesInWindowPointsOfAScaledWindow) {
+    // 640x480 shows the 1280x720 design area at half size, 60 points below the window's top.
+    fs::copy(kStory, file("story"));
+    std::ofstream(file("story") / "ko.xml")
+        << "<ELM><SCRIPT NAME=\"Tree\">"
+           "<EVT><TXT>CG</TXT><TXT>bg</TXT><TXT>room.png</TXT><TXT>640</TXT><TXT>360</TXT><TXT>0.5</TXT>"
+           "<TXT>0.5</TXT><TXT>0</TXT><TXT>y</TXT></EVT>"
+           "<EVT><TXT>선택지버튼</TXT><TXT>door</TXT><TXT>1000</TXT><TXT>200</TXT><TXT>0.5</TXT><TXT>0.5</"
+           "TXT>"
+           "<TXT>5</TXT><TXT>room.png</TXT><TXT>room.png</TXT><TXT>Tree</TXT><TXT>y</TXT></EVT>"
+           "<EVT><TXT>선택지</TXT><TXT>y</TXT></EVT>"
+           "</SCRIPT></ELM>";
+    ASSERT_EQ(play({"--headless", "--frames", "5", "--resources", file("story").string(), "--writable",
+                    file("save").string(), "--start-scene", "Tree", "--window", "640x480", "--dump-tree",
+                    "4:" + file("tree.json").string()}),
+              0)
+        << stderr_;
+    const std::string tree = ReadText(file("tree.json"));
+    EXPECT_EQ(
+        tree.rfind(R"({"frame":4,"scene":"ScriptScene","root":{"kind":"scene","class":"CScriptScene",)", 0),
+        0u)
+        << tree;
+    const struct {
+        const char* label;
+        std::string node;
+    } nodes[] = {
+        {"the script layer", R"({"kind":"layer","class":"CScriptLayer","name":"ScriptLayer",)"},
+        // 64x36 at the design area's centre: the window's centre.
+        {"a picture",
+         R"({"kind":"sprite","class":null,"name":"bg","tag":1,)"
+         R"("z":0,"visible":true,"opacity":255,"image":"room.png","text":null,"box":[304,231,32,18],)"
+         R"("touch":null,"enabled":null,"children":[]})"},
+        {"a button's menu", R"({"kind":"menu","class":"Menu","name":"door",)"},
+        {"its item, with its normal picture",
+         R"("z":0,"visible":true,"opacity":255,"image":"room.png","text":null,"box":[484,311,32,18],)"
+         R"("touch":null,"enabled":true,"children":[{"kind":"sprite",)"},
+        {"a label of the control layer", R"({"kind":"label","class":null,"name":null,)"},
+    };
+    std::size_t previous = 0;
+    for (const auto& n : nodes) {
+        SCOPED_TRACE(n.label);
+        const std::size_t at = tree.find(n.node);
+        EXPECT_NE(at, std::string::npos) << tree;
+        EXPECT_GT(at, previous);  // in draw order
+        if (at != std::string::npos) previous = at;
+    }
+    EXPECT_NE(tree.find(R"("text":"장소")"), std::string::npos) << tree;
+    const std::size_t menu = tree.find(R"("name":"door")");
+    EXPECT_NE(tree.find(R"("touch":true,"enabled":null,"children":[{"kind":"menu-item")", menu),
+              std::string::npos);
+}
+
 TEST_F(PlayerRun, BadArgumentsAndInputFilesExitWithTwoAndOneLine) {
     const struct {
         std::vector<std::string> args;
@@ -265,11 +321,22 @@ TEST_F(PlayerRun, BadArgumentsAndInputFilesExitWithTwoAndOneLine) {
         {{"--headless", "--frames", "5", "--trace", "/nonexistent/dir/t.jsonl"},
          "",
          "cannot write the trace file /nonexistent/dir/t.jsonl"},
+        {{"--headless", "--frames", "5", "--resources", "/nonexistent"},
+         "",
+         "--resources /nonexistent: no such directory"},
+        {{"--headless", "--frames", "5", "--writable", "/dev/null"},
+         "",
+         "--writable /dev/null: not a directory"},
+        {{"--headless", "--frames", "5", "--resources", kStory.string(), "--start-scene", "Wakl"},
+         "",
+         "--start-scene Wakl: no SCRIPT of that name in ko.xml (nearest: Walk)"},
     };
-    for (const auto& c : cases) {
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const auto& c = cases[i];
+        SCOPED_TRACE(RowLabel(i, c.message));
         std::vector<std::string> args = c.args;
         args.insert(args.end(), {"--writable", file("save").string()});
-        EXPECT_EQ(play(args, c.input), 2) << c.message;
+        EXPECT_EQ(play(args, c.input), 2);
         EXPECT_NE(stderr_.find(c.message), std::string::npos) << stderr_;
         EXPECT_EQ(stderr_.rfind("lanternfly: ", 0), 0u) << stderr_;
         EXPECT_EQ(std::count(stderr_.begin(), stderr_.end(), '\n'), 1) << stderr_;

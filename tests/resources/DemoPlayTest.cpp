@@ -44,10 +44,9 @@ TEST(DemoPlay, RunsFromGameFirstToTheMainMenuWithEveryFileAndCallbackThere) {
     std::vector<std::string> lines = ReadLines(trace);
     fs::remove_all(dir);
 
-    // Log lines that mean a callback, picture, sound, font or catalog the story needs is not there.
-    const char* const kMissing[] = {"CallFunC Not Found",      "cannot find", "cannot decode",
-                                    "cannot open font",        "cannot play", "Xml Load Error",
-                                    "don't exist in Resources"};
+    // A warning or an error means a callback, picture, sound, font, catalog or save the story needs is
+    // missing or damaged, or the engine could not do what the story asked: the play-through has none.
+    const std::regex complaint(R"re("type":"log","level":"(warning|error)")re");
     const std::regex audioFile(R"re("type":"audio".*"file":"([^"]+)")re");
     const std::regex event(R"re(^\{"frame":(\d+),"type":"event","words":\["([^"]*)")re");
     std::set<std::string> commandsRun;
@@ -56,10 +55,8 @@ TEST(DemoPlay, RunsFromGameFirstToTheMainMenuWithEveryFileAndCallbackThere) {
     int playScene = -1, backToMenu = -1;
     for (int i = 0; i < static_cast<int>(lines.size()); ++i) {
         const std::string& line = lines[i];
-        if (line.find(R"("type":"log")") != std::string::npos) {
-            for (const char* missing : kMissing) EXPECT_EQ(line.find(missing), std::string::npos) << line;
-        }
         std::smatch match;
+        EXPECT_FALSE(std::regex_search(line, complaint)) << line;
         if (std::regex_search(line, match, audioFile)) {
             EXPECT_TRUE(fs::is_regular_file(kResources / match[1].str())) << line;
         }

@@ -1,6 +1,7 @@
 // The manifest reader: what a well-formed row yields, and that each kind of typo fails with its line.
 #include <gtest/gtest.h>
 
+#include "tests/support/TableRow.h"
 #include "tools/gen/Manifest.h"
 
 namespace {
@@ -51,11 +52,13 @@ TEST(Manifest, RejectsMalformedRowsWithTheirLine) {
         {"a.png\t2x2\t\tnormal\t-\tx\n", 2, "kind and style"},
         {"a.png\t2x2\tbox\tdialog\t-\tx\na.png\t2x2\tbox\tdialog\t-\tx\n", 3, "a.png is listed twice"},
     };
-    for (const auto& c : cases) {
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const auto& c = cases[i];
+        SCOPED_TRACE(RowLabel(i, c.rows));
         std::string error;
-        EXPECT_FALSE(ParseManifest(std::string("# header\n") + c.rows, error)) << c.rows;
+        EXPECT_FALSE(ParseManifest(std::string("# header\n") + c.rows, error));
         EXPECT_EQ(error.rfind(std::to_string(c.line) + ": ", 0), 0u) << error;
-        EXPECT_NE(error.find(c.message), std::string::npos) << c.rows << " -> " << error;
+        EXPECT_NE(error.find(c.message), std::string::npos) << error;
     }
 }
 

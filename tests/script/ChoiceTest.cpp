@@ -5,6 +5,7 @@
 
 #include "engine/core/Menu.h"
 #include "tests/script/ScriptHarness.h"
+#include "tests/support/TableRow.h"
 
 namespace {
 
@@ -62,8 +63,9 @@ TEST_F(ChoiceTest, PressSlideAndReleaseDuringAChoiceWait) {
         {"press A, slide off, release on A without moving back", {a, outside, a}, 0},
         {"press outside, slide onto B, release", {outside, b, b}, 0},
     };
-    for (const Case& test : cases) {
-        SCOPED_TRACE(test.what);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& test = cases[i];
+        SCOPED_TRACE(RowLabel(i, test.what));
         layer_->SetVariable("picked", 0);
         TwoAreasAndWait();
         Begin(test.path.front().x, test.path.front().y);

@@ -7,6 +7,7 @@
 #include "engine/core/Label.h"
 #include "engine/core/ProgressTimer.h"
 #include "tests/script/ScriptHarness.h"
+#include "tests/support/TableRow.h"
 
 namespace {
 
@@ -64,8 +65,9 @@ TEST_F(DialogueTest, WrapsWordByWordAtTheMeasuredLineWidth) {
         // A word wider than the line is never split: it takes a row of its own.
         {"every word too wide", Width(a) / 2, {a + " ", b + " ", c + " "}},
     };
-    for (const Case& test : cases) {
-        SCOPED_TRACE(test.what);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& test = cases[i];
+        SCOPED_TRACE(RowLabel(i, test.what));
         Run({{"대사길이", Int(test.lineWidth)}, {"대사", a, b, c}});
         EXPECT_EQ(PieceTexts(), test.rows);
         for (size_t i = 0; i < test.rows.size(); ++i) {
@@ -125,8 +127,9 @@ TEST_F(DialogueTest, TypingTimeFollowsTheRowWidth) {
         {"one row of half the line width", int(2 * half), {"반쯤"}, 1},
         {"three rows of one word each", int(Width("반쯤")), {"반쯤", "반쯤", "반쯤"}, 3},
     };
-    for (const Case& test : cases) {
-        SCOPED_TRACE(test.what);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& test = cases[i];
+        SCOPED_TRACE(RowLabel(i, test.what));
         const double row = half / test.lineWidth;
         ScriptEvent lines{"대사"};
         lines.insert(lines.end(), test.words.begin(), test.words.end());
@@ -159,8 +162,9 @@ TEST_F(DialogueTest, ContinuedRowKeepsItsAlignment) {
         {"오른쪽", x0 - wa - wb, x0 - wb},
         {"가운데 ", x0, x0 + wa},  // only the exact words align; anything else is left
     };
-    for (const Case& test : cases) {
-        SCOPED_TRACE(test.align);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& test = cases[i];
+        SCOPED_TRACE(RowLabel(i, test.align));
         Run({{"대사정렬", test.align}, {"대사", "앞말"}, {"대사잇기", "뒷말"}});
         ASSERT_NE(Piece(1), nullptr);
         EXPECT_FLOAT_EQ(Piece(0)->getPositionX(), test.first);

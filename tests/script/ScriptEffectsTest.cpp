@@ -1,6 +1,7 @@
 // Frame animations, shaking the layer or a picture, and their delays on the 60 frames per second clock.
 #include "engine/core/Sprite.h"
 #include "tests/script/ScriptHarness.h"
+#include "tests/support/TableRow.h"
 
 namespace {
 
@@ -48,8 +49,10 @@ TEST_F(EffectsTest, AnimationWaitsFrameTimeTimesFrameCount) {
         {{"애니메이션", "nobody", "blink", "n"}, 1}, {{"애니메이션", "hero", "unknown", "n"}, 1},
         {{"애니메이션", "hero", "none", "n"}, 1},
     };
-    for (const Case& c : cases) {
-        EXPECT_EQ(FramesUntilNext(c.event), c.frames) << c.event[1] << " " << c.event[2] << " " << c.event[3];
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(RowLabel(i, c.event));
+        EXPECT_EQ(FramesUntilNext(c.event), c.frames);
     }
 }
 
@@ -72,7 +75,10 @@ TEST_F(EffectsTest, ScreenShakeMovesTheLayerAndEndsAtTheOrigin) {
         const char* direction;
         bool vertical;
     };
-    for (const Case c : {Case{"상하", true}, Case{"좌우", false}, Case{"", false}}) {
+    const Case cases[] = {Case{"상하", true}, Case{"좌우", false}, Case{"", false}};
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(RowLabel(i, c.direction));
         g_listEventList.clear();
         g_mapVariable.clear();
         layer_->setPosition(7, 7);
@@ -85,12 +91,29 @@ TEST_F(EffectsTest, ScreenShakeMovesTheLayerAndEndsAtTheOrigin) {
             largestOther = std::max(largestOther, std::abs(across));
             return NextRan();
         });
-        EXPECT_EQ(frames - 1, 60) << c.direction;
+        EXPECT_EQ(frames - 1, 60);
         // Frames sample the moves, so the turning points themselves may fall between two frames.
-        EXPECT_GT(largest, 8) << c.direction;
-        EXPECT_LE(largest, 10) << c.direction;
-        EXPECT_EQ(largestOther, 0) << c.direction;
-        EXPECT_EQ(layer_->getPosition(), lf::Vec2(0, 0)) << c.direction;
+        EXPECT_GT(largest, 8);
+        EXPECT_LE(largest, 10);
+        EXPECT_EQ(largestOther, 0);
+        EXPECT_EQ(layer_->getPosition(), lf::Vec2(0, 0));
+    }
+}
+
+TEST_F(EffectsTest, AShakeOfAnyCountIsOneActionThatEndsOnTime) {
+    Dispatch({{"CG", "p", "red.png", "100", "100", "0", "0", "1", "y"}});
+    for (const char* count : {"2147483647", "-2147483649", "1000000"}) {
+        SCOPED_TRACE(count);
+        g_listEventList.clear();
+        g_mapVariable.clear();
+        Queue({{"화면흔들기", "상하", count, "10", "1"},
+               {"CG흔들기", "p", "좌우", count, "5", "1"},
+               {"변수", "next", "1"}});
+        Step();
+        EXPECT_EQ(layer_->numberOfRunningActions(), 2u);  // the shake and the wait for the next event
+        EXPECT_EQ(1 + StepUntil([&] { return NextRan(); }), 2 * 60 + 1);
+        EXPECT_EQ(layer_->getPosition(), lf::Vec2(0, 0));
+        EXPECT_EQ(layer_->GetNode("p")->getPosition(), lf::Vec2(100, 100));
     }
 }
 

@@ -4,39 +4,11 @@
 
 #include "engine/core/XmlScan.h"
 #include "tests/script/ScriptHarness.h"
+#include "tests/support/ScriptReference.h"
 
 namespace {
 
 using ScriptLoaderTest = ScriptHarness;
-
-struct Reference {
-    std::map<std::string, Script> table;
-    std::map<std::string, std::vector<int>> lines;
-};
-
-// The table read from the whole document, first script of a name kept.
-Reference ReadWhole(const std::string& xml) {
-    Reference out;
-    TiXmlDocument document;
-    document.Parse(xml.c_str(), nullptr, TIXML_ENCODING_UTF8);
-    const TiXmlElement* root = document.Error() ? nullptr : document.FirstChildElement("ELM");
-    for (const TiXmlElement* s = root ? root->FirstChildElement("SCRIPT") : nullptr; s;
-         s = s->NextSiblingElement("SCRIPT")) {
-        const std::string name = s->Attribute("NAME") ? s->Attribute("NAME") : "";
-        if (out.table.count(name)) continue;
-        Script& script = out.table[name];
-        std::vector<int>& lines = out.lines[name];
-        for (const TiXmlElement* e = s->FirstChildElement("EVT"); e; e = e->NextSiblingElement("EVT")) {
-            ScriptEvent& event = script.emplace_back();
-            lines.push_back(e->Row());
-            for (const TiXmlElement* t = e->FirstChildElement("TXT"); t; t = t->NextSiblingElement("TXT")) {
-                const TiXmlNode* child = t->FirstChild();
-                event.push_back(child && child->ToText() ? child->ValueStr() : "");
-            }
-        }
-    }
-    return out;
-}
 
 TEST_F(ScriptLoaderTest, TableAndLinesEqualTheWholeDocumentsForEveryShape) {
     const std::string two =
@@ -65,17 +37,18 @@ TEST_F(ScriptLoaderTest, TableAndLinesEqualTheWholeDocumentsForEveryShape) {
         {"bad attribute on ELM", "<ELM a=1\"'>" + two + "</ELM>"},
         {"no ELM", "<MLE>" + two + "</MLE>"},
         {"empty file", ""},
+        {"a character cut short before markup",
+         "<ELM>" + two + "<SCRIPT NAME='C'><EVT><TXT>a\xeb</TXT></EVT></SCRIPT></ELM>"},
+        {"a character cut short at the end", "<ELM>" + two + "</ELM><X a='\xf0"},
         {"NUL inside", std::string("<ELM>") + two + std::string("\0<broken", 8) + "</ELM>"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         LoadXml(c.xml);
-        const Reference expected = ReadWhole(c.xml);
+        const ScriptReference expected = ReadScriptsWhole(c.xml);
         EXPECT_EQ(g_mapScript, expected.table);
         EXPECT_EQ(g_mapScriptEventLines, expected.lines);
-        TiXmlDocument document;
-        document.Parse(c.xml.c_str(), nullptr, TIXML_ENCODING_UTF8);
-        EXPECT_EQ(LastScriptLoadError().has_value(), document.Error());
+        EXPECT_EQ(LastScriptLoadError().has_value(), !expected.parses);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "engine/core/Sprite.h"
 #include "engine/core/TextureCache.h"
 #include "tests/script/ScriptHarness.h"
+#include "tests/support/TableRow.h"
 
 namespace {
 
@@ -103,16 +104,18 @@ TEST_F(PictureTest, TimedCommandsActOnAChoiceButtonsItem) {
              EXPECT_EQ(n->getScaleY(), 3);
          }},
     };
-    for (const Case& c : cases) {
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(RowLabel(i, c.event));
         Dispatch({{"ALLDCG"}});
         lf::MenuItem* item = AddButton("choice");
         lf::Node* menu = layer_->GetNode("choice");
         Dispatch({c.event});
         Step(31);
         c.check(item);
-        EXPECT_EQ(menu->getPosition(), lf::Vec2(0, 0)) << c.event[0];
-        EXPECT_EQ(menu->getScaleX(), 1) << c.event[0];
-        EXPECT_EQ(menu->getOpacity(), 255) << c.event[0];
+        EXPECT_EQ(menu->getPosition(), lf::Vec2(0, 0));
+        EXPECT_EQ(menu->getScaleX(), 1);
+        EXPECT_EQ(menu->getOpacity(), 255);
     }
 }
 
@@ -142,7 +145,9 @@ TEST_F(PictureTest, TouchWaitPutsTheCursorAfterTheLastTypedRow) {
         {0.0f, 0, 255, {-1, -1}},                                   // nothing typed yet: no cursor
         {0.0f, 100, 0, {-1, -1}},                                   // hidden row: no cursor
     };
-    for (const Case& c : cases) {
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(RowLabel(i, "anchor", c.anchorX, "typed", c.percentage, "opacity", int(c.opacity)));
         Dispatch({{"ALLDCG"}});
         lf::Sprite* cursor = lf::Sprite::create("blue.png");
         cursor->setPosition(-1, -1);
@@ -156,7 +161,7 @@ TEST_F(PictureTest, TouchWaitPutsTheCursorAfterTheLastTypedRow) {
         layer_->AddNode("Line_2", row, 21);
         g_iLCount = 3;
         Dispatch({{"대기"}});
-        EXPECT_EQ(cursor->getPosition(), c.cursor) << c.anchorX;
+        EXPECT_EQ(cursor->getPosition(), c.cursor);
     }
     g_iLCount = 0;
     Step();
@@ -168,17 +173,19 @@ TEST_F(PictureTest, TouchWaitAfterATypedRowPutsTheCursorAtTheTextsRightEnd) {
         const char* align;
         float rightEndFromStart;  // in widths of the row's text, from the dialogue position
     };
-    for (const Case c : {Case{"왼쪽", 1.0f}, Case{"가운데", 0.5f}, Case{"오른쪽", 0.0f}}) {
+    const Case cases[] = {Case{"왼쪽", 1.0f}, Case{"가운데", 0.5f}, Case{"오른쪽", 0.0f}};
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(RowLabel(i, c.align));
         ASSERT_TRUE(layer_->init());
         Dispatch({{"ALLDCG"}});
         Queue({{"커서", "blue.png"}, {"대사정렬", c.align}, {"대사", "안녕하세요"}, {"대기"}});
-        ASSERT_NE(StepUntil([] { return g_bTouchEvent; }), -1) << c.align;
+        ASSERT_NE(StepUntil([] { return g_bTouchEvent; }), -1);
         lf::Node* row = layer_->GetNode("Line_0");
         ASSERT_NE(row, nullptr);
         float width = row->getContentSize().width;
-        EXPECT_FLOAT_EQ(layer_->GetNode("#00#")->getPosition().x, 10 + c.rightEndFromStart * width)
-            << c.align;
-        EXPECT_FLOAT_EQ(layer_->GetNode("#00#")->getPosition().y, 310) << c.align;
+        EXPECT_FLOAT_EQ(layer_->GetNode("#00#")->getPosition().x, 10 + c.rightEndFromStart * width);
+        EXPECT_FLOAT_EQ(layer_->GetNode("#00#")->getPosition().y, 310);
     }
 }
 

@@ -1,5 +1,6 @@
 // The script file loader, the event queue and its per-frame driver, and the script timer.
 #include "tests/script/ScriptHarness.h"
+#include "tests/support/TableRow.h"
 
 namespace {
 
@@ -49,13 +50,15 @@ TEST_F(ScriptQueueTest, CallAndCleanLeaveTheQueueInOrder) {
         {"Clean", {"변수|x1|1", "변수|x2|1"}},              // X replaces everything, itself included
     };
     layer_->LoadScriptFile("queue.xml");
-    for (const Case& c : cases) {
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(RowLabel(i, c.script));
         g_listEventList.clear();
         Start(c.script);
         Step();
-        EXPECT_EQ(QueueWords(), c.queueAfterFirstFrame) << c.script;
+        EXPECT_EQ(QueueWords(), c.queueAfterFirstFrame);
         Step(static_cast<int>(c.queueAfterFirstFrame.size()));
-        EXPECT_TRUE(g_listEventList.empty()) << c.script;
+        EXPECT_TRUE(g_listEventList.empty());
     }
 }
 
@@ -123,6 +126,18 @@ TEST_F(ScriptQueueTest, TimerAbandonsChoiceWaitAndCanBeCancelled) {
     EXPECT_TRUE(g_strScriptName.empty());
 }
 
+TEST_F(ScriptQueueTest, ATimerOfAnyLengthFiresOnItsFrame) {
+    struct Case {
+        const char* seconds;
+        int frames;
+    } cases[] = {{"0.5", 30}, {"600", 36000}, {"1000", 60000}, {"3600", 216000}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.seconds);
+        Queue({{"스크립트타이머", "T", c.seconds}, {"대기"}});
+        EXPECT_EQ(StepUntil([] { return g_fScriptTimer == -1.0f; }, c.frames + 10), c.frames);
+    }
+}
+
 TEST_F(ScriptQueueTest, InitResetsTheState) {
     g_strBookMark = "Act_3";
     g_mapVariable["a"] = 1;
@@ -158,7 +173,7 @@ TEST_F(ScriptQueueTest, LoadScriptCallbackQueuesAndContinues) {
 
 // A new play scene is initialised while the old one still runs until the frame's scene switch: the
 // state belongs to the layer initialised last, so the old layer must not run the new script's events.
-TEST_F(ScriptQueueTest, OnlyTheLayerInitialisedLastRunsTheQueue) {
+TEST_F(ScriptQueueTest, APlaySceneEnteredFromPlayRunsItsFirstEventNotTheOldLayer) {
     auto* next = new CSceneBase("NextScene", 1280, 720, false);
     next->autorelease();
     lf::Director::getInstance()->replaceScene(next);

@@ -3,6 +3,7 @@
 #include "engine/core/Actions.h"
 #include "engine/core/Sprite.h"
 #include "tests/script/ScriptHarness.h"
+#include "tests/support/TableRow.h"
 
 namespace {
 
@@ -37,13 +38,15 @@ TEST_F(ScriptTimingTest, NextEventLandsOnTheFrameAfterTheDelay) {
         {{"스크립트", "nothing"}, 1},
         {{"진동", "any", "words"}, 1},
     };
-    for (const TimingCase& c : cases) {
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const TimingCase& c = cases[i];
+        SCOPED_TRACE(RowLabel(i, c.event));
         layer_->stopAllActions();
         g_listEventList.clear();
         g_mapVariable.clear();
         Queue({{"CG", "pic", "red.png", "10", "10", "0", "0", "1", "y"}, c.event, {"변수", "next", "1"}});
         Step();  // the picture
-        EXPECT_EQ(StepUntil(NextRan) - 1, c.frames) << c.event[0];
+        EXPECT_EQ(StepUntil(NextRan) - 1, c.frames);
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include "engine/core/Label.h"
 #include "tests/script/ScriptHarness.h"
+#include "tests/support/TableRow.h"
 
 namespace {
 
@@ -25,11 +26,13 @@ TEST_F(VariablesTest, EachStoreLeavesTheNameInOneTable) {
         {{{"연산", "absent", "더하기", "3"}}, {}, {}},                               // not created
         {{{"변수", "n", "12abc"}, {"변수", "m", "x"}}, {{"m", 0}, {"n", 12}}, {}},   // atoi
     };
-    for (const Case& c : cases) {
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(RowLabel(i, c.events.back()));
         ASSERT_TRUE(layer_->init());
         for (const ScriptEvent& event : c.events) layer_->OnEvent(event, true);
-        EXPECT_EQ(g_mapVariable, c.local) << c.events.back()[0];
-        EXPECT_EQ(g_mapGlobalVariable, c.global) << c.events.back()[0];
+        EXPECT_EQ(g_mapVariable, c.local);
+        EXPECT_EQ(g_mapGlobalVariable, c.global);
     }
 }
 
@@ -64,10 +67,12 @@ TEST_F(VariablesTest, ArithmeticWrapsOn32Bits) {
         {9, "나머지", "2", 9},           // not an operator
         {1, "더하기", "4294967297", 2},  // the operand reads as atoi reads it
     };
-    for (const Case& c : cases) {
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(RowLabel(i, c.start, c.op, c.operand));
         layer_->SetVariable("v", c.start);
         Dispatch({{"연산", "v", c.op, c.operand}});
-        EXPECT_EQ(layer_->GetVariable("v"), c.result) << c.start << " " << c.op << " " << c.operand;
+        EXPECT_EQ(layer_->GetVariable("v"), c.result);
     }
     lf::LogCapture log;
     Dispatch({{"연산", "v", "나누기", "0"}});
@@ -95,14 +100,16 @@ TEST_F(VariablesTest, ConditionsCallTheirScriptAndMissingNamesReadZero) {
     };
     g_mapScript["Yes"] = {{"Yes"}};
     g_mapScript["No"] = {{"No"}};
-    for (const Case& c : cases) {
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(RowLabel(i, c.event));
         g_listEventList.clear();
         layer_->SetVariable("five", 5);
         layer_->SetVariable("neg", -1);
         Dispatch({c.event});
         std::vector<std::string> expected;
         if (*c.queued) expected.push_back(c.queued);
-        EXPECT_EQ(QueueWords(), expected) << c.event[0] << " " << c.event[2];
+        EXPECT_EQ(QueueWords(), expected);
     }
     g_mapScript.erase("Yes");
     g_mapScript.erase("No");
@@ -128,7 +135,9 @@ TEST_F(VariablesTest, TextJoinsItsWordsAndBreaksLines) {
         {{"첫째", "줄\\n둘째", "줄"}, "첫째 줄\n둘째 줄"},
         {{"a\\b", "c\\", "\\nd"}, "a\\b c\\ \nd"},  // only a backslash before n breaks
     };
-    for (const Case& c : cases) {
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(RowLabel(i, c.words));
         ScriptEvent event{"텍스트", "label", "100", "200", "0.5", "1", "7", "20", "", "300", "2", "3", "y"};
         event.insert(event.end(), c.words.begin(), c.words.end());
         Dispatch({event});

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "tests/script/ScriptHarness.h"
+#include "tests/support/TableRow.h"
 
 namespace {
 
@@ -53,8 +54,9 @@ TEST_F(SoundTest, MusicStartsOnlyWhenItIsNotTheRememberedOne) {
          "a.ogg",
          "a.ogg"},
     };
-    for (const Case& test : cases) {
-        SCOPED_TRACE(test.what);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& test = cases[i];
+        SCOPED_TRACE(RowLabel(i, test.what));
         g_strBackGoundMusicFile.clear();
         Audio().clear();
         for (const ScriptEvent& event : test.events) Run({event});

@@ -93,6 +93,10 @@ INSTANTIATE_TEST_SUITE_P(
                      {4, W, "\"callSafeDial\" is not registered in this build"}}},
         FixtureCase{"missing_file.xml",
                     {{3, E, "sound file \"theme.ogg\""}, {4, E, "picture file \"Room.png\""}}},
+        FixtureCase{"shake_count.xml",
+                    {{3, W, "\"화면흔들기\" argument 2: 2147483647 shakes is beyond reason"},
+                     {4, E, "\"-2147483649\" is not an integer (reads as 2147483647)"},
+                     {4, W, "\"CG흔들기\" argument 3: 2147483647 shakes is beyond reason"}}},
         FixtureCase{"duplicate_script.xml", {{4, W, "duplicate SCRIPT name \"Twice\" (first at line 3)"}}},
         FixtureCase{
             "empty_evt_txt.xml",
@@ -133,6 +137,15 @@ TEST(Lint, NestingTooDeepForTheParserDoesNotParse) {
     std::string catalog = "<SceneInfo>";
     for (int i = 0; i < 100000; ++i) catalog += "<Scene><Name>A</Name>";
     EXPECT_TRUE(lf::lint::SceneCatalogNames(catalog).empty());
+}
+
+TEST(Lint, AHugeUnknownWordIsQuotedShortWithoutANearestCommand) {
+    const std::string word(10 << 20, 'x');
+    lf::lint::LintResult result =
+        Lint("<ELM><SCRIPT NAME=\"Game_First\"><EVT><TXT>" + word + "</TXT></EVT></SCRIPT></ELM>");
+    ASSERT_EQ(result.findings.size(), 1u);
+    EXPECT_EQ(result.findings[0].message,
+              "unknown command word \"" + std::string(80, 'x') + "\"...; the event is skipped");
 }
 
 TEST(Lint, CallGraphHasOneLabelledEdgePerCommandAndMarksMissingScripts) {

@@ -14,9 +14,7 @@ int ScriptLineTable::LineOf(const std::string& script, std::size_t index) const 
 
 std::optional<ScriptLineTable> ReadScriptLines(const std::string& file, std::string& error) {
     // The loader fills the process-wide table, which every play scene then finds already built.
-    auto* loader = new CScriptLayer();
-    loader->LoadScriptFile(file);
-    loader->release();
+    CScriptLayer::LoadScriptFile(file);
     if (const std::optional<ScriptLoadError>& failed = LastScriptLoadError()) {
         error = failed->file + ":" +
                 (failed->line > 0 ? std::to_string(failed->line) + ":" + std::to_string(failed->column) + ": "

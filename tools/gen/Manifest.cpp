@@ -2,8 +2,9 @@
 // the table fails the build with the line that holds it.
 #include "tools/gen/Manifest.h"
 
+#include "engine/core/FileRead.h"
+
 #include <charconv>
-#include <fstream>
 #include <set>
 #include <sstream>
 
@@ -94,14 +95,12 @@ std::optional<std::vector<ManifestEntry>> ParseManifest(const std::string& text,
 }
 
 std::optional<std::vector<ManifestEntry>> LoadManifest(const std::string& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::optional<std::string> text = ReadWholeFile(path, {.streams = true});
+    if (!text) {
         error = path + ": cannot read";
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    std::optional<std::vector<ManifestEntry>> entries = ParseManifest(text.str(), error);
+    std::optional<std::vector<ManifestEntry>> entries = ParseManifest(*text, error);
     if (!entries) error = path + ":" + error;
     return entries;
 }

@@ -15,6 +15,7 @@
 #include <tuple>
 #include <unordered_map>
 
+#include "engine/core/Log.h"
 #include "engine/core/XmlScan.h"
 #include "play/ScriptSceneCallbacks.h"
 #include "script/ScriptCommands.h"
@@ -79,26 +80,13 @@ std::size_t EditDistance(const std::u32string& a, const std::u32string& b) {
     return row[b.size()];
 }
 
-// The candidate spelt most like `word` (the first of equals); empty when there is no candidate.
-template <class Names>
-std::string_view NearestName(std::string_view word, const Names& candidates) {
-    const std::u32string target = SpellingLetters(word);
-    std::string_view best;
-    std::size_t bestDistance = SIZE_MAX;
-    for (std::string_view candidate : candidates) {
-        std::size_t distance = EditDistance(target, SpellingLetters(candidate));
-        if (distance < bestDistance) {
-            bestDistance = distance;
-            best = candidate;
-        }
-    }
-    return best;
-}
-
 std::string_view NearestCommand(std::string_view word) {
-    std::vector<std::string_view> words;
-    for (const ScriptCommandInfo& info : ScriptCommandTable()) words.push_back(info.word);
-    return NearestName(word, words);
+    static const std::vector<std::string_view> words = [] {
+        std::vector<std::string_view> all;
+        for (const ScriptCommandInfo& info : ScriptCommandTable()) all.push_back(info.word);
+        return all;
+    }();
+    return NearestWord(word, words);
 }
 
 bool IsBlank(char c) {
@@ -135,9 +123,7 @@ std::string_view ArgKindName(ScriptArg kind) {
     }
 }
 
-std::string Quote(std::string_view text) {
-    return "\"" + std::string(text) + "\"";
-}
+using lf::Quote;
 
 struct ScriptReference {
     std::string from;
@@ -152,9 +138,7 @@ public:
 
     LintResult Run() {
         // Most files have no carriage return; they are parsed in place, without a copy.
-        const bool hasCarriageReturn = input_.text.find('\r') != std::string::npos;
-        const std::string normalised = hasCarriageReturn ? NormaliseLineEnds(input_.text) : std::string();
-        const std::string& text = hasCarriageReturn ? normalised : input_.text;
+        std::string text = NormaliseLineEnds(input_.text);
         // The parser recurses per element: a file nested too deep is one that does not parse.
         if (std::optional<std::size_t> deep = lf::XmlTooDeepAt(text)) {
             const lf::XmlPosition at = lf::XmlPositionOf(text, *deep);
@@ -163,6 +147,7 @@ public:
                     "; the game loads no script from this file");
             return std::move(result_);
         }
+        lf::PadForXmlParser(text);
         TiXmlDocument document;
         document.Parse(text.c_str(), nullptr, TIXML_ENCODING_UTF8);
         if (document.Error()) {
@@ -249,9 +234,11 @@ private:
         if (words_[0].empty()) return;
         const ScriptCommandInfo* info = FindScriptCommand(words_[0]);
         if (info == nullptr) {
+            const std::string_view nearest = Nearest(words_[0]);
             Add(lines_[0], Severity::Error,
-                "unknown command word " + Quote(words_[0]) + " (nearest: " + Quote(Nearest(words_[0])) +
-                    "); the event is skipped");
+                "unknown command word " + Quote(words_[0]) +
+                    (nearest.empty() ? std::string() : " (nearest: " + Quote(nearest) + ")") +
+                    "; the event is skipped");
             return;
         }
         std::size_t given = words_.size() - 1;
@@ -267,6 +254,22 @@ private:
         std::span<const ScriptArg> kinds = info->Args();
         for (std::size_t i = 0; i < kinds.size() && i < given; ++i)
             CheckArgument(script, *info, kinds[i], words_[i + 1], lines_[i + 1], i + 1);
+        CheckShakeCount(*info);
+    }
+
+    // The game runs a shake of any count, but thousands of shakes in a few seconds are each shorter than
+    // a frame and show as noise: such a count is a slip ("-2147483649" reads as 2147483647).
+    void CheckShakeCount(const ScriptCommandInfo& info) {
+        constexpr std::int32_t kReasonableShakes = 1000;
+        const std::size_t index = info.command == ScriptCommand::ShakeScreen    ? 2
+                                  : info.command == ScriptCommand::ShakePicture ? 3
+                                                                                : 0;
+        if (index == 0 || index >= words_.size()) return;
+        const std::int32_t count = ScriptToInt(words_[index]);
+        if (count > kReasonableShakes)
+            Add(lines_[index], Severity::Warning,
+                Quote(info.word) + " argument " + std::to_string(index) + ": " + std::to_string(count) +
+                    " shakes is beyond reason (more than " + std::to_string(kReasonableShakes) + ")");
     }
 
     void CheckArgument(const std::string& script, const ScriptCommandInfo& info, ScriptArg kind,
@@ -340,11 +343,12 @@ private:
     }
 
     void CheckReferences() {
+        const std::vector<std::string_view> scriptNames(result_.scripts.begin(), result_.scripts.end());
         std::set<std::tuple<std::string, std::string, std::string_view>> seen;
         for (const ScriptReference& reference : references_) {
             bool exists = scriptLines_.contains(reference.to);
             if (!exists) {
-                std::string_view nearest = NearestName(reference.to, result_.scripts);
+                std::string_view nearest = NearestWord(reference.to, scriptNames);
                 Add(reference.line, Severity::Error,
                     Quote(reference.command) + " names script " + Quote(reference.to) +
                         ", which no SCRIPT has" +
@@ -407,6 +411,24 @@ std::string DotQuote(std::string_view text) {
 
 }  // namespace
 
+std::string_view NearestWord(std::string_view word, const std::vector<std::string_view>& candidates) {
+    // A word far longer than every candidate is near none, and its distances would take long to measure.
+    std::size_t longest = 0;
+    for (std::string_view candidate : candidates) longest = std::max(longest, candidate.size());
+    if (word.size() > 2 * longest) return {};
+    std::u32string target = SpellingLetters(word);
+    std::string_view best;
+    std::size_t bestDistance = SIZE_MAX;
+    for (std::string_view candidate : candidates) {
+        std::size_t distance = EditDistance(target, SpellingLetters(candidate));
+        if (distance < bestDistance) {
+            bestDistance = distance;
+            best = candidate;
+        }
+    }
+    return best;
+}
+
 bool LintResult::hasError() const {
     return std::any_of(findings.begin(), findings.end(),
                        [](const Finding& f) { return f.severity == Severity::Error; });
@@ -437,8 +459,9 @@ std::string CallGraphDot(const LintResult& result) {
 
 std::vector<std::string> SceneCatalogNames(const std::string& text) {
     std::vector<std::string> names;
-    const std::string normalised = NormaliseLineEnds(text);
+    std::string normalised = NormaliseLineEnds(text);
     if (!lf::XmlDepthWithin(normalised)) return names;
+    lf::PadForXmlParser(normalised);
     TiXmlDocument document;
     document.Parse(normalised.c_str(), nullptr, TIXML_ENCODING_UTF8);
     const TiXmlElement* root = document.RootElement();

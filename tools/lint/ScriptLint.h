@@ -44,6 +44,12 @@ struct LintResult {
 
 LintResult LintScript(const LintInput& input);
 
+// The candidate nearest to `word` by edit distance over letters (UTF-8 decoded, each Hangul syllable
+// taken apart into its jamo), the first of equals;
+// empty when there is none or when the word is over twice as long (in bytes) as the longest candidate.
+// The linter names the command word nearest to a typo with it.
+std::string_view NearestWord(std::string_view word, const std::vector<std::string_view>& candidates);
+
 // "FILE:LINE: error: message" / "FILE:LINE: warning: message".
 std::string FormatFinding(std::string_view fileName, const Finding& finding);
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/FileRead.h"
 #include "tools/lint/ScriptLint.h"
 
 namespace {
@@ -24,15 +25,7 @@ constexpr const char* kUsage =
     "Exit code: 0 no error, 1 errors found, 2 bad usage or unreadable file.\n";
 
 std::optional<std::string> ReadFile(const fs::path& path) {
-    std::error_code error;
-    if (fs::is_directory(path, error)) return std::nullopt;
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
-    if (size < 0) return std::nullopt;
-    std::string bytes(static_cast<std::size_t>(size), '\0');
-    in.seekg(0);
-    if (!in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()))) return std::nullopt;
-    return bytes;
+    return lf::ReadWholeFile(path.string());
 }
 
 int Fail(const std::string& message) {

@@ -29,7 +29,7 @@ SDL_RWops* memoryStream(const std::string& bytes) {
 std::optional<std::string> readSound(const std::string& file) {
     std::optional<std::string> bytes = FileUtils::getInstance()->getFileData(file);
     if (!bytes || bytes->empty()) {
-        Log("Audio: cannot find %s", file.c_str());
+        Log(LogLevel::Warning, "Audio: cannot find %s", file.c_str());
         return std::nullopt;
     }
     return bytes;
@@ -40,13 +40,13 @@ std::optional<std::string> readSound(const std::string& file) {
 SdlAudioBackend::SdlAudioBackend(bool openDevice) {
     if (!openDevice) return;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        Log("Audio: no sound device (%s); playing silently", SDL_GetError());
+        Log(LogLevel::Warning, "Audio: no sound device (%s); playing silently", SDL_GetError());
         return;
     }
     audioSubsystem_ = true;
     Mix_Init(MIX_INIT_OGG);
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        Log("Audio: no sound device (%s); playing silently", Mix_GetError());
+        Log(LogLevel::Warning, "Audio: no sound device (%s); playing silently", Mix_GetError());
         return;
     }
     device_ = true;
@@ -73,7 +73,7 @@ void SdlAudioBackend::playMusic(const std::string& file, bool loop) {
             musicBytes_ = std::move(*bytes);
             music_ = Mix_LoadMUS_RW(memoryStream(musicBytes_), 1);
             if (music_ == nullptr) {
-                Log("Audio: cannot play %s (%s)", file.c_str(), Mix_GetError());
+                Log(LogLevel::Warning, "Audio: cannot play %s (%s)", file.c_str(), Mix_GetError());
                 musicBytes_.clear();
                 return;
             }
@@ -82,7 +82,7 @@ void SdlAudioBackend::playMusic(const std::string& file, bool loop) {
     }
     if (device_) {
         if (Mix_PlayMusic(music_, loop ? -1 : 0) != 0) {
-            Log("Audio: cannot play %s (%s)", file.c_str(), Mix_GetError());
+            Log(LogLevel::Warning, "Audio: cannot play %s (%s)", file.c_str(), Mix_GetError());
             return;
         }
         Mix_VolumeMusic(mixVolume(musicVolume_));
@@ -136,7 +136,7 @@ Mix_Chunk* SdlAudioBackend::chunkFor(const std::string& file) {
         // The chunk is decoded whole, so the bytes may go.
         chunk = Mix_LoadWAV_RW(memoryStream(*bytes), 1);
         if (chunk == nullptr) {
-            Log("Audio: cannot play %s (%s)", file.c_str(), Mix_GetError());
+            Log(LogLevel::Warning, "Audio: cannot play %s (%s)", file.c_str(), Mix_GetError());
             return nullptr;
         }
     }
@@ -164,7 +164,7 @@ unsigned SdlAudioBackend::playEffect(const std::string& file, bool loop) {
             channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
         }
         if (channel < 0) {
-            Log("Audio: cannot play %s (%s)", file.c_str(), Mix_GetError());
+            Log(LogLevel::Warning, "Audio: cannot play %s (%s)", file.c_str(), Mix_GetError());
             return 0;
         }
         Mix_Volume(channel, mixVolume(effectsVolume_));

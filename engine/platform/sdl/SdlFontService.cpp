@@ -6,18 +6,17 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "SdlImageCodec.h"
+#include "engine/core/FileRead.h"
 #include "engine/core/Log.h"
 
 namespace lf {
 
 SdlFontService::SdlFontService() {
     ready_ = TTF_Init() == 0;
-    if (!ready_) Log("SdlFontService: TTF_Init failed: %s", TTF_GetError());
+    if (!ready_) Log(LogLevel::Error, "SdlFontService: TTF_Init failed: %s", TTF_GetError());
 }
 
 SdlFontService::~SdlFontService() {
@@ -32,9 +31,7 @@ TTF_Font* SdlFontService::font(const std::string& path, int size) {
     if (failed_.count(key)) return nullptr;
     auto file = files_.find(path);
     if (file == files_.end()) {
-        std::ifstream in(path, std::ios::binary);
-        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        file = files_.emplace(path, std::move(bytes)).first;
+        file = files_.emplace(path, ReadWholeFile(path).value_or(std::string())).first;
     }
     SDL_RWops* rw =
         file->second.empty() ? nullptr : SDL_RWFromConstMem(file->second.data(), int(file->second.size()));

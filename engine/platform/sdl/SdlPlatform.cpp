@@ -37,7 +37,7 @@ bool SdlPlatform::open() {
         // named in SDL_VIDEODRIVER still wins.
         if (options_.headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-            Log("Platform: cannot start SDL video (%s)", SDL_GetError());
+            Log(LogLevel::Error, "Platform: cannot start SDL video (%s)", SDL_GetError());
             return false;
         }
         videoReady_ = true;
@@ -49,7 +49,7 @@ bool SdlPlatform::open() {
         window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w,
                                    h, flags);
         if (window_ == nullptr) {
-            Log("Platform: cannot open a %dx%d window (%s)", w, h, SDL_GetError());
+            Log(LogLevel::Error, "Platform: cannot open a %dx%d window (%s)", w, h, SDL_GetError());
             return false;
         }
         renderer_ = SdlRenderer::create(window_, options_.windowSize, options_.vsync && !options_.headless);
@@ -132,9 +132,26 @@ void SdlPlatform::setBackground(bool background) {
 }
 
 void SdlPlatform::setFullscreen(bool fullscreen) {
-    if (window_ == nullptr || options_.headless) return;
+    if (window_ == nullptr || options_.headless || fullscreen == isFullscreen()) return;
+    // SDL takes the window to be the display's size once it asks for fullscreen, but only a window
+    // manager carries that out: without one the window kept its size and the picture, laid out for the
+    // display, was cropped. So the window is also moved and sized to the display itself, and given its
+    // own place back afterwards, which a window manager does anyway.
+    if (fullscreen) {
+        SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+        SDL_GetWindowSize(window_, &windowed_.width, &windowed_.height);
+        SDL_Rect display;
+        if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &display) == 0) {
+            SDL_SetWindowPosition(window_, display.x, display.y);
+            SDL_SetWindowSize(window_, display.w, display.h);
+        }
+    }
     if (SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
-        Log("Platform: cannot switch fullscreen (%s)", SDL_GetError());
+        Log(LogLevel::Warning, "Platform: cannot switch fullscreen (%s)", SDL_GetError());
+    if (!fullscreen && windowed_.width > 0) {
+        SDL_SetWindowSize(window_, windowed_.width, windowed_.height);
+        SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+    }
 }
 
 bool SdlPlatform::isFullscreen() const {
@@ -279,7 +296,7 @@ void SdlPlatform::run(const FrameHook& afterFrame) {
 
 bool SdlPlatform::captureScreenshot(const std::string& path) {
     if (!renderer_) {
-        Log("Screenshot: nothing is drawn in this run, %s not written", path.c_str());
+        Log(LogLevel::Warning, "Screenshot: nothing is drawn in this run, %s not written", path.c_str());
         return false;
     }
     const bool drawing = renderer_->isWindowDrawing();

@@ -20,7 +20,8 @@
 // toggle fullscreen. Minimising or losing focus calls the Application's
 // applicationDidEnterBackground once, restoring or regaining focus applicationWillEnterForeground.
 // The engine's window size stays the size given here; a resized or fullscreen window shows that area
-// scaled uniformly and centred, with black bars. Headless, frames are not drawn (the Director's draw
+// scaled uniformly and centred, with black bars, laid out for the drawable's size each frame
+// (SDL_GetRendererOutputSize). Headless, frames are not drawn (the Director's draw
 // step is off) and captureScreenshot draws the running scene when asked; render textures that
 // updates draw into are kept up to date all along.
 #pragma once
@@ -130,6 +131,9 @@ private:
     int64_t fingerId_ = -1;  // the finger holding the touch, -1 when none
     Vec2 lastTouch_;         // engine point of the last touch event, for a cancel
     uint64_t frames_ = 0;
+    struct {
+        int x = 0, y = 0, width = 0, height = 0;
+    } windowed_;  // the window's place before fullscreen
 };
 
 }  // namespace lf

@@ -4,7 +4,7 @@
 #include "SdlRenderer.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
+#include <png.h>
 
 #include <algorithm>
 #include <cmath>
@@ -98,7 +98,8 @@ std::unique_ptr<SdlRenderer> SdlRenderer::create(SDL_Window* window, const Size&
             tried += std::string(wanted) + ": " + SDL_GetError() + "; ";
         }
     }
-    Log("Renderer: no OpenGL or OpenGL ES 2 renderer (%s)", tried.empty() ? "none available" : tried.c_str());
+    Log(LogLevel::Error, "Renderer: no OpenGL or OpenGL ES 2 renderer (%s)",
+        tried.empty() ? "none available" : tried.c_str());
     return nullptr;
 }
 
@@ -146,7 +147,7 @@ void SdlRenderer::setColorMask(const ColorMask& mask) {
     const bool colour = mask.red || mask.green || mask.blue;
     if (colour && !(mask.red && mask.green && mask.blue) && !warnedMask_) {
         warnedMask_ = true;
-        Log("Renderer: a colour mask of some colour channels is drawn as all of them");
+        Log(LogLevel::Warning, "Renderer: a colour mask of some colour channels is drawn as all of them");
     }
     mask_ = mask;
 }
@@ -218,7 +219,8 @@ std::unique_ptr<TextureHandle> SdlRenderer::createTexture(const Image& image) {
     SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
                                        image.width, image.height);
     if (t == nullptr || SDL_UpdateTexture(t, nullptr, image.rgba.data(), image.width * 4) != 0) {
-        Log("Renderer: cannot make a %dx%d texture (%s)", image.width, image.height, SDL_GetError());
+        Log(LogLevel::Error, "Renderer: cannot make a %dx%d texture (%s)", image.width, image.height,
+            SDL_GetError());
         if (t) SDL_DestroyTexture(t);
         return nullptr;
     }
@@ -232,7 +234,8 @@ std::unique_ptr<TextureHandle> SdlRenderer::createRenderTarget(int width, int he
                                                                  SDL_TEXTUREACCESS_TARGET, width, height)
                                              : nullptr;
     if (t == nullptr) {
-        Log("Renderer: cannot make a %dx%d render target (%s)", width, height, SDL_GetError());
+        Log(LogLevel::Error, "Renderer: cannot make a %dx%d render target (%s)", width, height,
+            SDL_GetError());
         return nullptr;
     }
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
@@ -284,7 +287,7 @@ void SdlRenderer::flush() {
                            int(indices_.size())) != 0 &&
         !warnedGeometry_) {
         warnedGeometry_ = true;
-        Log("Renderer: drawing failed (%s)", SDL_GetError());
+        Log(LogLevel::Error, "Renderer: drawing failed (%s)", SDL_GetError());
     }
     ++drawCalls_;
     vertices_.clear();
@@ -366,7 +369,7 @@ std::optional<Image> SdlRenderer::readPixels() {
         applyScissor();
     }
     if (!ok) {
-        Log("Renderer: cannot read the picture (%s)", SDL_GetError());
+        Log(LogLevel::Error, "Renderer: cannot read the picture (%s)", SDL_GetError());
         return std::nullopt;
     }
     return image;
@@ -386,7 +389,7 @@ std::optional<Image> SdlRenderer::readTarget(const TextureHandle* target) {
     SDL_SetRenderTarget(renderer_, target_);
     applyScissor();
     if (!ok) {
-        Log("Renderer: cannot read a render target (%s)", SDL_GetError());
+        Log(LogLevel::Error, "Renderer: cannot read a render target (%s)", SDL_GetError());
         return std::nullopt;
     }
     return image;
@@ -394,15 +397,21 @@ std::optional<Image> SdlRenderer::readTarget(const TextureHandle* target) {
 
 bool SdlRenderer::savePng(const Image& image, const std::string& path) {
     if (!image.valid()) {
-        Log("Screenshot: nothing to write to %s", path.c_str());
+        Log(LogLevel::Warning, "Screenshot: nothing to write to %s", path.c_str());
         return false;
     }
-    SDL_Surface* surface =
-        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(image.rgba.data()), image.width, image.height,
-                                           32, image.width * 4, SDL_PIXELFORMAT_RGBA32);
-    const bool ok = surface != nullptr && IMG_SavePNG(surface, path.c_str()) == 0;
-    if (!ok) Log("Screenshot: cannot write %s (%s)", path.c_str(), SDL_GetError());
-    SDL_FreeSurface(surface);
+    // Written for speed rather than size (about a fifth of the time for a fifth more bytes): a run's
+    // first picture waited longer for its compression than for everything else it does.
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    png.width = png_uint_32(image.width);
+    png.height = png_uint_32(image.height);
+    png.format = PNG_FORMAT_RGBA;
+    png.flags = PNG_IMAGE_FLAG_FAST;
+    const bool ok =
+        png_image_write_to_file(&png, path.c_str(), 0, image.rgba.data(), image.width * 4, nullptr) != 0;
+    if (!ok) Log(LogLevel::Error, "Screenshot: cannot write %s (%s)", path.c_str(), png.message);
+    png_image_free(&png);
     return ok;
 }
 

@@ -1,0 +1,112 @@
+#!/usr/bin/env python3
+"""Launch time and peak memory of the player against the floor of a minimal SDL program.
+
+Side by side, from process start: to the first drawn frame written as a picture (headless: the
+player's --screenshot 0:FILE against launch_floor --png FILE) and to the first frame presented in a
+window and read back (on an Xvfb server of its own, without a window manager: the player's --frames 1
+--screenshot 0:FILE against launch_floor --window --png FILE); with each process's time to its end,
+CPU time (all threads) and peak resident memory. Medians of --runs runs, the peak of the peaks.
+
+    python3 bench/launch/launch.py [--build build] [--runs 15]
+"""
+import argparse
+import os
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+
+def run(command, env, picture):
+    """(ms to the picture, ms to the end, CPU ms, peak MB) of one run."""
+    if os.path.exists(picture):
+        os.remove(picture)
+    wall = time.time_ns()
+    start = time.perf_counter()
+    process = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    _, status, usage = os.wait4(process.pid, 0)
+    total = (time.perf_counter() - start) * 1000
+    if os.waitstatus_to_exitcode(status) != 0:
+        sys.exit(f"launch.py: {' '.join(command)} failed ({os.waitstatus_to_exitcode(status)})")
+    shown = (os.stat(picture).st_mtime_ns - wall) / 1e6
+    return shown, total, (usage.ru_utime + usage.ru_stime) * 1000, usage.ru_maxrss / 1024
+
+
+def start_xvfb():
+    """(process, display) of an Xvfb of our own, or (None, None) when it is not installed."""
+    program = shutil.which("Xvfb")
+    if program is None:
+        return None, None
+    read, write = os.pipe()
+    process = subprocess.Popen([program, "-displayfd", str(write), "-screen", "0", "1600x900x24", "-nolisten", "tcp"],
+                               pass_fds=(write,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write)
+    with os.fdopen(read) as ready:
+        number = ready.readline().strip()
+    return process, ":" + number
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--build", default="build")
+    parser.add_argument("--runs", type=int, default=15)
+    args = parser.parse_args()
+    player = os.path.join(args.build, "lanternfly")
+    floor = os.path.join(args.build, "bench", "launch", "launch_floor")
+    for program in (player, floor):
+        if not os.access(program, os.X_OK):
+            sys.exit(f"launch.py: {program} is not built (cmake --build {args.build})")
+
+    work = tempfile.mkdtemp(prefix="lf-launch-")
+    picture = os.path.join(work, "first.png")
+    save = os.path.join(work, "save")
+    base = dict(os.environ, SDL_AUDIODRIVER="dummy")
+    headless = dict(base, SDL_VIDEODRIVER="offscreen")
+    xvfb, display = start_xvfb()
+    window = dict(base, SDL_VIDEODRIVER="x11", DISPLAY=display or "")
+
+    # (label, command, environment, the floor's label to compare with)
+    # "floor+texture": the floor that also draws one picture, what any first drawing costs llvmpipe.
+    cases = [
+        ("floor, picture", [floor, "--png", picture], headless, None),
+        ("floor+texture, picture", [floor, "--texture", "--png", picture], headless, "floor, picture"),
+        ("player, picture", [player, "--headless", "--frames", "1", "--writable", save, "--screenshot",
+                             "0:" + picture], headless, "floor, picture"),
+    ]
+    if xvfb:
+        cases += [
+            ("floor, window", [floor, "--window", "--png", picture], window, None),
+            ("floor+texture, window", [floor, "--window", "--texture", "--png", picture], window,
+             "floor, window"),
+            ("player, window", [player, "--frames", "1", "--writable", save, "--screenshot", "0:" + picture],
+             window, "floor, window"),
+        ]
+    results = {}
+    try:
+        for label, command, env, _ in cases:
+            run(command, env, picture)  # warm the file cache
+            runs = [run(command, env, picture) for _ in range(args.runs)]
+            results[label] = [statistics.median(r[i] for r in runs) for i in range(3)] + [max(r[3] for r in runs)]
+    finally:
+        if xvfb:
+            xvfb.terminate()
+            xvfb.wait()
+        shutil.rmtree(work, ignore_errors=True)
+
+    print(f"{'case':<24}{'picture ms':>11}{'end ms':>9}{'CPU ms':>9}{'peak MB':>9}"
+          f"{'picture x floor':>17}{'CPU x floor':>13}{'MB over floor':>15}")
+    for label, _, _, against in cases:
+        shown, total, cpu, peak = results[label]
+        line = f"{label:<24}{shown:>11.1f}{total:>9.1f}{cpu:>9.1f}{peak:>9.1f}"
+        if against:
+            floor_shown, _, floor_cpu, floor_peak = results[against]
+            line += f"{shown / floor_shown:>17.2f}{cpu / floor_cpu:>13.2f}{peak - floor_peak:>15.1f}"
+        print(line)
+    if not xvfb:
+        print("(no Xvfb: the window rows are left out; tools/install-deps.sh installs it)")
+
+
+if __name__ == "__main__":
+    main()
