@@ -27,6 +27,9 @@ const char* const kPlayerUsage =
     "  --dump-tree F:FILE    write the running scene's node tree at the end of frame F as JSON (repeatable)\n"
     "  --seed N              seed of the game's random numbers (default: the time; headless: 1)\n"
     "  --now T               the wall time at frame 0 in Unix seconds, advancing with the game clock\n"
+    "  --monkey SEED         headless: random touches, drags, taps on what is touchable, back keys and\n"
+    "                        trips to the background, the same for the same SEED; a crash prints the\n"
+    "                        seed, the frame and the input timeline that replays it\n"
     "Exit code: 0 normal end, 2 bad arguments or input file.\n";
 
 namespace {
@@ -141,6 +144,10 @@ const ValueOption kValueOptions[] = {
      [](const std::string& v, PlayerOptions& o) {
          return Expect(ParseNumber(v, o.now.emplace()), "expected Unix seconds");
      }},
+    {"--monkey",
+     [](const std::string& v, PlayerOptions& o) {
+         return Expect(ParseNumber(v, o.monkey.emplace()), "expected a seed (a non-negative integer)");
+     }},
 };
 
 }  // namespace
@@ -192,6 +199,10 @@ std::optional<PlayerOptions> ParsePlayerOptions(const std::vector<std::string>& 
     }
     if (options.headless && !options.frames) {
         error = "--headless needs --frames N";
+        return std::nullopt;
+    }
+    if (options.monkey && !options.headless) {
+        error = "--monkey needs --headless";
         return std::nullopt;
     }
     if (options.resourceRoots.empty()) options.resourceRoots = defaults.resourceRoots;

@@ -27,9 +27,10 @@ struct PlayerOptions {
     std::string traceFile;
     std::vector<FrameFile> dumps;
     std::vector<FrameFile> screenshots;
-    std::vector<FrameFile> trees;  // --dump-tree
-    std::optional<long> seed;      // the game's random seed; headless default 1, else the time
-    std::optional<int64_t> now;    // the wall time at frame 0, Unix seconds; default the real time
+    std::vector<FrameFile> trees;    // --dump-tree
+    std::optional<long> seed;        // the game's random seed; headless default 1, else the time
+    std::optional<int64_t> now;      // the wall time at frame 0, Unix seconds; default the real time
+    std::optional<uint64_t> monkey;  // --monkey SEED: random input, headless only
     bool help = false;
 };
 
