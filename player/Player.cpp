@@ -3,6 +3,9 @@
 // platform's paced loop).
 #include "player/Player.h"
 
+#include <signal.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -31,6 +34,7 @@
 #include "player/AuthorTools.h"
 #include "player/InputRecorder.h"
 #include "player/InputTimeline.h"
+#include "player/Monkey.h"
 #include "player/PlayerTrace.h"
 #include "player/StateDump.h"
 #include "player/TreeDump.h"
@@ -141,6 +145,51 @@ bool CheckStartScene(const std::string& name, std::string& error) {
     return false;
 }
 
+// What a monkey run prints when the game crashes or a sanitizer stops it: the report is kept written
+// out frame by frame, so the handler only has to write bytes.
+struct MonkeyWatch {
+    const Monkey* monkey = nullptr;
+    uint64_t seed = 0;
+    int64_t frame = -1;
+};
+MonkeyWatch g_monkeyWatch;
+
+void WriteMonkeyReport() {
+    static volatile sig_atomic_t written = 0;
+    if (g_monkeyWatch.monkey == nullptr || written) return;
+    written = 1;
+    const std::string report =
+        MonkeyReport(g_monkeyWatch.seed, g_monkeyWatch.frame, g_monkeyWatch.monkey->timeline());
+    for (std::size_t done = 0; done < report.size();) {
+        const ssize_t n = write(STDERR_FILENO, report.data() + done, report.size() - done);
+        if (n <= 0) break;
+        done += std::size_t(n);
+    }
+}
+
+void OnFatalSignal(int signal) {
+    WriteMonkeyReport();
+    ::signal(signal, SIG_DFL);
+    raise(signal);
+}
+
+}  // namespace
+}  // namespace lf::play
+
+// Called by AddressSanitizer and UndefinedBehaviorSanitizer before they end the process; absent otherwise.
+extern "C" void __sanitizer_set_death_callback(void (*callback)(void)) __attribute__((weak));
+
+namespace lf::play {
+namespace {
+
+void WatchMonkey(const Monkey* monkey, uint64_t seed) {
+    g_monkeyWatch = {monkey, seed, -1};
+    if (monkey == nullptr) return;
+    for (int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) ::signal(signal, OnFatalSignal);
+    if (__sanitizer_set_death_callback != nullptr)
+        __sanitizer_set_death_callback([] { WriteMonkeyReport(); });
+}
+
 // The observers that feed the trace, the author tools and the recording; removed again however the run
 // ends.
 struct Recorders {
@@ -187,43 +236,58 @@ public:
           trace_(trace),
           author_(author),
           recorder_(recorder) {
+        if (options.monkey) {
+            monkey_.emplace(*options.monkey, Size(float(options.windowWidth), float(options.windowHeight)));
+            WatchMonkey(&*monkey_, *options.monkey);
+        }
         for (const FrameFile& dump : options.dumps) dumps_.emplace(dump.frame, dump.file);
         for (const FrameFile& tree : options.trees) trees_.emplace(tree.frame, tree.file);
         for (const FrameFile& shot : options.screenshots) screenshots_.emplace(shot.frame, shot.file);
     }
 
-    // Input of `frame`, queued so that the frame's first step delivers it.
+    ~Loop() {
+        if (monkey_) WatchMonkey(nullptr, 0);
+    }
+
+    // Input of `frame`, queued so that the frame's first step delivers it: the timeline's, then the
+    // monkey's.
     void deliverInput(int64_t frame) {
-        TouchDispatcher* touches = Director::getInstance()->getTouchDispatcher();
         for (; next_ < timeline_.size() && timeline_[next_].frame <= frame; ++next_) {
-            const InputAction& action = timeline_[next_];
-            if (action.frame < frame) continue;
-            switch (action.kind) {
-                case InputAction::Kind::TouchBegin:
-                    touches->touchBegan(action.x, action.y);
-                    break;
-                case InputAction::Kind::TouchMove:
-                    touches->touchMoved(action.x, action.y);
-                    break;
-                case InputAction::Kind::TouchEnd:
-                    touches->touchEnded(action.x, action.y);
-                    break;
-                case InputAction::Kind::Back:
-                    touches->backKey();
-                    break;
-                case InputAction::Kind::Key:
-                    touches->keyPressed(action.key);
-                    break;
-                case InputAction::Kind::HostData:
-                    DeviceConfig::SetDataFromJava(action.value);
-                    break;
-                case InputAction::Kind::Background:
-                    Application::getInstance()->applicationDidEnterBackground();
-                    break;
-                case InputAction::Kind::Foreground:
-                    Application::getInstance()->applicationWillEnterForeground();
-                    break;
-            }
+            if (timeline_[next_].frame == frame) deliver(timeline_[next_]);
+        }
+        if (monkey_) {
+            g_monkeyWatch.frame = frame;
+            for (const InputAction& action : monkey_->actionsFor(frame, TouchableBoxes)) deliver(action);
+        }
+    }
+
+    void deliver(const InputAction& action) {
+        TouchDispatcher* touches = Director::getInstance()->getTouchDispatcher();
+        switch (action.kind) {
+            case InputAction::Kind::TouchBegin:
+                touches->touchBegan(action.x, action.y);
+                break;
+            case InputAction::Kind::TouchMove:
+                touches->touchMoved(action.x, action.y);
+                break;
+            case InputAction::Kind::TouchEnd:
+                touches->touchEnded(action.x, action.y);
+                break;
+            case InputAction::Kind::Back:
+                touches->backKey();
+                break;
+            case InputAction::Kind::Key:
+                touches->keyPressed(action.key);
+                break;
+            case InputAction::Kind::HostData:
+                DeviceConfig::SetDataFromJava(action.value);
+                break;
+            case InputAction::Kind::Background:
+                Application::getInstance()->applicationDidEnterBackground();
+                break;
+            case InputAction::Kind::Foreground:
+                Application::getInstance()->applicationWillEnterForeground();
+                break;
         }
     }
 
@@ -299,6 +363,7 @@ private:
     const PlayerOptions& options_;
     std::vector<InputAction> timeline_;
     std::size_t next_ = 0;
+    std::optional<Monkey> monkey_;
     PlayerTrace& trace_;
     std::multimap<int64_t, std::string> dumps_;
     std::multimap<int64_t, std::string> trees_;

@@ -32,6 +32,9 @@ const char* const kPlayerUsage =
     "  --console             with --author: run script lines typed on standard input (vars, queue,\n"
     "                        nodes, goto SCRIPT, or command words such as \"변수 x 3\")\n"
     "  --record FILE         window: play on the fixed step and write every input to FILE as a timeline\n"
+    "  --monkey SEED         headless: random touches, drags, taps on what is touchable, back keys and\n"
+    "                        trips to the background, the same for the same SEED; a crash prints the\n"
+    "                        seed, the frame and the input timeline that replays it\n"
     "Exit code: 0 normal end, 2 bad arguments or input file.\n";
 
 namespace {
@@ -146,6 +149,10 @@ const ValueOption kValueOptions[] = {
      [](const std::string& v, PlayerOptions& o) {
          return Expect(ParseNumber(v, o.now.emplace()), "expected Unix seconds");
      }},
+    {"--monkey",
+     [](const std::string& v, PlayerOptions& o) {
+         return Expect(ParseNumber(v, o.monkey.emplace()), "expected a seed (a non-negative integer)");
+     }},
     {"--record",
      [](const std::string& v, PlayerOptions& o) {
          o.recordFile = v;
@@ -226,6 +233,10 @@ std::optional<PlayerOptions> ParsePlayerOptions(const std::vector<std::string>& 
     }
     if (options.headless && !options.recordFile.empty()) {
         error = "--record records the window; headless runs replay a timeline with --input";
+        return std::nullopt;
+    }
+    if (options.monkey && !options.headless) {
+        error = "--monkey needs --headless";
         return std::nullopt;
     }
     if (options.resourceRoots.empty()) options.resourceRoots = defaults.resourceRoots;
