@@ -25,17 +25,6 @@ namespace {
 constexpr int kAuthorZ = 10000;  // above every screen and puzzle
 constexpr std::size_t kLastEvents = 6;
 
-std::string JoinWords(const std::vector<std::string>& words, std::size_t limit = 70) {
-    std::string out;
-    for (const std::string& word : words) out += (out.empty() ? "" : " ") + word;
-    if (out.size() > limit) {
-        std::size_t cut = limit;
-        while (cut > 0 && (static_cast<unsigned char>(out[cut]) & 0xC0) == 0x80) --cut;  // whole letters
-        out = out.substr(0, cut) + "...";
-    }
-    return out;
-}
-
 int LineOfRunningEvent() {
     const ScriptEventOrigin& origin = RunningEventOrigin();
     if (!origin.known) return 0;
@@ -95,6 +84,17 @@ private:
 
 }  // namespace
 
+std::string EventText(const ScriptEvent& event, std::size_t limit) {
+    std::string out;
+    for (const std::string& word : event) out += (out.empty() ? "" : " ") + word;
+    if (out.size() > limit) {
+        std::size_t cut = limit;
+        while (cut > 0 && (static_cast<unsigned char>(out[cut]) & 0xC0) == 0x80) --cut;  // whole letters
+        out = out.substr(0, cut) + "...";
+    }
+    return out;
+}
+
 // Lines typed on standard input, read on a thread of their own and taken between frames.
 struct AuthorTools::Console {
     struct Shared {
@@ -128,7 +128,7 @@ AuthorTools::~AuthorTools() = default;
 void AuthorTools::noteEvent(const ScriptEvent& event) {
     const int line = LineOfRunningEvent();
     lastEvents_.push_back((line > 0 ? "ko.xml:" + std::to_string(line) + " " : std::string("(made up) ")) +
-                          JoinWords(event));
+                          EventText(event));
     if (lastEvents_.size() > kLastEvents) lastEvents_.pop_front();
 }
 
@@ -209,7 +209,7 @@ std::string AuthorTools::RunConsoleLine(const std::string& line) {
     } else if (words[0] == "queue" && words.size() == 1) {
         std::size_t index = 0;
         for (const ScriptEvent& event : g_listEventList)
-            out << index++ << ": " << JoinWords(event, 200) << "\n";
+            out << index++ << ": " << EventText(event, 200) << "\n";
         if (index == 0) out << "the queue is empty\n";
     } else if (words[0] == "nodes" && words.size() == 1) {
         for (const auto& [name, tag] : layer->GetNodeNameList()) out << name << "\n";
@@ -230,7 +230,7 @@ std::string AuthorTools::RunConsoleLine(const std::string& line) {
     } else {
         // Untimed: the command acts at once and leaves the script's own course alone.
         layer->OnEvent(words, false);
-        out << "ran: " << JoinWords(words, 200) << "\n";
+        out << "ran: " << EventText(words, 200) << "\n";
     }
     return out.str();
 }
@@ -239,7 +239,7 @@ std::string AuthorTools::OverlayText() const {
     std::ostringstream out;
     out << "bookmark: " << g_strBookMark << "\n";
     out << "next: "
-        << (g_listEventList.empty() ? std::string("(empty queue)") : JoinWords(g_listEventList.front()))
+        << (g_listEventList.empty() ? std::string("(empty queue)") : EventText(g_listEventList.front()))
         << "\n";
     out << "waiting: " << (g_bTouchEvent ? "touch" : g_bTouchMenu ? "choice" : "-") << "\n";
     out << "last events:\n";

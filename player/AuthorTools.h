@@ -13,6 +13,9 @@
 
 namespace lf::play {
 
+// An event's words joined by spaces, cut after `limit` bytes (never inside a letter) with "...".
+std::string EventText(const ScriptEvent& event, std::size_t limit = 70);
+
 class AuthorTools {
 public:
     // `console`: read lines from standard input on a thread of their own; they run between frames.

@@ -161,7 +161,7 @@ void LogAuthorMistakeOnce(const char* what, const std::string& name) {
         if (lines != g_mapScriptEventLines.end() && s_runningOrigin.index < lines->second.size())
             line = lines->second[s_runningOrigin.index];
     }
-    lf::Log(lf::LogLevel::Warning, "ko.xml:%d: %s \"%s\" (skipped)", line, what, name.c_str());
+    lf::Log(lf::LogLevel::Warning, "ko.xml:%d: %s %s (skipped)", line, what, lf::Quote(name).c_str());
 }
 
 }  // namespace

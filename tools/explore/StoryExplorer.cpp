@@ -25,6 +25,7 @@
 #include "framework/SceneSwitch.h"
 #include "play/CScriptScene.h"
 #include "play/ScriptSceneCallbacks.h"
+#include "player/AuthorTools.h"
 #include "player/JsonWriter.h"
 #include "script/CScriptLayer.h"
 #include "tools/explore/ScriptLines.h"
@@ -162,20 +163,6 @@ private:
 void FreeSingletons() {
     CInventoryManager::freeInstance();
     CMainMenuScene::applicationExit();
-}
-
-std::string JoinWords(const std::vector<std::string>& words, std::size_t limit = 0) {
-    std::string out;
-    for (const std::string& word : words) {
-        if (!out.empty()) out += ' ';
-        out += word;
-    }
-    if (limit != 0 && out.size() > limit) {
-        std::size_t cut = limit;
-        while (cut > 0 && (static_cast<unsigned char>(out[cut]) & 0xC0) == 0x80) --cut;  // whole letters
-        out = out.substr(0, cut) + "...";
-    }
-    return out;
 }
 
 // A window point (top-left origin) at the centre of a node's box.
@@ -343,7 +330,10 @@ private:
         std::ostringstream key;
         const ScriptEventOrigin& origin = RunningEventOrigin();
         key << origin.known << '\x1f' << origin.script << '\x1f' << origin.index << '\x1e';
-        for (const ScriptEvent& event : g_listEventList) key << JoinWords(event) << '\x1f';
+        for (const ScriptEvent& event : g_listEventList) {
+            for (const std::string& word : event) key << word << '\x1f';
+            key << '\x1d';
+        }
         key << '\x1e';
         for (const auto* variables : {&g_mapVariable, &g_mapGlobalVariable}) {
             for (const auto& [name, value] : *variables) key << name << '=' << value << '\x1f';
@@ -392,7 +382,8 @@ private:
         if (g_listEventList.empty()) {
             StopHere(kDry, "the event queue is empty and no ending was reached", branch_.lastOrigin);
         } else {
-            StopHere(kStalled, "nothing resumes the script; next: " + JoinWords(g_listEventList.front(), 60),
+            StopHere(kStalled,
+                     "nothing resumes the script; next: " + play::EventText(g_listEventList.front(), 60),
                      branch_.lastOrigin);
         }
         return wait;
@@ -637,7 +628,7 @@ std::string CoverageText(const ExploreReport& report) {
     for (const EventLine& line : report.lines) {
         out += report.scriptFile + ":" + std::to_string(line.line) + ": ";
         out += line.runs == 0 ? std::string("never played") : "played " + std::to_string(line.runs);
-        out += ": " + JoinWords(line.words, 80) + "\n";
+        out += ": " + play::EventText(line.words, 80) + "\n";
     }
     return out;
 }
