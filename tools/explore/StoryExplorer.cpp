@@ -19,6 +19,7 @@
 #include "data/CInventoryManager.h"
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
+#include "engine/core/Log.h"
 #include "engine/core/Menu.h"
 #include "engine/core/WallClock.h"
 #include "engine/platform/headless/HeadlessEngine.h"
@@ -29,6 +30,7 @@
 #include "player/JsonWriter.h"
 #include "script/CScriptLayer.h"
 #include "tools/explore/ScriptLines.h"
+#include "tools/lint/ScriptLint.h"
 
 namespace lf::explore {
 namespace {
@@ -297,7 +299,7 @@ private:
             StopHere(kChoiceInRun, "\"선택지대기\" does not wait while \"연속실행\" is on", origin);
         if (std::optional<std::string> queued = ScriptQueuedBy(event, *info);
             queued && !g_mapScript.contains(*queued))
-            StopHere(kMissingScript, "\"" + event[0] + "\" names script \"" + *queued + "\"", origin);
+            StopHere(kMissingScript, "\"" + event[0] + "\" names script " + Quote(*queued), origin);
         if (info->command == ScriptCommand::CallFunction) AnswerCallback(ScriptArgText(event, 1), origin);
     }
 
@@ -320,7 +322,7 @@ private:
                 for (const auto& [variable, value] : rule->onLaunch) layer->SetVariable(variable, value);
             }
         } else if (!role && !g_mapCallFunC.contains(name)) {
-            StopHere(kNoCallback, "the play scene registers no callback \"" + name + "\"", origin);
+            StopHere(kNoCallback, "the play scene registers no callback " + Quote(name), origin);
         }
     }
 
@@ -526,15 +528,6 @@ std::string PathText(const std::vector<std::string>& path) {
     return out;
 }
 
-std::string DotQuote(std::string_view text) {
-    std::string out = "\"";
-    for (char c : text) {
-        if (c == '"' || c == '\\') out.push_back('\\');
-        out.push_back(c);
-    }
-    return out + "\"";
-}
-
 }  // namespace
 
 ExploreReport Explore(const ExploreOptions& options, std::string& error) {
@@ -600,22 +593,22 @@ std::string VisitGraphDot(const ExploreReport& report) {
     std::string out = "digraph story {\n    node [shape=box];\n";
     for (const std::string& name : report.reached) {
         auto it = report.visits.find(name);
-        out +=
-            "    " + DotQuote(name) + " [label=" +
-            DotQuote(name + "\n" + std::to_string(it == report.visits.end() ? 0 : it->second) + " visits") +
-            "];\n";
+        out += "    " + lint::DotQuote(name) + " [label=" +
+               lint::DotQuote(name + "\n" + std::to_string(it == report.visits.end() ? 0 : it->second) +
+                              " visits") +
+               "];\n";
     }
     for (const std::string& name : report.unreached)
-        out += "    " + DotQuote(name) + " [label=" + DotQuote(name + "\nnever reached") +
+        out += "    " + lint::DotQuote(name) + " [label=" + lint::DotQuote(name + "\nnever reached") +
                ", style=dashed, color=gray];\n";
     for (const auto& [edge, count] : report.transitions)
-        out += "    " + DotQuote(edge.first) + " -> " + DotQuote(edge.second) +
-               " [label=" + DotQuote(std::to_string(count)) + "];\n";
+        out += "    " + lint::DotQuote(edge.first) + " -> " + lint::DotQuote(edge.second) +
+               " [label=" + lint::DotQuote(std::to_string(count)) + "];\n";
     auto mark = [&](const std::vector<StoryStop>& stops, const char* colour) {
         for (const StoryStop& stop : stops)
-            out += "    " + DotQuote(stop.script) + " -> " +
-                   DotQuote(stop.kind + " (line " + std::to_string(stop.line) + ")") + ";\n    " +
-                   DotQuote(stop.kind + " (line " + std::to_string(stop.line) + ")") +
+            out += "    " + lint::DotQuote(stop.script) + " -> " +
+                   lint::DotQuote(stop.kind + " (line " + std::to_string(stop.line) + ")") + ";\n    " +
+                   lint::DotQuote(stop.kind + " (line " + std::to_string(stop.line) + ")") +
                    " [shape=ellipse, color=" + colour + "];\n";
     };
     mark(report.deadEnds, "red");

@@ -396,6 +396,8 @@ private:
     std::vector<int> lines_;
 };
 
+}  // namespace
+
 std::string DotQuote(std::string_view text) {
     std::string out = "\"";
     for (char c : text) {
@@ -408,8 +410,6 @@ std::string DotQuote(std::string_view text) {
     }
     return out + "\"";
 }
-
-}  // namespace
 
 std::string_view NearestWord(std::string_view word, const std::vector<std::string_view>& candidates) {
     // A word far longer than every candidate is near none, and its distances would take long to measure.

@@ -53,6 +53,9 @@ std::string_view NearestWord(std::string_view word, const std::vector<std::strin
 // "FILE:LINE: error: message" / "FILE:LINE: warning: message".
 std::string FormatFinding(std::string_view fileName, const Finding& finding);
 
+// `text` as a quoted string of Graphviz's dot language (a line break becomes "\n").
+std::string DotQuote(std::string_view text);
+
 // The call graph in Graphviz's dot language.
 std::string CallGraphDot(const LintResult& result);
 
