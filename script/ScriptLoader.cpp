@@ -6,6 +6,8 @@
 #include <tinyxml.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,10 +21,25 @@ std::map<std::string, std::vector<int>> g_mapScriptEventLines;
 
 namespace {
 
-// The (normalised) bytes the current g_mapScript was built from; only LoadScriptFile writes either.
+// What the current g_mapScript was built from; only LoadScriptFile writes either. The (normalised) bytes
+// are known by their length and two independent 64-bit digests rather than kept: a copy would add the
+// file's size to every later load's peak.
+struct ScriptFileDigest {
+    std::size_t size = 0;
+    std::uint64_t fnv = 0;
+    std::size_t hash = 0;
+    bool operator==(const ScriptFileDigest&) const = default;
+};
+
+ScriptFileDigest DigestOf(std::string_view bytes) {
+    std::uint64_t fnv = 14695981039346656037ull;
+    for (const char c : bytes) fnv = (fnv ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    return {bytes.size(), fnv, std::hash<std::string_view>()(bytes)};
+}
+
 struct LastScriptFile {
     bool loaded = false;
-    std::string bytes;
+    ScriptFileDigest digest;
     std::size_t scripts = 0;  // the table's size when built: a table changed since is built again
 };
 
@@ -92,7 +109,8 @@ void AddScript(const TiXmlElement& element, int lineBase) {
 }
 
 // The whole document at once, dropped script by script as the table grows.
-std::optional<ScriptLoadError> ReadDocument(const std::string& xml, const std::string& file) {
+std::optional<ScriptLoadError> ReadDocument(std::string xml, const std::string& file) {
+    lf::PadForXmlParser(xml);
     TiXmlDocument document;
     document.Parse(xml.c_str(), nullptr, TIXML_ENCODING_UTF8);
     if (document.Error()) {
@@ -213,22 +231,20 @@ const std::optional<ScriptLoadError>& LastScriptLoadError() {
 void CScriptLayer::LoadScriptFile(const std::string& file) {
     std::optional<std::string> bytes = lf::FileUtils::getInstance()->getFileData(file);
     // Compared after normalising: files that differ only in line ends build the same table.
-    if (bytes) {
-        NormalizeLineEnds(*bytes);
-        lf::PadForXmlParser(*bytes);
-    }
+    if (bytes) NormalizeLineEnds(*bytes);
+    const ScriptFileDigest digest = bytes ? DigestOf(*bytes) : ScriptFileDigest{};
     LastScriptFile& last = LastLoad();
-    if (bytes && last.loaded && g_mapScript.size() == last.scripts && *bytes == last.bytes) return;
+    if (bytes && last.loaded && g_mapScript.size() == last.scripts && digest == last.digest) return;
 
     ClearTable();
     LastError().reset();
     last.loaded = false;
-    last.bytes.clear();
     if (!bytes) {
         Fail({file, 0, 0, "cannot be read"});
         return;
     }
     // The stream bounds each node's nesting before parsing it; the whole document is checked whole.
+    // Characters cut short would let TinyXML step over a fragment's end, so such a file is read whole.
     if (!lf::XmlCharactersWhole(*bytes) || !ScriptStream(*bytes).Read()) {
         ClearTable();
         if (std::optional<std::size_t> deep = lf::XmlTooDeepAt(*bytes)) {
@@ -238,7 +254,7 @@ void CScriptLayer::LoadScriptFile(const std::string& file) {
             Fail(std::move(*error));
         }
     }
-    last.bytes = std::move(*bytes);
+    last.digest = digest;
     last.scripts = g_mapScript.size();
     last.loaded = true;
 }

@@ -65,7 +65,7 @@ protected:
         if (!kAddressSanitizer) command += "; ulimit -v 4000000";
         command += "; exec " PLAYER_EXECUTABLE " --headless --frames " + std::to_string(frames) +
                    " --start-scene Game_First --resources '" + (dir_ / "res").string() + "' --resources '" +
-                   MALFORMED_FIXTURES + "' --resources '" + SAMPLE_RESOURCES + "' --writable '" +
+                   PICTURE_FIXTURES + "' --resources '" + SAMPLE_RESOURCES + "' --writable '" +
                    (dir_ / "save").string() + "' 2>'" + (dir_ / "stderr.txt").string() + "' >/dev/null";
         const int status = std::system(command.c_str());
         stderr_ = ReadText(dir_ / "stderr.txt");
@@ -118,7 +118,7 @@ TEST_F(MalformedScript, EveryShapeRunsToItsLastFrame) {
          nullptr},
         {"a picture of 100,000 x 100,000 pixels", Script({showing("huge.png"), {"대기"}}),
          "cannot decode image huge.png"},
-        {"a corrupt PNG", Script({showing("bad.png"), {"대기"}}), "cannot decode image bad.png"},
+        {"a corrupt PNG", Script({showing("broken.png"), {"대기"}}), "cannot decode image broken.png"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);

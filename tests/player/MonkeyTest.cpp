@@ -92,7 +92,13 @@ TEST(Monkey, ACrashPrintsTheTimelineThatReplaysTheRun) {
                                 (dir / "monkey.jsonl").string() + "'"),
               0);
     // The same monkey, stopped by a fault long after those frames.
-    run("crash", "--monkey 5 --frames 1000000000", " & pid=$!; sleep 1; kill -SEGV $pid; wait $pid");
+    // (Its state dump of a later frame says when it is past them.)
+    const std::string past = (dir / "past.json").string();
+    run("crash",
+        "--monkey 5 --frames 1000000000 --dump-state " + std::to_string(kFrames + 10) + ":'" + past + "'",
+        " & pid=$!; while [ ! -s '" + past +
+            "' ] && kill -0 $pid 2>/dev/null; do sleep 0.05; done; kill -SEGV $pid; "
+            "wait $pid");
     const std::string report = ReadText(dir / "crash.err");
     const std::string head = "lanternfly: monkey seed 5 found a fault at frame ";
     const std::size_t start = report.find(head);
