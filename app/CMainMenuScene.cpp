@@ -2,6 +2,7 @@
 // release of the managers.
 #include "app/CMainMenuScene.h"
 
+#include "app/CMainMenuLayer.h"
 #include "app/DeviceConfig.h"
 #include "data/CConfigurationManager.h"
 #include "data/CDataManager.h"
@@ -20,7 +21,8 @@ const char* const kWritableFiles[] = {"SceneData.df",    "ValueData_0.dat", "Val
 
 }  // namespace
 
-CMainMenuScene::CMainMenuScene() : CSceneBase("MainMenu", 1280, 720, false) {}
+CMainMenuScene::CMainMenuScene(bool withMenu)
+    : CSceneBase("MainMenu", 1280, 720, false), m_bWithMenu(withMenu) {}
 
 bool CMainMenuScene::init() {
     lf::Log(lf::LogLevel::Debug, "MainMenuScene init()");
@@ -45,6 +47,11 @@ bool CMainMenuScene::init() {
     // Loaded on every entry; the catalogs append and every lookup takes the first match.
     m_pItemInfoManager->loadXMLFile("ItemInfo.xml");
     m_pSceneInfoManager->loadXMLFile("SceneInfo.xml");
+    if (!m_bWithMenu) return true;
+
+    m_pMainMenuLayer = new CMainMenuLayer(this);
+    AddLayer(m_pMainMenuLayer, 2);
+    m_pMainMenuLayer->setVisible(true);
     return true;
 }
 

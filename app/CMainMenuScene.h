@@ -8,6 +8,7 @@
 class CConfigurationManager;
 class CDataManager;
 class CItemInfoManager;
+class CMainMenuLayer;
 class CSceneInfoManager;
 class CSoundManager;
 class CVibrationManager;
@@ -15,13 +16,19 @@ class DeviceConfig;
 
 class CMainMenuScene : public CSceneBase {
 public:
-    CMainMenuScene();
+    // `withMenu` false: the start-up work only, without the title and its music, host codes and daily
+    // check (the player's direct start into a script).
+    explicit CMainMenuScene(bool withMenu = true);
 
     bool init() override;
     // Frees the singletons when the player leaves the game (the inventory is not among them).
     static void applicationExit();
 
+    CMainMenuLayer* GetMainMenuLayer() const { return m_pMainMenuLayer; }
+
 private:
+    bool m_bWithMenu;
+    CMainMenuLayer* m_pMainMenuLayer = nullptr;  // child
     // The singletons, borrowed: they own themselves until applicationExit().
     DeviceConfig* m_pDeviceConfig = nullptr;
     CDataManager* m_pDataManager = nullptr;

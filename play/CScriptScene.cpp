@@ -15,6 +15,7 @@
 #include "framework/SceneSwitch.h"
 #include "play/CControlLayer.h"
 #include "play/ScriptSceneCallbacks.h"
+#include "screens/CItemGettingLayer.h"
 #include "script/CScriptLayer.h"
 
 CScriptScene* CScriptScene::s_pScriptScene = nullptr;
@@ -90,15 +91,19 @@ void CScriptScene::loadScript(const std::string& sceneName) {
 }
 
 bool CScriptScene::isShowingItem() {
-    // The item popup is not part of this build, so it never exists and never shows.
-    return m_pItemGetting != nullptr;
+    return m_pItemGetting != nullptr && m_pItemGetting->isShowing();
 }
 
 void CScriptScene::callItemGetting(int itemNumber, bool resume) {
-    // Until the item popup lands there is nothing to show; a caller that asked for the script to resume
-    // when the popup closes gets it resumed at once, so the story never hangs here.
-    lf::Log(lf::LogLevel::Warning, "callItemGetting : no item popup in this build (item %d)", itemNumber);
-    if (resume) m_pScriptLayer->OnEvent();
+    if (m_pItemGetting == nullptr) {
+        m_pItemGetting = new CItemGettingLayer(m_pControlLayer);
+        AddLayer(m_pItemGetting, 101);
+    }
+    m_pItemGetting->show(itemNumber, resume);
+}
+
+void CScriptScene::callItemGetting() {
+    callItemGetting(m_pScriptLayer->GetVariable("gettingItem"), true);
 }
 
 void CScriptScene::callMainMenu() {
@@ -135,9 +140,13 @@ struct NamedMethod {
     Method method;
 };
 constexpr NamedMethod kMethods[] = {
-    {"callMainMenu", &CScriptScene::callMainMenu},       {"callVibration1", &CScriptScene::callVibration<1>},
-    {"callVibration2", &CScriptScene::callVibration<2>}, {"callVibration3", &CScriptScene::callVibration<3>},
-    {"callVibration4", &CScriptScene::callVibration<4>}, {"callVibration5", &CScriptScene::callVibration<5>},
+    {"callItemGetting", static_cast<Method>(&CScriptScene::callItemGetting)},
+    {"callMainMenu", &CScriptScene::callMainMenu},
+    {"callVibration1", &CScriptScene::callVibration<1>},
+    {"callVibration2", &CScriptScene::callVibration<2>},
+    {"callVibration3", &CScriptScene::callVibration<3>},
+    {"callVibration4", &CScriptScene::callVibration<4>},
+    {"callVibration5", &CScriptScene::callVibration<5>},
 };
 
 // Names only: comparing member pointers is not a constant expression under every compiler option.

@@ -52,6 +52,8 @@ public:
     static CScriptLayer* m_pScriptLayer;
 
     // Named callbacks (see ScriptSceneCallbacks.h for the names they are registered under).
+    // The item popup for the item in the script variable "gettingItem"; the script goes on when it closes.
+    void callItemGetting();
     void callMainMenu();
     template <int N>
     void callVibration();  // code 500 + N

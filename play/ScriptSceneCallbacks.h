@@ -23,7 +23,7 @@ inline constexpr std::array<ScriptSceneCallback, 20> kScriptSceneCallbacks = {{
     {"callSafeButton2", false}, {"callSafeButton3", false},
     {"callSafeDial", false},    {"callSpot_the_Difference", false},
     {"callWheelFit", false},    {"callWireConnect", false},
-    {"callItemGetting", false}, {"callGameOver", false},
+    {"callItemGetting", true},  {"callGameOver", false},
     {"callMainMenu", true},     {"callVibration1", true},
     {"callVibration2", true},   {"callVibration3", true},
     {"callVibration4", true},   {"callVibration5", true},

@@ -16,6 +16,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/CMainMenuScene.h"
+#include "app/DesktopHost.h"
 #include "app/DeviceConfig.h"
 #include "engine/core/Application.h"
 #include "engine/core/Audio.h"
@@ -55,7 +56,7 @@ public:
         if (startScene_.empty()) return AppDelegate::applicationDidFinishLaunching();
         Director* director = Director::getInstance();
         director->setAnimationInterval(1.0 / 60);
-        SwitchScene<CMainMenuScene>();
+        SwitchScene<CMainMenuScene>(false);
         SwitchScene<CScriptScene>()->loadScript(startScene_);
         return true;
     }
@@ -341,6 +342,7 @@ public:
             deliverInput(frame);
             source.run([&] {
                 if (!endFrame(frame, source, error)) return false;
+                if (!options_.headless) desktopHost_.poll();
                 if (Director::getInstance()->isEnded() || frame + 1 == frames) return false;
                 trace_.setFrame(++frame);
                 recorder_.setFrame(frame);
@@ -368,8 +370,9 @@ private:
     std::multimap<int64_t, std::string> dumps_;
     std::multimap<int64_t, std::string> trees_;
     std::multimap<int64_t, std::string> screenshots_;
-    Scene* scene_ = nullptr;  // the running scene last reported (compared, never used)
-    AuthorTools* author_;     // null without --author
+    Scene* scene_ = nullptr;   // the running scene last reported (compared, never used)
+    DesktopHost desktopHost_;  // answers the host's part in a window
+    AuthorTools* author_;      // null without --author
     InputRecorder& recorder_;
 };
 

@@ -1,6 +1,8 @@
 // Textures: pixels on the engine's side, the backend's handle made when first drawn.
 #include "Texture2D.h"
 
+#include "FileUtils.h"
+
 namespace lf {
 
 Texture2D* Texture2D::make(Image image) {
@@ -28,12 +30,24 @@ Texture2D* Texture2D::createRenderTarget(int width, int height) {
     return texture;
 }
 
+const Image& Texture2D::getImage() const {
+    if (image_.rgba.empty() && !renderTarget_ && !path_.empty()) {
+        std::optional<std::string> bytes = FileUtils::getInstance()->getFileData(path_);
+        ImageCodec* codec = Platform::current() ? Platform::current()->imageCodec() : nullptr;
+        std::optional<Image> decoded = bytes && codec ? codec->decode(*bytes) : std::nullopt;
+        if (decoded && decoded->width == width_ && decoded->height == height_) image_ = std::move(*decoded);
+    }
+    return image_;
+}
+
 TextureHandle* Texture2D::getHandle(Renderer* renderer) {
     if (!renderer) return nullptr;
     if (handleOwner_ != renderer->id()) {
-        handle_ =
-            renderTarget_ ? renderer->createRenderTarget(width_, height_) : renderer->createTexture(image_);
+        handle_ = renderTarget_ ? renderer->createRenderTarget(width_, height_)
+                                : renderer->createTexture(getImage());
         handleOwner_ = renderer->id();
+        // The renderer holds its own copy now; a picture from a file can be read again if it is needed.
+        if (handle_ && !path_.empty()) std::vector<uint8_t>().swap(image_.rgba);
     }
     return handle_.get();
 }

@@ -22,8 +22,9 @@ public:
     int getPixelsHigh() const { return height_; }
     Size getContentSize() const { return Size(float(width_), float(height_)); }
     bool isRenderTarget() const { return renderTarget_; }
-    // The decoded pixels (empty for a render target).
-    const Image& getImage() const { return image_; }
+    // The decoded pixels (empty for a render target). A picture read from a file hands its pixels to the
+    // renderer once drawn, so that it is not held twice; they are read from the file again when asked for.
+    const Image& getImage() const;
     // The backend's texture, created on first use; null without a renderer.
     TextureHandle* getHandle(Renderer* renderer);
     // The file it came from, when loaded through the texture cache.
@@ -35,7 +36,7 @@ private:
     // Not pooled: the cache holds the only reference.
     static Texture2D* make(Image image);
 
-    Image image_;
+    mutable Image image_;
     int width_ = 0, height_ = 0;
     bool renderTarget_ = false;
     std::string path_;

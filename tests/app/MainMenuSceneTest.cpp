@@ -9,6 +9,7 @@
 #include <iterator>
 #include <string>
 
+#include "app/CMainMenuLayer.h"
 #include "app/CMainMenuScene.h"
 #include "data/CConfigurationManager.h"
 #include "data/CDataManager.h"
@@ -88,7 +89,13 @@ TEST_F(MainMenuSceneTest, TheFirstLaunchCopiesTheSaveFilesAndStartsWithEverythin
     EXPECT_TRUE(CVibrationManager::getInstance()->isEnableVibration());
     EXPECT_EQ(CItemInfoManager::getInstance()->getItemInfoListData().size(), 1u);
     EXPECT_EQ(CSceneInfoManager::getInstance()->getSceneInfoListData().size(), 1u);
-    EXPECT_TRUE(scene->getChildren().empty());  // the menu layer is not part of this build yet
+    // Its only layer is the main menu.
+    ASSERT_EQ(scene->getChildren().size(), 1u);
+    ASSERT_EQ(scene->GetLayerList().size(), 1u);
+    EXPECT_EQ(scene->GetLayerList()[0], scene->GetMainMenuLayer());
+    EXPECT_EQ(scene->GetMainMenuLayer()->GetName(), "MainMenu");
+    EXPECT_EQ(scene->GetMainMenuLayer()->getZOrder(), 2);
+    EXPECT_TRUE(scene->GetMainMenuLayer()->isVisible());
 }
 
 TEST_F(MainMenuSceneTest, ALaterEntryReReadsTheSettingsAndKeepsTheWrittenFiles) {

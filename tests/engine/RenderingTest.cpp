@@ -9,9 +9,11 @@ namespace lf::test {
 namespace {
 
 struct Handle : TextureHandle {
-    explicit Handle(int w, int h, bool target) : width(w), height(h), renderTarget(target) {}
+    explicit Handle(int w, int h, bool target, uint8_t red = 0)
+        : width(w), height(h), renderTarget(target), firstRed(red) {}
     int width, height;
     bool renderTarget;
+    uint8_t firstRed;  // the red of the picture's first pixel
 };
 
 class RecordingRenderer : public Renderer {
@@ -36,7 +38,7 @@ public:
     void clear(const Color4F& c) override { calls.push_back("clear " + std::to_string(int(c.a * 255))); }
     std::unique_ptr<TextureHandle> createTexture(const Image& image) override {
         ++texturesMade;
-        return std::make_unique<Handle>(image.width, image.height, false);
+        return std::make_unique<Handle>(image.width, image.height, false, image.valid() ? image.rgba[0] : 0);
     }
     std::unique_ptr<TextureHandle> createRenderTarget(int w, int h) override {
         return std::make_unique<Handle>(w, h, true);
@@ -102,6 +104,57 @@ TEST_F(Rendering, SpritesAreDrawnWhereTheirBoundingBoxesAreInTreeOrder) {
     EXPECT_EQ(renderer.calls.front(), "begin");
     EXPECT_EQ(renderer.calls.back(), "end");
     EXPECT_EQ(renderer.matrixDepth(), 1u);
+}
+
+// The headless platform with a renderer of the test's choosing and a count of the pictures decoded.
+class CountingPlatform : public Platform, public ImageCodec {
+public:
+    CountingPlatform(Platform& base, Renderer* renderer) : base_(base), renderer_(renderer) {}
+    ImageCodec* imageCodec() override { return this; }
+    FontService* fontService() override { return base_.fontService(); }
+    AudioBackend* audioBackend() override { return base_.audioBackend(); }
+    Renderer* renderer() override { return renderer_; }
+    bool pumpEvents() override { return true; }
+    std::optional<Image> decode(std::string_view bytes) override {
+        ++decoded;
+        return base_.imageCodec()->decode(bytes);
+    }
+    int decoded = 0;
+
+private:
+    Platform& base_;
+    Renderer* renderer_;
+};
+
+TEST_F(Rendering, APictureFromAFileLeavesItsPixelsToTheRendererAndIsReadAgainWhenAsked) {
+    struct Restore {
+        Platform& platform;
+        ~Restore() { Platform::setCurrent(&platform); }
+    } restore{engine.platform()};
+    CountingPlatform counting(engine.platform(), &renderer);
+    Platform::setCurrent(&counting);
+    Sprite* box = Sprite::create("box.png");  // 40 x 20, red
+    scene->addChild(box);
+    EXPECT_EQ(counting.decoded, 1);
+    EXPECT_TRUE(box->getTexture()->getImage().valid());  // not drawn yet: still held
+    engine.step(1);
+    ASSERT_EQ(renderer.texturesMade, 1);
+    EXPECT_EQ(counting.decoded, 1);
+    // Drawn: the renderer holds the pixels, and asking for them reads the file again.
+    ASSERT_TRUE(box->getTexture()->getImage().valid());
+    EXPECT_EQ(counting.decoded, 2);
+    EXPECT_EQ(box->getTexture()->getImage().rgba[0], 255);
+
+    // Another renderer gets the whole picture too.
+    RecordingRenderer second;
+    CountingPlatform other(engine.platform(), &second);
+    Platform::setCurrent(&other);
+    engine.step(1);
+    ASSERT_EQ(second.texturesMade, 1);
+    const auto* handle = static_cast<const Handle*>(second.batches.at(0).texture);
+    EXPECT_EQ(handle->width, 40);
+    EXPECT_EQ(handle->height, 20);
+    EXPECT_EQ(handle->firstRed, 255);
 }
 
 TEST_F(Rendering, BarsShowTheirSpriteFromTheLeftAndLabelsDrawTheirBox) {

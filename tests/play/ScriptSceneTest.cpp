@@ -68,7 +68,7 @@ TEST_F(ScriptSceneTest, InitPublishesTheSceneAndItsLayersAndRegistersThisBuildsC
             << callback.name;
     for (const lf::LocationCallback& location : lf::kLocationCallbacks)
         EXPECT_EQ(g_mapCallFunC.count(std::string(location.name)), 1u) << location.name;
-    EXPECT_EQ(g_mapCallFunC.size(), 36u);
+    EXPECT_EQ(g_mapCallFunC.size(), 37u);
 }
 
 TEST_F(ScriptSceneTest, EveryLocationCallbackShowsItsTextAndResumesAtOnce) {
@@ -161,15 +161,6 @@ TEST_F(ScriptSceneTest, EventObserverSeesEachEventInTheFrameItRuns) {
     const std::vector<std::pair<uint64_t, std::string>> want = {{0, "함수호출 callLocClinic"},
                                                                 {1, "변수 after"}};
     EXPECT_EQ(seen, want);
-}
-
-TEST_F(ScriptSceneTest, ItemPopupIsAbsentSoCallItemGettingResumesOnlyWhenAsked) {
-    g_bEvent = false;
-    scene_->callItemGetting(55, false);
-    EXPECT_FALSE(g_bEvent);
-    scene_->callItemGetting(55, true);
-    EXPECT_TRUE(g_bEvent);
-    EXPECT_FALSE(scene_->isShowingItem());
 }
 
 }  // namespace

@@ -88,19 +88,20 @@ TEST(Monkey, ACrashPrintsTheTimelineThatReplaysTheRun) {
         return std::system(command.c_str());
     };
     constexpr int kFrames = 3000;
-    ASSERT_EQ(run("monkey", "--monkey 5 --frames " + std::to_string(kFrames) + " --trace '" +
+    // A seed whose taps stay in the game past those frames: the main menu's exit ends others early.
+    ASSERT_EQ(run("monkey", "--monkey 6 --frames " + std::to_string(kFrames) + " --trace '" +
                                 (dir / "monkey.jsonl").string() + "'"),
               0);
     // The same monkey, stopped by a fault long after those frames.
     // (Its state dump of a later frame says when it is past them.)
     const std::string past = (dir / "past.json").string();
     run("crash",
-        "--monkey 5 --frames 1000000000 --dump-state " + std::to_string(kFrames + 10) + ":'" + past + "'",
+        "--monkey 6 --frames 1000000000 --dump-state " + std::to_string(kFrames + 10) + ":'" + past + "'",
         " & pid=$!; while [ ! -s '" + past +
             "' ] && kill -0 $pid 2>/dev/null; do sleep 0.05; done; kill -SEGV $pid; "
             "wait $pid");
     const std::string report = ReadText(dir / "crash.err");
-    const std::string head = "lanternfly: monkey seed 5 found a fault at frame ";
+    const std::string head = "lanternfly: monkey seed 6 found a fault at frame ";
     const std::size_t start = report.find(head);
     ASSERT_NE(start, std::string::npos) << report.substr(0, 2000);
     const std::size_t body = report.find('\n', start) + 1;

@@ -116,7 +116,7 @@ TEST_F(PlayerRun, StartSceneRecordsScenesLogsHostAndAudioInOrderAndDumpsTheScrip
     std::string waiting = ReadText(file("d20.json"));
     EXPECT_EQ(
         waiting.rfind(
-            R"({"frame":20,"scene":"ScriptScene","layers":[{"name":"ScriptLayer","visible":true,"touch":true},{"name":"ItemUse","visible":true,"touch":false}],"script":{)",
+            R"({"frame":20,"scene":"ScriptScene","layers":[{"name":"ScriptLayer","visible":true,"touch":true},{"name":"ItemUse","visible":true,"touch":true}],"script":{)",
             0),
         0u)
         << waiting;
@@ -302,6 +302,28 @@ TEST_F(PlayerRun, TreeDumpShowsClassesNamesPicturesAndBoxesInWindowPointsOfAScal
     const std::size_t menu = tree.find(R"("name":"door")");
     EXPECT_NE(tree.find(R"("touch":true,"enabled":null,"children":[{"kind":"menu-item")", menu),
               std::string::npos);
+}
+
+TEST_F(PlayerRun, SeedFixesTheTitlesRandomScratchesAndAHeadlessRunWithoutOneUsesOne) {
+    // The bundled title draws its scratches at random places; the tree dump shows where.
+    auto title = [&](std::vector<std::string> seed) {
+        std::vector<std::string> args = {"--headless",
+                                         "--frames",
+                                         "301",
+                                         "--writable",
+                                         file("save").string(),
+                                         "--dump-tree",
+                                         "300:" + file("tree.json").string()};
+        args.insert(args.end(), seed.begin(), seed.end());
+        EXPECT_EQ(play(args), 0) << stderr_;
+        fs::remove_all(file("save"));
+        return ReadText(file("tree.json"));
+    };
+    const std::string seven = title({"--seed", "7"});
+    ASSERT_NE(seven.find(R"("class":"CMainMenuLayer")"), std::string::npos) << seven;
+    EXPECT_EQ(title({"--seed", "7"}), seven);
+    EXPECT_NE(title({"--seed", "8"}), seven);
+    EXPECT_EQ(title({}), title({"--seed", "1"}));
 }
 
 TEST_F(PlayerRun, BadArgumentsAndInputFilesExitWithTwoAndOneLine) {

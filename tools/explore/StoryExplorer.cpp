@@ -13,6 +13,7 @@
 #include <optional>
 #include <set>
 #include <sstream>
+#include <unordered_map>
 
 #include "app/AppDelegate.h"
 #include "app/CMainMenuScene.h"
@@ -21,6 +22,7 @@
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
 #include "engine/core/Menu.h"
+#include "engine/core/Platform.h"
 #include "engine/core/WallClock.h"
 #include "engine/platform/headless/HeadlessEngine.h"
 #include "framework/SceneSwitch.h"
@@ -208,6 +210,41 @@ std::vector<std::string> LiveButtons() {
     return names;
 }
 
+// Every branch starts the game afresh, so every branch would decode the same pictures again: decoding
+// dominates the explorer's time. Pictures are decoded once per distinct file content.
+class CachingImageCodec : public ImageCodec {
+public:
+    explicit CachingImageCodec(ImageCodec& codec) : codec_(codec) {}
+    std::optional<Image> decode(std::string_view bytes) override {
+        auto it = images_.find(bytes);
+        if (it == images_.end()) it = images_.emplace(std::string(bytes), codec_.decode(bytes)).first;
+        return it->second;
+    }
+
+private:
+    struct Hash : std::hash<std::string_view> {
+        using is_transparent = void;
+    };
+    ImageCodec& codec_;
+    std::unordered_map<std::string, std::optional<Image>, Hash, std::equal_to<>> images_;
+};
+
+// The headless platform with the caching image codec.
+class ExplorerPlatform : public Platform {
+public:
+    explicit ExplorerPlatform(HeadlessPlatform& platform)
+        : platform_(platform), images_(*platform.imageCodec()) {}
+    ImageCodec* imageCodec() override { return &images_; }
+    FontService* fontService() override { return platform_.fontService(); }
+    AudioBackend* audioBackend() override { return platform_.audioBackend(); }
+    Renderer* renderer() override { return platform_.renderer(); }
+    bool pumpEvents() override { return platform_.pumpEvents(); }
+
+private:
+    HeadlessPlatform& platform_;
+    CachingImageCodec images_;
+};
+
 // A wait where the play stands still until something from outside happens.
 struct Wait {
     enum class Kind { None, Touch, Decision } kind = Kind::None;
@@ -222,6 +259,7 @@ public:
         engine.resourceRoots = options.resourceRoots;
         engine.writablePath = options.writablePath;
         engine_.emplace(engine);
+        platform_.emplace(engine_->platform());
         for (const auto& [script, events] : lines_.events) {
             for (std::size_t i = 0; i < events.size(); ++i)
                 report_.lines.push_back({events[i].line, script, i, events[i].words, 0});
@@ -425,6 +463,7 @@ private:
         fs::remove_all(options_.writablePath, error);
         fs::create_directories(options_.writablePath, error);
         engine_->reset();
+        Platform::setCurrent(&*platform_);
         FreeSingletons();
         setRandomSeed(1);
         pinWallTime(1767225600);
@@ -504,6 +543,7 @@ private:
     ScriptLineTable lines_;
     std::map<std::pair<std::string, std::size_t>, std::size_t> lineIndex_;  // event -> report_.lines entry
     std::optional<HeadlessEngine> engine_;
+    std::optional<ExplorerPlatform> platform_;
     std::deque<std::vector<std::string>> pending_;
     std::set<std::string> seen_;
     std::set<std::string> reached_;

@@ -8,6 +8,10 @@
 #include <functional>
 #include <map>
 
+#include "tools/gen/PicturesHistory.h"
+#include "tools/gen/PicturesPlayScreens.h"
+#include "tools/gen/PicturesScreens.h"
+
 namespace lf::gen {
 
 namespace {
@@ -603,6 +607,16 @@ const std::map<std::string, Painter>& Painters() {
         {"figure", [](Canvas& c, const ManifestEntry&, Fonts&, bool&) { Figure(c); }},
         {"lantern", [](Canvas& c, const ManifestEntry& e, Fonts&, bool& ok) { Lantern(c, e, ok); }},
         {"close", [](Canvas& c, const ManifestEntry&, Fonts&, bool&) { Close(c); }},
+        {"scrollbar", ScrollBarPicture},
+        {"listrow", ListRowPicture},
+        {"screen", ScreenPicture},
+        {"control", ControlPicture},
+        {"focus", FocusPicture},
+        {"backdrop", ScreenBackdrop},
+        {"bar", TopBar},
+        {"slot", SlotRow},
+        {"number", SlotNumber},
+        {"nothumb", EmptyThumbnail},
     };
     return painters;
 }

@@ -1,0 +1,78 @@
+// The save and load screen ("SaveLoad"): the five player slots (01 to 05) with title, date and
+// thumbnail, re-read from the slot file on every show. In save mode a touched row asks to save the
+// running game there; in load mode a touched saved row asks to load it and enters play. The continue
+// slot is never shown here.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "framework/CLayerBase.h"
+
+namespace lf {
+class LabelTTF;
+class Menu;
+class MenuItemImage;
+class Ref;
+class Sprite;
+}  // namespace lf
+
+class CDataManager;
+class CDialogLayer;
+class CSoundManager;
+
+class CSaveLoadLayer : public CLayerBase {
+public:
+    static constexpr int kModeSave = 1;
+    static constexpr int kModeLoad = 2;
+    static constexpr int kRowCount = 5;
+
+    explicit CSaveLoadLayer(CLayerBase* owner);
+
+    bool init() override;
+    // The layer's and the menu's touch.
+    void setTouchEnabled(bool enabled) override;
+    // Takes the owner's touch, shows the screen in `mode` with no row selected and the slots re-read.
+    void show(int mode);
+    // Gives the owner its touch back and hides the screen.
+    void hide();
+    void onClickBack();
+    // Re-reads the slot file and fills the five rows.
+    void drawData();
+    // Selects `slot` (-1: none) and recolours the rows.
+    void updateSelectedSolt(int slot);
+    // A touched row: any in save mode, a saved one in load mode, asks its question.
+    void OnTouchesBegan(const lf::Vec2& point) override;
+    void showDialog();
+    // The question's answers.
+    void hideDialog(lf::Ref* dialog);
+    void saveSelectedSlot(lf::Ref* dialog);
+    void loadSelectedSlot(lf::Ref* dialog);
+    void hideAdd();
+
+    int GetMode() const { return m_iMode; }
+    int GetSelectedSlot() const { return m_iSelected; }
+    CDialogLayer* GetDialog() const { return m_pDialog; }
+    lf::LabelTTF* GetTitleLabel(int row) const { return m_arrTitle[row]; }
+    lf::LabelTTF* GetDateLabel(int row) const { return m_arrDate[row]; }
+    lf::Sprite* GetThumbnail(int row) const { return m_arrThumb[row]; }
+    lf::Sprite* GetSlotBackground(int row) const { return m_arrSlot[row]; }
+
+private:
+    CLayerBase* m_pOwner;  // borrowed
+    CDataManager* m_pDataManager = nullptr;
+    int m_iMode = kModeLoad;
+    int m_iSelected = -1;
+    lf::Menu* m_pMenu = nullptr;  // children
+    lf::Sprite* m_pBackground = nullptr;
+    lf::Sprite* m_pTitleSprite = nullptr;
+    lf::Sprite* m_pTopBar = nullptr;
+    std::array<lf::Sprite*, kRowCount> m_arrNumber{};
+    lf::MenuItemImage* m_pBack = nullptr;  // child of the menu
+    std::array<lf::Sprite*, kRowCount> m_arrSlot{};
+    std::array<lf::Sprite*, kRowCount> m_arrThumb{};
+    std::array<lf::LabelTTF*, kRowCount> m_arrTitle{};
+    std::array<lf::LabelTTF*, kRowCount> m_arrDate{};
+    CDialogLayer* m_pDialog = nullptr;  // child, created on first use
+    CSoundManager* m_pSound = nullptr;  // the sound singleton
+};
