@@ -14,9 +14,7 @@ namespace {
 void BM_ExploreSampleStory(benchmark::State& state) {
     lf::explore::ExploreOptions options;
     options.resourceRoots = {LANTERNFLY_RESOURCE_DIR, LANTERNFLY_SOURCE_RESOURCE_DIR};
-    options.writablePath =
-        (std::filesystem::temp_directory_path() / ("lanternfly-explore-bench-" + std::to_string(getpid())))
-            .string();
+    options.writablePath = lf::explore::ScratchSaveDirectory("lanternfly-explore-bench");
     // The game's log lines would fill the benchmark's output.
     const int savedStderr = dup(STDERR_FILENO);
     const int null = open("/dev/null", O_WRONLY);

@@ -570,6 +570,15 @@ std::string PathText(const std::vector<std::string>& path) {
 
 }  // namespace
 
+std::string ScratchSaveDirectory(const std::string& name) {
+    std::error_code error;
+    const fs::path memory = "/dev/shm";
+    const fs::path base = fs::is_directory(memory, error) && access(memory.c_str(), W_OK) == 0
+                              ? memory
+                              : fs::temp_directory_path();
+    return (base / (name + "-" + std::to_string(getpid()))).string();
+}
+
 ExploreReport Explore(const ExploreOptions& options, std::string& error) {
     ExploreReport report;
     const auto started = std::chrono::steady_clock::now();

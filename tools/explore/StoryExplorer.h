@@ -57,6 +57,10 @@ struct ExploreReport {
     std::vector<EventLine> lines;                                        // in file order
 };
 
+// A directory for the saves of explored plays, which nobody keeps: in memory (/dev/shm) where the
+// machine has it, since the game syncs every save to disk and a play saves every 0.4 s.
+std::string ScratchSaveDirectory(const std::string& name);
+
 // Null report with `error` set when the script file cannot be read or parsed.
 ExploreReport Explore(const ExploreOptions& options, std::string& error);
 

@@ -82,7 +82,7 @@ int main(int argc, char** argv) {
     }
     if (options.resourceRoots.empty())
         options.resourceRoots = {LANTERNFLY_RESOURCE_DIR, LANTERNFLY_SOURCE_RESOURCE_DIR};
-    const fs::path writable = fs::temp_directory_path() / ("lanternfly-explore-" + std::to_string(getpid()));
+    const fs::path writable = lf::explore::ScratchSaveDirectory("lanternfly-explore");
     options.writablePath = writable.string();
 
     // The game logs to standard error; a play per branch would bury the report under its lines.
