@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -64,15 +65,17 @@ private:
 TEST(Record, AWindowSessionReplaysHeadlessToTheSameState) {
     if (!OnPath("Xvfb") || !OnPath("xdotool"))
         GTEST_SKIP() << "needs Xvfb and xdotool (tools/install-deps.sh)";
-    Xvfb server;
-    ASSERT_FALSE(server.display().empty()) << "Xvfb did not start";
+    // Servers starting at the same moment can pick the same display number; the loser tries again.
+    std::optional<Xvfb> server;
+    for (int attempt = 0; attempt < 5 && (!server || server->display().empty()); ++attempt) server.emplace();
+    ASSERT_FALSE(server->display().empty()) << "Xvfb did not start";
 
     const fs::path dir = fs::temp_directory_path() / ("lanternfly-record-" + std::to_string(getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     const std::string player = PLAYER_EXECUTABLE;
     const std::string common = " --start-scene Game_First --dump-state 299:";
-    const std::string env = "DISPLAY=" + server.display() + " SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy ";
+    const std::string env = "DISPLAY=" + server->display() + " SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy ";
 
     // The window plays 300 frames while xdotool clicks the spot that ends the demo's touch waits.
     const std::string window = env + player + common + (dir / "window.json").string() + " --frames 300" +
@@ -84,7 +87,7 @@ TEST(Record, AWindowSessionReplaysHeadlessToTheSameState) {
         _exit(127);
     }
     ASSERT_GT(windowRun, 0);
-    const std::string clicks = "DISPLAY=" + server.display() +
+    const std::string clicks = "DISPLAY=" + server->display() +
                                " xdotool search --sync --name Lanternfly mousemove --window %1 640 60"
                                " sleep 0.4 click 1 sleep 0.6 click 1 sleep 0.6 click 1 sleep 0.6 click 1"
                                " >/dev/null 2>&1";
