@@ -6,6 +6,7 @@
 #include <tinyxml.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -154,9 +155,10 @@ public:
 
 private:
     bool IsElement(std::size_t p, std::string_view name) const {
-        if (view_.compare(p + 1, name.size(), name) != 0) return false;
-        const unsigned char after = static_cast<unsigned char>(view_[p + 1 + name.size()]);
-        return after == '>' || after == '/' || std::isspace(after);
+        const std::size_t after = p + 1 + name.size();
+        if (after >= view_.size() || view_.compare(p + 1, name.size(), name) != 0) return false;
+        const unsigned char next = static_cast<unsigned char>(view_[after]);
+        return next == '>' || next == '/' || std::isspace(next);
     }
 
     // Parses [begin, end) as a document of its own: true when it is that one node.
