@@ -13,6 +13,11 @@
 #include "data/ScriptAccess.h"
 #include "engine/core/Log.h"
 #include "framework/SceneSwitch.h"
+#include "minigames/CSafeButton1Layer.h"
+#include "minigames/CSafeButton2Layer.h"
+#include "minigames/CSafeButton3Layer.h"
+#include "minigames/CSafeDialLayer.h"
+#include "minigames/CWireConnectLayer.h"
 #include "play/CControlLayer.h"
 #include "play/ScriptSceneCallbacks.h"
 #include "screens/CItemGettingLayer.h"
@@ -125,6 +130,35 @@ void CScriptScene::callLocation() {
     m_pScriptLayer->OnEvent();
 }
 
+template <class Puzzle>
+void CScriptScene::launchMiniGame(Puzzle*& puzzle) {
+    if (puzzle == nullptr) {
+        puzzle = new Puzzle(m_pControlLayer, m_pScriptLayer);
+        AddLayer(puzzle, 100);
+    }
+    puzzle->show();
+}
+
+void CScriptScene::callSafeDial() {
+    launchMiniGame(m_pSafeDial);
+}
+
+void CScriptScene::callSafeButton1() {
+    launchMiniGame(m_pSafeButton1);
+}
+
+void CScriptScene::callSafeButton3() {
+    launchMiniGame(m_pSafeButton3);
+}
+
+void CScriptScene::callSafeButton2() {
+    launchMiniGame(m_pSafeButton2);
+}
+
+void CScriptScene::callWireConnect() {
+    launchMiniGame(m_pWireConnect);
+}
+
 namespace {
 
 using Method = void (CScriptScene::*)();
@@ -147,6 +181,11 @@ constexpr NamedMethod kMethods[] = {
     {"callVibration3", &CScriptScene::callVibration<3>},
     {"callVibration4", &CScriptScene::callVibration<4>},
     {"callVibration5", &CScriptScene::callVibration<5>},
+    {"callSafeDial", &CScriptScene::callSafeDial},
+    {"callSafeButton1", &CScriptScene::callSafeButton1},
+    {"callSafeButton3", &CScriptScene::callSafeButton3},
+    {"callSafeButton2", &CScriptScene::callSafeButton2},
+    {"callWireConnect", &CScriptScene::callWireConnect},
 };
 
 // Names only: comparing member pointers is not a constant expression under every compiler option.

@@ -59,9 +59,18 @@ public:
     void callVibration();  // code 500 + N
     template <std::size_t I>
     void callLocation();  // the I-th location text
+    void callSafeDial();
+    void callSafeButton1();
+    void callSafeButton3();
+    void callSafeButton2();
+    void callWireConnect();
 
 private:
     void registerCallbacks();
+    // Creates the puzzle on its first call (over everything at z-order 100, taking the control layer's
+    // touches) and shows it; later calls only show it again.
+    template <class Puzzle>
+    void launchMiniGame(Puzzle*& puzzle);
 
     CControlLayer* m_pControlLayer = nullptr;
     // The screens and puzzles below are created on their first call and live as long as the scene.

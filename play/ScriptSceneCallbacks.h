@@ -17,16 +17,16 @@ struct ScriptSceneCallback {
 
 // Every named callback of the play scene except the thirty locations, in registration order.
 inline constexpr std::array<ScriptSceneCallback, 20> kScriptSceneCallbacks = {{
-    {"callBox", false},         {"callDarkRoom", false},
-    {"callDrugMix", false},     {"callKick", false},
-    {"callLockPick", false},    {"callSafeButton1", false},
-    {"callSafeButton2", false}, {"callSafeButton3", false},
-    {"callSafeDial", false},    {"callSpot_the_Difference", false},
-    {"callWheelFit", false},    {"callWireConnect", false},
-    {"callItemGetting", true},  {"callGameOver", false},
-    {"callMainMenu", true},     {"callVibration1", true},
-    {"callVibration2", true},   {"callVibration3", true},
-    {"callVibration4", true},   {"callVibration5", true},
+    {"callBox", false},        {"callDarkRoom", false},
+    {"callDrugMix", false},    {"callKick", false},
+    {"callLockPick", false},   {"callSafeButton1", true},
+    {"callSafeButton2", true}, {"callSafeButton3", true},
+    {"callSafeDial", true},    {"callSpot_the_Difference", false},
+    {"callWheelFit", false},   {"callWireConnect", true},
+    {"callItemGetting", true}, {"callGameOver", false},
+    {"callMainMenu", true},    {"callVibration1", true},
+    {"callVibration2", true},  {"callVibration3", true},
+    {"callVibration4", true},  {"callVibration5", true},
 }};
 
 struct LocationCallback {

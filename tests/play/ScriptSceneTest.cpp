@@ -63,12 +63,15 @@ TEST_F(ScriptSceneTest, InitPublishesTheSceneAndItsLayersAndRegistersThisBuildsC
     EXPECT_EQ(scene_->GetLayer("ItemUse")->getZOrder(), 8);
     EXPECT_TRUE(g_bVoicePlay);
     EXPECT_FALSE(scene_->isShowingItem());
-    for (const lf::ScriptSceneCallback& callback : lf::kScriptSceneCallbacks)
+    std::size_t registered = 0;
+    for (const lf::ScriptSceneCallback& callback : lf::kScriptSceneCallbacks) {
         EXPECT_EQ(g_mapCallFunC.count(std::string(callback.name)), callback.registered ? 1u : 0u)
             << callback.name;
+        registered += callback.registered;
+    }
     for (const lf::LocationCallback& location : lf::kLocationCallbacks)
         EXPECT_EQ(g_mapCallFunC.count(std::string(location.name)), 1u) << location.name;
-    EXPECT_EQ(g_mapCallFunC.size(), 37u);
+    EXPECT_EQ(g_mapCallFunC.size(), registered + lf::kLocationCallbacks.size());
 }
 
 TEST_F(ScriptSceneTest, EveryLocationCallbackShowsItsTextAndResumesAtOnce) {

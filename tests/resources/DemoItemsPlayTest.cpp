@@ -1,6 +1,6 @@
 // A play-through of the demo's clinic with the `lanternfly` player, driven by demo-items-taps.txt: the
 // item announcements, combining, splitting, describing and using items, the settings and a save from the
-// system menu, and the story's end; the save files it leaves are read back byte by byte.
+// system menu, and the hand-over to the puzzles; the save files it leaves are read back byte by byte.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -45,7 +45,7 @@ TEST(DemoItemsPlay, ClinicUsesEveryPlayScreenAndLeavesTheSaveAndTheSettings) {
              R"("text":"onClickUse Item Index : 5")",      // the lit torch in use
              R"("words":["변수","selectedItem","0"])",  // read by its light with the photo held: torch away
              R"("file":"bgm_menuView.ogg")",            // the system menu's music
-             R"("type":"scene","name":"MainMenu")",     // the story's end
+             R"("words":["함수호출","callSafeDial"])",  // the clinic hands over to the puzzles
          })
         EXPECT_NE(lines.find(expected), std::string::npos) << expected;
     EXPECT_EQ(lines.find("CallFunC Not Found"), std::string::npos);

@@ -90,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
               "\"선택지범위\" names script \"game_first\", which no SCRIPT has (nearest: \"Game_First\")"}}},
         FixtureCase{"unknown_callback.xml",
                     {{3, E, "no callback \"callLocLobby\""},
-                     {4, W, "\"callSafeDial\" is not registered in this build"}}},
+                     {4, W, "\"callDarkRoom\" is not registered in this build"}}},
         FixtureCase{"missing_file.xml",
                     {{3, E, "sound file \"theme.ogg\""}, {4, E, "picture file \"Room.png\""}}},
         FixtureCase{"shake_count.xml",

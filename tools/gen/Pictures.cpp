@@ -10,6 +10,7 @@
 
 #include "tools/gen/PicturesHistory.h"
 #include "tools/gen/PicturesPlayScreens.h"
+#include "tools/gen/PicturesPuzzles1.h"
 #include "tools/gen/PicturesScreens.h"
 
 namespace lf::gen {
@@ -617,6 +618,10 @@ const std::map<std::string, Painter>& Painters() {
         {"slot", SlotRow},
         {"number", SlotNumber},
         {"nothumb", EmptyThumbnail},
+        {"dial", DialPicture},
+        {"keypad", KeypadPicture},
+        {"lights", LightsPicture},
+        {"wire", WirePicture},
     };
     return painters;
 }

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "engine/core/Log.h"
@@ -395,23 +396,53 @@ std::optional<Image> SdlRenderer::readTarget(const TextureHandle* target) {
     return image;
 }
 
+namespace {
+
+void PngError(png_structp png, png_const_charp message) {
+    Log(LogLevel::Error, "Screenshot: %s", message);
+    png_longjmp(png, 1);
+}
+
+void PngWarning(png_structp, png_const_charp) {}
+
+// libpng reports errors by a long jump back here, so nothing in this frame has a destructor.
+bool WritePng(std::FILE* file, const Image& image) {
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, PngError, PngWarning);
+    png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
+    if (info == nullptr || setjmp(png_jmpbuf(png)) != 0) {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    png_init_io(png, file);
+    // Speed over size: the fastest compression and one cheap filter take a fifth of the default's time
+    // for a quarter more bytes; a run's first picture waited longer for its compression than for
+    // everything else it does.
+    png_set_compression_level(png, 1);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
+    png_set_IHDR(png, info, png_uint_32(image.width), png_uint_32(image.height), 8, PNG_COLOR_TYPE_RGBA,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    for (int y = 0; y < image.height; ++y)
+        png_write_row(png, &image.rgba[size_t(y) * size_t(image.width) * 4]);
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+
+}  // namespace
+
 bool SdlRenderer::savePng(const Image& image, const std::string& path) {
     if (!image.valid()) {
         Log(LogLevel::Warning, "Screenshot: nothing to write to %s", path.c_str());
         return false;
     }
-    // Written for speed rather than size (about a fifth of the time for a fifth more bytes): a run's
-    // first picture waited longer for its compression than for everything else it does.
-    png_image png{};
-    png.version = PNG_IMAGE_VERSION;
-    png.width = png_uint_32(image.width);
-    png.height = png_uint_32(image.height);
-    png.format = PNG_FORMAT_RGBA;
-    png.flags = PNG_IMAGE_FLAG_FAST;
-    const bool ok =
-        png_image_write_to_file(&png, path.c_str(), 0, image.rgba.data(), image.width * 4, nullptr) != 0;
-    if (!ok) Log(LogLevel::Error, "Screenshot: cannot write %s (%s)", path.c_str(), png.message);
-    png_image_free(&png);
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    bool ok = file != nullptr && WritePng(file, image);
+    if (file != nullptr && std::fclose(file) != 0) ok = false;
+    if (!ok) {
+        Log(LogLevel::Error, "Screenshot: cannot write %s", path.c_str());
+        if (file != nullptr) std::remove(path.c_str());
+    }
     return ok;
 }
 

@@ -1,0 +1,138 @@
+// The puzzles' shared frame: show, hide, the close menu and the two result dialogs.
+#include "minigames/CMiniGameLayer.h"
+
+#include "data/CSoundManager.h"
+#include "engine/core/Log.h"
+#include "engine/core/Menu.h"
+#include "engine/core/Sprite.h"
+#include "engine/core/TextureCache.h"
+#include "screens/CDialogLayer.h"
+#include "screens/CDialogLayer2.h"
+#include "screens/ScreenParts.h"
+#include "script/CScriptLayer.h"
+
+namespace {
+constexpr int kDialogZ = 600;
+}  // namespace
+
+CMiniGameLayer::CMiniGameLayer(const Frame& frame, CLayerBase* parent, CScriptLayer* script)
+    : CLayerBase(frame.layerName), m_pParentLayer(parent), m_pScriptLayer(script), m_frame(frame) {
+    setPosition(0, 0);
+    setAnchorPoint({0, 0});
+}
+
+bool CMiniGameLayer::init() {
+    if (!CLayerBase::init()) return false;
+    m_pSoundManager = CSoundManager::getInstance();
+    return true;
+}
+
+void CMiniGameLayer::show() {
+    if (m_pSoundManager->isEnableBGM()) {
+        m_pSoundManager->playOnBGM();
+    } else {
+        m_pSoundManager->playOffBGM();
+    }
+    m_strMusicToRestore = m_pSoundManager->getPlayBackgroundMusicFile();
+    m_pSoundManager->playBGM(m_frame.music, true);
+    if (m_pParentLayer != nullptr) m_pParentLayer->setTouchEnabled(false);
+    setVisible(true);
+    setTouchEnabled(true);
+    // The reset rebuilds the picture and with it the close menu, which takes the touch state on.
+    reset();
+    m_bSuccess = false;
+    // Hiding a dialog hands the touches back to us, so a dialog left open by the last run cannot
+    // keep the new one frozen.
+    if (m_pFailDialog != nullptr) m_pFailDialog->hide();
+    if (m_pSuccessDialog != nullptr) m_pSuccessDialog->hide();
+}
+
+void CMiniGameLayer::hide(lf::Ref* /*sender*/) {
+    m_pSoundManager->stopEffectSound();
+    if (!m_strMusicToRestore.empty()) {
+        m_pSoundManager->playBGM(m_strMusicToRestore.c_str(), true);
+    } else {
+        m_pSoundManager->stopBGM();
+    }
+    if (m_pParentLayer != nullptr) m_pParentLayer->setTouchEnabled(true);
+    setVisible(false);
+    setTouchEnabled(false);
+    if (m_pScriptLayer != nullptr) {
+        m_pScriptLayer->SetVariable("mg_clear", m_bSuccess ? 1 : 0);
+        m_pScriptLayer->OnEvent();
+    }
+}
+
+void CMiniGameLayer::showSuccessDialog() {
+    if (m_pSuccessDialog == nullptr) m_pSuccessDialog = AddDialog<CDialogLayer2>(this, kDialogZ);
+    m_bSuccess = true;
+    m_pSuccessDialog->show(m_frame.successText, DialogSelector(&CMiniGameLayer::hide));
+}
+
+void CMiniGameLayer::showFailDialog() {
+    if (m_pFailDialog == nullptr) m_pFailDialog = AddDialog<CDialogLayer>(this, kDialogZ);
+    m_bSuccess = false;
+    m_pFailDialog->show("다시 시도하시겠습니까?", DialogSelector(&CMiniGameLayer::popupRechange),
+                        DialogSelector(&CMiniGameLayer::hide), "재도전", "그만");
+}
+
+void CMiniGameLayer::popupRechange(lf::Ref* /*sender*/) {}
+
+void CMiniGameLayer::setTouchEnabled(bool enabled) {
+    CLayerBase::setTouchEnabled(enabled);
+    if (m_pCloseMenu != nullptr) m_pCloseMenu->setTouchEnabled(enabled);
+}
+
+lf::MenuItemImage* CMiniGameLayer::buildCloseMenu(const lf::Vec2& position, const lf::Vec2& anchor, int z,
+                                                  lf::Node* container) {
+    removeCloseMenu();
+    auto* button = lf::MenuItemImage::create(m_frame.closeNormal, m_frame.closeSelected,
+                                             [this](lf::Ref* sender) { hide(sender); });
+    button->setAnchorPoint(anchor);
+    button->setPosition(position);
+    m_pCloseMenu = lf::Menu::create(button);
+    m_pCloseMenu->setPosition(0, 0);
+    m_pCloseMenu->setTouchEnabled(isTouchEnabled());
+    (container != nullptr ? container : this)->addChild(m_pCloseMenu, z);
+    return button;
+}
+
+void CMiniGameLayer::removeCloseMenu() {
+    if (m_pCloseMenu == nullptr) return;
+    m_pCloseMenu->removeFromParentAndCleanup(true);
+    m_pCloseMenu = nullptr;
+}
+
+void CMiniGameLayer::playEffect(const char* file) {
+    m_pSoundManager->playEffectSound(file, false);
+}
+
+void CMiniGameLayer::newPicture(int z, bool shadowOnLayer) {
+    if (m_pPicture != nullptr) {
+        if (m_pCloseMenu != nullptr && m_pCloseMenu->getParent() == m_pPicture) m_pCloseMenu = nullptr;
+        m_pPicture->removeFromParentAndCleanup(true);
+    }
+    if (m_pShadow != nullptr) m_pShadow->removeFromParentAndCleanup(true);
+    m_pShadow = nullptr;
+    // The shadow first: a picture at the same z-order must be drawn over it.
+    if (shadowOnLayer) {
+        m_pShadow = PictureOrEmpty("common_img_shadow.png");
+        m_pShadow->setPosition(640, 360);
+        addChild(m_pShadow, -1);
+    }
+    m_pPicture = lf::Node::create();
+    addChild(m_pPicture, z);
+}
+
+lf::Sprite* CMiniGameLayer::addSprite(const std::string& file, const lf::Vec2& position,
+                                      const lf::Vec2& anchor, int z, int tag) {
+    lf::Sprite* sprite = PictureOrEmpty(file);
+    sprite->setAnchorPoint(anchor);
+    sprite->setPosition(position);
+    m_pPicture->addChild(sprite, z, tag);
+    return sprite;
+}
+
+void CMiniGameLayer::showImage(lf::Sprite* sprite, const std::string& file) {
+    if (lf::Texture2D* texture = lf::TextureCache::getInstance()->addImage(file)) sprite->setTexture(texture);
+}
