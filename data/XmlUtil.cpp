@@ -5,6 +5,7 @@
 
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
+#include "engine/core/XmlScan.h"
 
 namespace lf_data {
 
@@ -18,6 +19,8 @@ bool ParseXml(TiXmlDocument& doc, std::string bytes) {
             text += '\n';
         }
     }
+    if (!lf::XmlDepthWithin(text)) return false;  // the parser recurses per element
+    lf::PadForXmlParser(text);
     doc.Parse(text.c_str(), nullptr, TIXML_ENCODING_UTF8);
     return !doc.Error();
 }

@@ -9,7 +9,8 @@
 namespace lf_data {
 
 // Parses `bytes` with carriage-return line ends turned into line feeds. The text is kept as the bytes
-// it holds (UTF-8), whatever encoding the declaration names. False when it is not well-formed XML.
+// it holds (UTF-8), whatever encoding the declaration names. False when it is not well-formed XML or
+// nests too deep to parse.
 bool ParseXml(TiXmlDocument& doc, std::string bytes);
 
 // Reads a catalog resource through the engine's file-name lookup and parses it, logging

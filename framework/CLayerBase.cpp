@@ -202,7 +202,7 @@ void CLayerBase::StopEffect(const std::string& file) {
 
 namespace {
 // Starts a fade; a fade of no time (or less) has no step and lands on its target on the next frame.
-void StartFade(float target, float seconds, float current, float& goal, float& left, float& step) {
+void StartFade(float target, float seconds, float current, float& goal, double& left, float& step) {
     goal = target;
     left = std::max(seconds, 0.0f);
     step = seconds > 0 ? (target - current) / seconds : 0;

@@ -99,10 +99,12 @@ protected:
     float m_fEffectVolume = 1;
     float m_fSoundTarget = 1;
     float m_fEffectTarget = 1;
-    float m_fSoundStep = 0;        // volume change per second of the music fade
-    float m_fEffectStep = 0;       // volume change per second of the effects fade
-    float m_fSoundFadeLeft = -1;   // seconds left in the music fade; -1: none
-    float m_fEffectFadeLeft = -1;  // seconds left in the effects fade; -1: none
+    float m_fSoundStep = 0;   // volume change per second of the music fade
+    float m_fEffectStep = 0;  // volume change per second of the effects fade
+    // Seconds left in the music and effects fades (-1: none), counted in double so long fades end on
+    // their frame.
+    double m_fSoundFadeLeft = -1;
+    double m_fEffectFadeLeft = -1;
     int32_t m_iNextTag = 1;
     lf::Rect m_rectVisit;
     float m_fRateX = 1;

@@ -52,7 +52,7 @@ bool CSceneBase::init() {
 }
 
 void CSceneBase::OnUpdate(float dt) {
-    m_fTime += dt;
+    m_dTime += dt;
 }
 
 lf::Rect CSceneBase::GetVisitRect() const {

@@ -39,7 +39,7 @@ public:
     void visit(lf::Renderer* renderer) override;
 
     std::string GetName() const { return m_strName; }
-    float GetTime() const { return m_fTime; }
+    float GetTime() const { return float(m_dTime); }
     void SetIsVisit(bool visit) { m_bVisit = visit; }
     float GetRateX() const { return m_fRateX; }
     float GetRateY() const { return m_fRateY; }
@@ -60,10 +60,10 @@ public:
     const std::vector<CLayerBase*>& GetLayerList() const { return m_listLayer; }
 
 protected:
-    int m_iWidth;       // design width
-    int m_iHeight;      // design height
-    bool m_bStretch;    // one rate per axis instead of the smaller for both
-    float m_fTime = 0;  // seconds since init()
+    int m_iWidth;        // design width
+    int m_iHeight;       // design height
+    bool m_bStretch;     // one rate per axis instead of the smaller for both
+    double m_dTime = 0;  // seconds since init(), summed in double so an hour's play does not drift
     std::string m_strName;
     std::vector<CLayerBase*> m_listLayer;  // borrowed: the scene's children own them
     float m_fRateX = 1;

@@ -3,6 +3,9 @@
 // platform's paced loop).
 #include "player/Player.h"
 
+#include <signal.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -25,10 +28,14 @@
 #include "engine/core/WallClock.h"
 #include "engine/platform/headless/HeadlessEngine.h"
 #include "engine/platform/sdl/SdlPlatform.h"
+#include "framework/AuthorMode.h"
 #include "framework/CSceneBase.h"
 #include "framework/SceneSwitch.h"
 #include "play/CScriptScene.h"
+#include "player/AuthorTools.h"
+#include "player/InputRecorder.h"
 #include "player/InputTimeline.h"
+#include "player/Monkey.h"
 #include "player/PlayerTrace.h"
 #include "player/StateDump.h"
 #include "player/TreeDump.h"
@@ -42,7 +49,8 @@ namespace {
 // menu scene's start-up work, as the history screen enters play.
 class PlayerApp : public AppDelegate {
 public:
-    explicit PlayerApp(std::string startScene) : startScene_(std::move(startScene)) {}
+    PlayerApp(std::string startScene, InputRecorder& recorder)
+        : startScene_(std::move(startScene)), recorder_(recorder) {}
 
     bool applicationDidFinishLaunching() override {
         if (startScene_.empty()) return AppDelegate::applicationDidFinishLaunching();
@@ -53,9 +61,18 @@ public:
         SwitchScene<CScriptScene>()->loadScript(startScene_);
         return true;
     }
+    void applicationDidEnterBackground() override {
+        recorder_.lifeCycle("background");
+        AppDelegate::applicationDidEnterBackground();
+    }
+    void applicationWillEnterForeground() override {
+        recorder_.lifeCycle("foreground");
+        AppDelegate::applicationWillEnterForeground();
+    }
 
 private:
     std::string startScene_;
+    InputRecorder& recorder_;  // records nothing unless open
 };
 
 // What advances the game frame by frame: the fixed-step headless engine, or the SDL platform (paced
@@ -130,67 +147,149 @@ bool CheckStartScene(const std::string& name, std::string& error) {
     return false;
 }
 
-// The observers that feed the trace; removed again however the run ends.
+// What a monkey run prints when the game crashes or a sanitizer stops it: the report is kept written
+// out frame by frame, so the handler only has to write bytes.
+struct MonkeyWatch {
+    const Monkey* monkey = nullptr;
+    uint64_t seed = 0;
+    int64_t frame = -1;
+};
+MonkeyWatch g_monkeyWatch;
+
+void WriteMonkeyReport() {
+    static volatile sig_atomic_t written = 0;
+    if (g_monkeyWatch.monkey == nullptr || written) return;
+    written = 1;
+    const std::string report =
+        MonkeyReport(g_monkeyWatch.seed, g_monkeyWatch.frame, g_monkeyWatch.monkey->timeline());
+    for (std::size_t done = 0; done < report.size();) {
+        const ssize_t n = write(STDERR_FILENO, report.data() + done, report.size() - done);
+        if (n <= 0) break;
+        done += std::size_t(n);
+    }
+}
+
+void OnFatalSignal(int signal) {
+    WriteMonkeyReport();
+    ::signal(signal, SIG_DFL);
+    raise(signal);
+}
+
+}  // namespace
+}  // namespace lf::play
+
+// Called by AddressSanitizer and UndefinedBehaviorSanitizer before they end the process; absent otherwise.
+extern "C" void __sanitizer_set_death_callback(void (*callback)(void)) __attribute__((weak));
+
+namespace lf::play {
+namespace {
+
+void WatchMonkey(const Monkey* monkey, uint64_t seed) {
+    g_monkeyWatch = {monkey, seed, -1};
+    if (monkey == nullptr) return;
+    for (int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) ::signal(signal, OnFatalSignal);
+    if (__sanitizer_set_death_callback != nullptr)
+        __sanitizer_set_death_callback([] { WriteMonkeyReport(); });
+}
+
+// The observers that feed the trace, the author tools and the recording; removed again however the run
+// ends.
 struct Recorders {
-    explicit Recorders(PlayerTrace& trace) {
+    Recorders(PlayerTrace& trace, AuthorTools* author, InputRecorder& recorder) {
+        if (recorder.isOpen()) {
+            Director::getInstance()->getTouchDispatcher()->setInputObserver(
+                [&recorder](TouchDispatcher::Input input, const Vec2& point, const std::string& key) {
+                    recorder.input(input, point, key);
+                });
+            recording = true;
+        }
+        if (author != nullptr || trace.isOpen()) {
+            SetScriptEventObserver([&trace, author](const ScriptEvent& event) {
+                if (trace.isOpen()) trace.event(event);
+                if (author != nullptr) author->noteEvent(event);
+            });
+            observing = true;
+        }
         if (!trace.isOpen()) return;
         SetLogListener([&trace](LogLevel level, const std::string& line) { trace.log(level, line); });
         AudioEngine::getInstance()->setObserver([&trace](const AudioOp& op) { trace.audio(op); });
         DeviceConfig::SetStatusListener([&trace](int32_t status) { trace.host(status); });
-        SetScriptEventObserver([&trace](const ScriptEvent& event) { trace.event(event); });
         installed = true;
     }
     ~Recorders() {
+        if (recording) Director::getInstance()->getTouchDispatcher()->setInputObserver(nullptr);
+        if (observing) SetScriptEventObserver(nullptr);
         if (!installed) return;
         SetLogListener(nullptr);
         AudioEngine::getInstance()->setObserver(nullptr);
         DeviceConfig::SetStatusListener(nullptr);
-        SetScriptEventObserver(nullptr);
     }
     bool installed = false;
+    bool observing = false;
+    bool recording = false;
 };
 
 class Loop {
 public:
-    Loop(const PlayerOptions& options, std::vector<InputAction> timeline, PlayerTrace& trace)
-        : options_(options), timeline_(std::move(timeline)), trace_(trace) {
+    Loop(const PlayerOptions& options, std::vector<InputAction> timeline, PlayerTrace& trace,
+         AuthorTools* author, InputRecorder& recorder)
+        : options_(options),
+          timeline_(std::move(timeline)),
+          trace_(trace),
+          author_(author),
+          recorder_(recorder) {
+        if (options.monkey) {
+            monkey_.emplace(*options.monkey, Size(float(options.windowWidth), float(options.windowHeight)));
+            WatchMonkey(&*monkey_, *options.monkey);
+        }
         for (const FrameFile& dump : options.dumps) dumps_.emplace(dump.frame, dump.file);
         for (const FrameFile& tree : options.trees) trees_.emplace(tree.frame, tree.file);
         for (const FrameFile& shot : options.screenshots) screenshots_.emplace(shot.frame, shot.file);
     }
 
-    // Input of `frame`, queued so that the frame's first step delivers it.
+    ~Loop() {
+        if (monkey_) WatchMonkey(nullptr, 0);
+    }
+
+    // Input of `frame`, queued so that the frame's first step delivers it: the timeline's, then the
+    // monkey's.
     void deliverInput(int64_t frame) {
-        TouchDispatcher* touches = Director::getInstance()->getTouchDispatcher();
         for (; next_ < timeline_.size() && timeline_[next_].frame <= frame; ++next_) {
-            const InputAction& action = timeline_[next_];
-            if (action.frame < frame) continue;
-            switch (action.kind) {
-                case InputAction::Kind::TouchBegin:
-                    touches->touchBegan(action.x, action.y);
-                    break;
-                case InputAction::Kind::TouchMove:
-                    touches->touchMoved(action.x, action.y);
-                    break;
-                case InputAction::Kind::TouchEnd:
-                    touches->touchEnded(action.x, action.y);
-                    break;
-                case InputAction::Kind::Back:
-                    touches->backKey();
-                    break;
-                case InputAction::Kind::Key:
-                    touches->keyPressed(action.key);
-                    break;
-                case InputAction::Kind::HostData:
-                    DeviceConfig::SetDataFromJava(action.value);
-                    break;
-                case InputAction::Kind::Background:
-                    Application::getInstance()->applicationDidEnterBackground();
-                    break;
-                case InputAction::Kind::Foreground:
-                    Application::getInstance()->applicationWillEnterForeground();
-                    break;
-            }
+            if (timeline_[next_].frame == frame) deliver(timeline_[next_]);
+        }
+        if (monkey_) {
+            g_monkeyWatch.frame = frame;
+            for (const InputAction& action : monkey_->actionsFor(frame, TouchableBoxes)) deliver(action);
+        }
+    }
+
+    void deliver(const InputAction& action) {
+        TouchDispatcher* touches = Director::getInstance()->getTouchDispatcher();
+        switch (action.kind) {
+            case InputAction::Kind::TouchBegin:
+                touches->touchBegan(action.x, action.y);
+                break;
+            case InputAction::Kind::TouchMove:
+                touches->touchMoved(action.x, action.y);
+                break;
+            case InputAction::Kind::TouchEnd:
+                touches->touchEnded(action.x, action.y);
+                break;
+            case InputAction::Kind::Back:
+                touches->backKey();
+                break;
+            case InputAction::Kind::Key:
+                touches->keyPressed(action.key);
+                break;
+            case InputAction::Kind::HostData:
+                DeviceConfig::SetDataFromJava(action.value);
+                break;
+            case InputAction::Kind::Background:
+                Application::getInstance()->applicationDidEnterBackground();
+                break;
+            case InputAction::Kind::Foreground:
+                Application::getInstance()->applicationWillEnterForeground();
+                break;
         }
     }
 
@@ -204,6 +303,7 @@ public:
 
     // What the end of `frame` writes. False when a file cannot be written.
     bool endFrame(int64_t frame, FrameSource& source, std::string& error) {
+        if (author_ != nullptr) author_->afterFrame();
         noteScene();
         const struct {
             const std::multimap<int64_t, std::string>& files;
@@ -239,16 +339,19 @@ public:
         int64_t frame = -1;  // the last frame that ran
         if (frames != 0) {
             trace_.setFrame(++frame);
+            recorder_.setFrame(frame);
             deliverInput(frame);
             source.run([&] {
                 if (!endFrame(frame, source, error)) return false;
                 if (!options_.headless) desktopHost_.poll();
                 if (Director::getInstance()->isEnded() || frame + 1 == frames) return false;
                 trace_.setFrame(++frame);
+                recorder_.setFrame(frame);
                 deliverInput(frame);
                 return true;
             });
         }
+        recorder_.finish(frame + 1);
         if (!error.empty()) return Fail(error);
         // The game ended (or the run was cut short) before some requested frames.
         for (const auto* files : {&dumps_, &trees_, &screenshots_}) {
@@ -263,19 +366,23 @@ private:
     const PlayerOptions& options_;
     std::vector<InputAction> timeline_;
     std::size_t next_ = 0;
+    std::optional<Monkey> monkey_;
     PlayerTrace& trace_;
     std::multimap<int64_t, std::string> dumps_;
     std::multimap<int64_t, std::string> trees_;
     std::multimap<int64_t, std::string> screenshots_;
     Scene* scene_ = nullptr;   // the running scene last reported (compared, never used)
     DesktopHost desktopHost_;  // answers the host's part in a window
+    AuthorTools* author_;      // null without --author
+    InputRecorder& recorder_;
 };
 
 }  // namespace
 
 void ApplySeedAndClock(const PlayerOptions& options) {
     std::optional<long> seed = options.seed;
-    if (!seed && options.headless) seed = 1;
+    // A recorded session is replayed headless, which seeds 1 unless told otherwise.
+    if (!seed && (options.headless || !options.recordFile.empty())) seed = 1;
     setRandomSeed(seed);
     pinWallTime(options.now ? std::optional<std::time_t>(*options.now) : std::nullopt);
     seedGameRandom();
@@ -299,7 +406,17 @@ int RunPlayer(const PlayerOptions& options) {
     FileUtils::getInstance()->setResourceRoots(options.resourceRoots);
     if (!CheckStartScene(options.startScene, error)) return Fail(error);
 
-    Recorders recorders(trace);
+    InputRecorder recorder;
+    if (!options.recordFile.empty()) {
+        std::string replay = "lanternfly --headless --seed " + std::to_string(options.seed.value_or(1)) +
+                             (options.startScene.empty() ? "" : " --start-scene " + options.startScene) +
+                             " --frames N --input " + options.recordFile;
+        if (!recorder.open(options.recordFile, replay, error)) return Fail(error);
+    }
+    setAuthorMode(options.author);
+    std::optional<AuthorTools> author;
+    if (options.author) author.emplace(options.console);
+    Recorders recorders(trace, author ? &*author : nullptr, recorder);
     const Size window(static_cast<float>(options.windowWidth), static_cast<float>(options.windowHeight));
     std::unique_ptr<FrameSource> source;
     if (options.headless && options.screenshots.empty()) {
@@ -315,6 +432,7 @@ int RunPlayer(const PlayerOptions& options) {
         platform.pictures = !options.screenshots.empty();
         platform.audio = !options.headless;
         platform.windowSize = window;
+        platform.fixedStep = !options.recordFile.empty();
         // Headless pictures are drawn offscreen; a driver the user chose is respected.
         if (options.headless) setenv("SDL_VIDEODRIVER", "offscreen", 0);
         std::unique_ptr<SdlPlatform> sdl = SdlPlatform::create(platform);
@@ -325,8 +443,8 @@ int RunPlayer(const PlayerOptions& options) {
     FileUtils::getInstance()->setWritablePath(options.writablePath);
 
     ApplySeedAndClock(options);
-    PlayerApp app(options.startScene);
-    Loop loop(options, std::move(timeline), trace);
+    PlayerApp app(options.startScene, recorder);
+    Loop loop(options, std::move(timeline), trace, author ? &*author : nullptr, recorder);
     int code = loop.run(*source, app);
     trace.flush();
     setRandomSeed(std::nullopt);

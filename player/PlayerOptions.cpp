@@ -27,6 +27,14 @@ const char* const kPlayerUsage =
     "  --dump-tree F:FILE    write the running scene's node tree at the end of frame F as JSON (repeatable)\n"
     "  --seed N              seed of the game's random numbers (default: the time; headless: 1)\n"
     "  --now T               the wall time at frame 0 in Unix seconds, advancing with the game clock\n"
+    "  --author              author tools: F5 reloads ko.xml and the catalogs where the play stands,\n"
+    "                        F1 shows the script's state; errors in the story are shown and logged\n"
+    "  --console             with --author: run script lines typed on standard input (vars, queue,\n"
+    "                        nodes, goto SCRIPT, or command words such as \"변수 x 3\")\n"
+    "  --record FILE         window: play on the fixed step and write every input to FILE as a timeline\n"
+    "  --monkey SEED         headless: random touches, drags, taps on what is touchable, back keys and\n"
+    "                        trips to the background, the same for the same SEED; a crash prints the\n"
+    "                        seed, the frame and the input timeline that replays it\n"
     "Exit code: 0 normal end, 2 bad arguments or input file.\n";
 
 namespace {
@@ -141,6 +149,27 @@ const ValueOption kValueOptions[] = {
      [](const std::string& v, PlayerOptions& o) {
          return Expect(ParseNumber(v, o.now.emplace()), "expected Unix seconds");
      }},
+    {"--monkey",
+     [](const std::string& v, PlayerOptions& o) {
+         return Expect(ParseNumber(v, o.monkey.emplace()), "expected a seed (a non-negative integer)");
+     }},
+    {"--record",
+     [](const std::string& v, PlayerOptions& o) {
+         o.recordFile = v;
+         return Expect(!v.empty(), "expected a file");
+     }},
+};
+
+// Options that take no value.
+struct FlagOption {
+    const char* name;
+    bool PlayerOptions::*flag;
+};
+
+const FlagOption kFlagOptions[] = {
+    {"--headless", &PlayerOptions::headless},
+    {"--author", &PlayerOptions::author},
+    {"--console", &PlayerOptions::console},
 };
 
 }  // namespace
@@ -168,8 +197,12 @@ std::optional<PlayerOptions> ParsePlayerOptions(const std::vector<std::string>& 
             options.help = true;
             return options;
         }
-        if (arg == "--headless") {
-            options.headless = true;
+        const FlagOption* flag = nullptr;
+        for (const FlagOption& candidate : kFlagOptions) {
+            if (arg == candidate.name) flag = &candidate;
+        }
+        if (flag != nullptr) {
+            options.*flag->flag = true;
             continue;
         }
         const ValueOption* option = nullptr;
@@ -192,6 +225,18 @@ std::optional<PlayerOptions> ParsePlayerOptions(const std::vector<std::string>& 
     }
     if (options.headless && !options.frames) {
         error = "--headless needs --frames N";
+        return std::nullopt;
+    }
+    if (options.console && !options.author) {
+        error = "--console needs --author";
+        return std::nullopt;
+    }
+    if (options.headless && !options.recordFile.empty()) {
+        error = "--record records the window; headless runs replay a timeline with --input";
+        return std::nullopt;
+    }
+    if (options.monkey && !options.headless) {
+        error = "--monkey needs --headless";
         return std::nullopt;
     }
     if (options.resourceRoots.empty()) options.resourceRoots = defaults.resourceRoots;

@@ -27,9 +27,13 @@ struct PlayerOptions {
     std::string traceFile;
     std::vector<FrameFile> dumps;
     std::vector<FrameFile> screenshots;
-    std::vector<FrameFile> trees;  // --dump-tree
-    std::optional<long> seed;      // the game's random seed; headless default 1, else the time
-    std::optional<int64_t> now;    // the wall time at frame 0, Unix seconds; default the real time
+    std::vector<FrameFile> trees;    // --dump-tree
+    std::optional<long> seed;        // the game's random seed; headless default 1, else the time
+    std::optional<int64_t> now;      // the wall time at frame 0, Unix seconds; default the real time
+    std::optional<uint64_t> monkey;  // --monkey SEED: random input, headless only
+    bool author = false;             // author tools: F5 reloads the story, F1 shows the overlay
+    bool console = false;            // with author: script lines from standard input while the game runs
+    std::string recordFile;          // window: fixed step, and every input written there as a timeline
     bool help = false;
 };
 

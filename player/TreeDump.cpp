@@ -23,6 +23,27 @@
 namespace lf::play {
 namespace {
 
+// The content rectangle through every transform up to the window (the scene's fit included), turned so
+// that y runs down from the window's top edge, as the input timeline's points do.
+Rect WindowBox(const Node& node, float windowHeight) {
+    const Rect box = node.nodeToWorldTransform().apply(Rect(Vec2(), node.getContentSize()));
+    return Rect(box.origin.x, windowHeight - box.origin.y - box.size.height, box.size.width, box.size.height);
+}
+
+void CollectTouchables(const Node& node, float windowHeight, bool inTouchMenu, std::vector<Rect>& out) {
+    if (!node.isVisible()) return;
+    const auto* menu = dynamic_cast<const Menu*>(&node);
+    const auto* item = dynamic_cast<const MenuItem*>(&node);
+    const auto* layer = dynamic_cast<const Layer*>(&node);
+    if (item != nullptr && inTouchMenu && item->isEnabled()) {
+        out.push_back(WindowBox(node, windowHeight));
+    } else if (menu == nullptr && layer != nullptr && layer->isTouchEnabled()) {
+        out.push_back(WindowBox(node, windowHeight));
+    }
+    const bool touchMenu = menu != nullptr ? menu->isTouchEnabled() && menu->isEnabled() : inTouchMenu;
+    for (const Node* child : node.getChildren()) CollectTouchables(*child, windowHeight, touchMenu, out);
+}
+
 class TreeWriter {
 public:
     explicit TreeWriter(float windowHeight) : windowHeight_(windowHeight) {}
@@ -94,9 +115,9 @@ private:
     // The content rectangle through every transform up to the window (the scene's fit included), turned
     // so that y runs down from the window's top edge, as the input timeline's points do.
     void writeBox(const Node& node) {
-        const Rect box = node.nodeToWorldTransform().apply(Rect(Vec2(), node.getContentSize()));
+        const Rect box = WindowBox(node, windowHeight_);
         json_.key("box").beginArray();
-        json_.value(box.origin.x).value(windowHeight_ - box.origin.y - box.size.height);
+        json_.value(box.origin.x).value(box.origin.y);
         json_.value(box.size.width).value(box.size.height);
         json_.endArray();
     }
@@ -117,6 +138,14 @@ std::string ClassName(const Node& node) {
     // Namespaces go; a template's arguments keep theirs.
     const std::size_t scopeEnd = name.rfind("::", name.find('<'));
     return scopeEnd == std::string::npos ? name : name.substr(scopeEnd + 2);
+}
+
+std::vector<Rect> TouchableBoxes() {
+    std::vector<Rect> boxes;
+    Director* director = Director::getInstance();
+    if (const Scene* running = director->getRunningScene())
+        CollectTouchables(*running, director->getWinSize().height, false, boxes);
+    return boxes;
 }
 
 std::string DumpTree(int64_t frame) {

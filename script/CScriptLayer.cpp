@@ -3,8 +3,11 @@
 #include "script/CScriptLayer.h"
 
 #include <memory>
+#include <set>
 
 #include "engine/core/Actions.h"
+#include "engine/core/Log.h"
+#include "framework/AuthorMode.h"
 
 // --- Process-wide script state. Its starting values are written once, in ResetScriptState below: the
 // process starts from them, and every init() returns to them.
@@ -100,9 +103,9 @@ namespace {
 
 constexpr const char* kLayerName = "ScriptLayer";
 constexpr const char* kCursorName = "#00#";
-// Counting a timer down by frame intervals in float leaves rounding of up to ~1e-5 s; without this
-// margin a 2 s timer at 60 frames per second could fire one frame late.
-constexpr float kTimerMargin = 1e-4f;
+// Frame intervals are floats that do not add up to whole seconds exactly; without this margin a 2 s
+// timer at 60 frames per second could fire one frame late.
+constexpr double kTimerMargin = 1e-4;
 
 // The process-wide state belongs to the layer initialised last. A play scene entered from play is
 // initialised while the old one still runs until the frame's scene switch; only the newer layer may
@@ -114,7 +117,58 @@ std::function<void(const ScriptEvent&)>& EventObserver() {
     return observer;
 }
 
+// Beside the queue rather than in it: the queue's entries are plain word lists that the save code, the
+// dumps and the commands share. Keyed by the entry's address, which a list keeps while it is queued.
+std::map<const ScriptEvent*, ScriptEventOrigin> s_mapQueuedOrigin;
+ScriptEventOrigin s_runningOrigin;
+
+// The origin of a queue entry that is about to run, forgotten as it leaves. An entry whose words are
+// no longer its script's event (the address was reused after the queue was emptied) is unknown.
+ScriptEventOrigin TakeOrigin(const ScriptEvent& event) {
+    auto it = s_mapQueuedOrigin.find(&event);
+    if (it == s_mapQueuedOrigin.end()) return {};
+    ScriptEventOrigin origin = std::move(it->second);
+    s_mapQueuedOrigin.erase(it);
+    auto script = g_mapScript.find(origin.script);
+    if (script == g_mapScript.end() || origin.index >= script->second.size() ||
+        script->second[origin.index] != event)
+        return {};
+    return origin;
+}
+
+// Drops the origins of entries that left the queue without running ("스크립트클린" empties it).
+void PruneOrigins() {
+    if (g_listEventList.empty()) {
+        s_mapQueuedOrigin.clear();
+        return;
+    }
+    std::map<const ScriptEvent*, ScriptEventOrigin> kept;
+    for (const ScriptEvent& event : g_listEventList) {
+        if (auto it = s_mapQueuedOrigin.find(&event); it != s_mapQueuedOrigin.end())
+            kept.insert(s_mapQueuedOrigin.extract(it));
+    }
+    s_mapQueuedOrigin.swap(kept);
+}
+
+// In author mode, a mistake the game skips silently is logged the first time play runs into it, with
+// the script file's line of the event that ran into it.
+void LogAuthorMistakeOnce(const char* what, const std::string& name) {
+    static std::set<std::pair<std::string, std::string>> logged;
+    if (!lf::isAuthorMode() || !logged.emplace(what, name).second) return;
+    int line = 0;
+    if (s_runningOrigin.known) {
+        auto lines = g_mapScriptEventLines.find(s_runningOrigin.script);
+        if (lines != g_mapScriptEventLines.end() && s_runningOrigin.index < lines->second.size())
+            line = lines->second[s_runningOrigin.index];
+    }
+    lf::Log(lf::LogLevel::Warning, "ko.xml:%d: %s %s (skipped)", line, what, lf::Quote(name).c_str());
+}
+
 }  // namespace
+
+const ScriptEventOrigin& RunningEventOrigin() {
+    return s_runningOrigin;
+}
 
 void SetScriptEventObserver(std::function<void(const ScriptEvent&)> observer) {
     EventObserver() = std::move(observer);
@@ -130,6 +184,8 @@ bool CScriptLayer::init() {
     if (!CLayerBase::init()) return false;
     s_pStateOwner = this;
     ResetScriptState();
+    s_mapQueuedOrigin.clear();
+    s_runningOrigin = {};
     setTouchEnabled(true);
     return true;
 }
@@ -138,9 +194,15 @@ bool CScriptLayer::init() {
 
 void CScriptLayer::LoadScript(const std::string& name) {
     auto it = g_mapScript.find(name);
-    if (it == g_mapScript.end()) return;
+    if (it == g_mapScript.end()) {
+        LogAuthorMistakeOnce("no script named", name);
+        return;
+    }
     // Before everything already queued: the script runs like a called subroutine.
-    g_listEventList.insert(g_listEventList.begin(), it->second.begin(), it->second.end());
+    auto first = g_listEventList.insert(g_listEventList.begin(), it->second.begin(), it->second.end());
+    std::size_t index = 0;
+    for (auto entry = first; index < it->second.size(); ++entry, ++index)
+        s_mapQueuedOrigin.insert_or_assign(&*entry, ScriptEventOrigin{true, name, index});
 }
 
 void CScriptLayer::OnLoadScript(lf::Node*, void* data) {
@@ -180,19 +242,29 @@ void CScriptLayer::OnUpdate(float dt) {
             } else {
                 // The entry is removed afterwards anyway, so its words can be taken instead of copied.
                 // The command may insert in front of it; list iterators survive that.
+                s_runningOrigin = TakeOrigin(*front);
                 ScriptEvent event = std::move(*front);
                 bool cleansQueue =
                     event[0] == ScriptCommandTable()[std::size_t(ScriptCommand::ScriptClean)].word;
                 if (const auto& observer = EventObserver()) observer(event);
+                if (FindScriptCommand(event[0]) == nullptr)
+                    LogAuthorMistakeOnce("unknown command word", event[0]);
                 OnEvent(event, true);
                 if (!cleansQueue) g_listEventList.erase(front);
+                if (cleansQueue || g_listEventList.empty()) PruneOrigins();
             }
         }
     }
 
     if (g_fScriptTimer != -1.0f) {
-        g_fScriptTimer -= dt;
-        if (g_fScriptTimer <= kTimerMargin) {
+        // Counted in double: a float count of a 1,000 s timer drifts by a dozen frames. g_fScriptTimer
+        // shows the time left, and a value written to it from elsewhere restarts the count from there.
+        static double left = -1.0;
+        static float shown = -1.0f;
+        if (g_fScriptTimer != shown) left = g_fScriptTimer;
+        left -= dt;
+        g_fScriptTimer = shown = float(left);
+        if (left <= kTimerMargin) {
             HideCursor();
             g_fScriptTimer = -1.0f;
             LoadScript(g_strScriptName);

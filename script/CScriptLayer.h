@@ -7,6 +7,7 @@
 #include <functional>
 #include <list>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,22 @@ class Ref;
 
 // A script: a named list of events.
 using Script = std::vector<ScriptEvent>;
+
+// Why the last script file did not load: TinyXML's line, column and message (line 0 when the file could
+// not be read).
+struct ScriptLoadError {
+    std::string file;
+    int line = 0;
+    int column = 0;
+    std::string message;
+};
+
+// The failure of the last LoadScriptFile that read a file anew; empty after a load that succeeded.
+const std::optional<ScriptLoadError>& LastScriptLoadError();
+
+// The script file's line of each event, script by script, parallel to g_mapScript (the author tools
+// point at the event); written with it by LoadScriptFile.
+extern std::map<std::string, std::vector<int>> g_mapScriptEventLines;
 
 // A named callback: the object to call and its parameterless member operation, bound together.
 struct CallFunCInfo {
@@ -72,6 +89,16 @@ extern std::uint8_t g_byWindowOpacity;       // dialogue: window image opacity
 // Called by the per-frame driver with every event right before it runs (null removes it). For traces of
 // automated play; init() leaves it in place.
 void SetScriptEventObserver(std::function<void(const ScriptEvent&)> observer);
+
+// Where a queued event came from: its script and its place in it (from 0). Author tools turn it into a
+// line of the script file.
+struct ScriptEventOrigin {
+    bool known = false;  // false for events a command made up (a carried dialogue page) or queued by hand
+    std::string script;
+    std::size_t index = 0;
+};
+// The origin of the event the driver runs now (or ran last).
+const ScriptEventOrigin& RunningEventOrigin();
 
 class CScriptLayer : public CLayerBase {
 public:

@@ -1,4 +1,6 @@
 // Frame animations defined by scripts, shaking the layer or one picture, and scaling a picture.
+#include <cmath>
+
 #include "engine/core/Actions.h"
 #include "engine/core/Sprite.h"
 #include "script/CScriptLayer.h"
@@ -53,18 +55,50 @@ float CScriptLayer::OnAnimation(const ScriptEvent& event, bool timed) {
 
 namespace {
 
-// `count` shakes of `seconds` in all around `centre`, one after another: out by -amplitude, over to
-// +amplitude, back to the centre.
+// `count` shakes of `seconds` in all around `centre`, one after another: out to centre - offset over
+// the first quarter of each, over to centre + offset over the middle half, back over the last quarter.
+// One action whatever the count, the position worked out from the elapsed time: a count of two billion
+// costs a frame no more than a count of one.
+class Shake : public lf::ActionInterval {
+public:
+    static Shake* create(float seconds, int count, const lf::Vec2& centre, const lf::Vec2& offset) {
+        auto* shake = new Shake(seconds, count, centre, offset);
+        shake->autorelease();
+        return shake;
+    }
+
+    void update(float t) override {
+        if (target_ == nullptr) return;
+        if (t >= 1 || duration_ <= 0) {
+            target_->setPosition(centre_);
+            return;
+        }
+        const double shakes = elapsed_ / double(duration_) * double(count_);
+        const float phase = float(shakes - std::floor(shakes));
+        lf::Vec2 at = centre_;
+        if (phase < 0.25f) {
+            at = centre_ - offset_ * (phase / 0.25f);
+        } else if (phase < 0.75f) {
+            at = centre_ - offset_ + offset_ * (2.0f * (phase - 0.25f) / 0.5f);
+        } else {
+            at = centre_ + offset_ - offset_ * ((phase - 0.75f) / 0.25f);
+        }
+        target_->setPosition(at);
+    }
+
+private:
+    Shake(float seconds, int count, const lf::Vec2& centre, const lf::Vec2& offset)
+        : ActionInterval(seconds), count_(count), centre_(centre), offset_(offset) {}
+    int count_;
+    lf::Vec2 centre_;
+    lf::Vec2 offset_;
+};
+
 void RunShakes(lf::Node* node, const lf::Vec2& centre, bool vertical, int count, float amplitude,
                float seconds) {
     if (count <= 0) return;
-    float each = seconds / float(count);
-    lf::Vec2 offset = vertical ? lf::Vec2(0, amplitude) : lf::Vec2(amplitude, 0);
-    for (int i = 0; i < count; ++i) {
-        node->runAction(lf::Sequence::create(
-            lf::DelayTime::create(float(i) * each), lf::MoveTo::create(0.25f * each, centre - offset),
-            lf::MoveTo::create(0.5f * each, centre + offset), lf::MoveTo::create(0.25f * each, centre)));
-    }
+    const lf::Vec2 offset = vertical ? lf::Vec2(0, amplitude) : lf::Vec2(amplitude, 0);
+    node->runAction(Shake::create(seconds, count, centre, offset));
 }
 
 }  // namespace

@@ -6,7 +6,7 @@ if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 export DEBIAN_FRONTEND=noninteractive
 $SUDO apt-get update
 $SUDO apt-get install -y --no-install-recommends \
-    build-essential cmake pkg-config git clang-format \
+    build-essential cmake pkg-config git clang-format clang libclang-rt-14-dev \
     libgtest-dev libgmock-dev googletest libbenchmark-dev \
     libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev \
     libpng-dev libtinyxml-dev fonts-nanum \
@@ -14,4 +14,5 @@ $SUDO apt-get install -y --no-install-recommends \
     libegl1 libegl-mesa0 libgl1 libgles2 libgl1-mesa-dri \
     xvfb xauth \
     default-jdk-headless \
-    python3
+    python3 \
+    xvfb xdotool

@@ -1,6 +1,6 @@
-// Loading a generated 10 MB script file (first load next to TinyXML's bare parse of the same bytes, a
-// repeated load, heap peak against file size) and running 100,000 events in continuous run.
-// Heap figures come from counting every operator new of the process while a load runs.
+// Loading generated script files of 10 MB and 52 MB (first load next to TinyXML's bare parse of the same
+// bytes, a repeated load, heap peak against file size) and running 100,000 events in continuous run. Heap
+// figures come from counting every operator new of the process while a load runs.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <tinyxml.h>
@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <memory>
 #include <new>
 #include <string>
 
@@ -80,8 +82,8 @@ std::string Word(unsigned& seed) {
     return kWords[(seed >> 16) % kWordCount];
 }
 
-// About `bytes` of script: scripts of 20 events, mostly dialogue lines of several Korean words.
-std::string GenerateScript(std::size_t bytes, const char* marker, std::size_t* events) {
+// About `bytes` of script in scripts of 20 events: mostly dialogue lines of `words` Korean words.
+std::string GenerateScript(std::size_t bytes, int words, const char* marker, std::size_t* events) {
     std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- ";
     xml += marker;
     xml += " -->\n<ELM>\n";
@@ -95,7 +97,7 @@ std::string GenerateScript(std::size_t bytes, const char* marker, std::size_t* e
                 xml += "<TXT>변수</TXT><TXT>" + Word(seed) + "</TXT><TXT>" + std::to_string(e) + "</TXT>";
             } else {
                 xml += "<TXT>대사</TXT>";
-                for (int w = 0; w < 10; ++w) xml += "<TXT>" + Word(seed) + "</TXT>";
+                for (int w = 0; w < words; ++w) xml += "<TXT>" + Word(seed) + "</TXT>";
             }
             xml += "</EVT>\n";
         }
@@ -105,31 +107,47 @@ std::string GenerateScript(std::size_t bytes, const char* marker, std::size_t* e
     return xml;
 }
 
+// The two files of a size: 0 is 10 MB of long dialogue lines, 1 is 52 MB of 1,000,000 short events.
+struct Shape {
+    std::size_t bytes;
+    int words;
+};
+constexpr Shape kShapes[] = {{10u << 20, 10}, {52u << 20, 1}};
+
 struct Fixture {
     std::filesystem::path dir;
     std::string bytesA;  // two files that differ only in a comment, so alternating loads always parse
     std::size_t events = 0;
 
-    Fixture() {
-        dir =
-            std::filesystem::temp_directory_path() / ("lanternfly-script-bench-" + std::to_string(getpid()));
+    explicit Fixture(Shape shape) {
+        dir = std::filesystem::temp_directory_path() /
+              ("lanternfly-script-bench-" + std::to_string(getpid()) + "-" + std::to_string(shape.bytes));
         std::filesystem::create_directories(dir);
-        bytesA = GenerateScript(10u << 20, "A", &events);
+        bytesA = GenerateScript(shape.bytes, shape.words, "A", &events);
         std::size_t unused = 0;
         std::ofstream(dir / "a.xml", std::ios::binary) << bytesA;
-        std::ofstream(dir / "b.xml", std::ios::binary) << GenerateScript(10u << 20, "B", &unused);
-        lf::FileUtils::getInstance()->addResourceRoot(dir.string());
+        std::ofstream(dir / "b.xml", std::ios::binary)
+            << GenerateScript(shape.bytes, shape.words, "B", &unused);
     }
     ~Fixture() { std::filesystem::remove_all(dir); }
 };
 
-Fixture& Files() {
-    static Fixture fixture;
-    return fixture;
+// The files of one shape, the only resource root while its benchmarks run.
+Fixture& Files(const benchmark::State& state) {
+    static std::map<int64_t, std::unique_ptr<Fixture>> fixtures;
+    static int64_t current = -1;
+    const int64_t shape = state.range(0);
+    auto& fixture = fixtures[shape];
+    if (!fixture) fixture = std::make_unique<Fixture>(kShapes[shape]);
+    if (current != shape) {
+        lf::FileUtils::getInstance()->setResourceRoots({fixture->dir.string()});
+        current = shape;
+    }
+    return *fixture;
 }
 
 void BM_TinyXmlBareParse(benchmark::State& state) {
-    const std::string& bytes = Files().bytesA;
+    const std::string& bytes = Files(state).bytesA;
     double peak = 0;
     for (auto _ : state) {
         HeapWindow window;
@@ -141,11 +159,11 @@ void BM_TinyXmlBareParse(benchmark::State& state) {
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes.size()));
     state.counters["peak_x_file"] = peak / double(bytes.size());
 }
-BENCHMARK(BM_TinyXmlBareParse)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TinyXmlBareParse)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The parse alone, the document's destruction left out of the time.
 void BM_TinyXmlParseWithoutFree(benchmark::State& state) {
-    const std::string& bytes = Files().bytesA;
+    const std::string& bytes = Files(state).bytesA;
     for (auto _ : state) {
         auto* document = new TiXmlDocument;
         document->Parse(bytes.c_str(), nullptr, TIXML_ENCODING_UTF8);
@@ -156,18 +174,19 @@ void BM_TinyXmlParseWithoutFree(benchmark::State& state) {
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes.size()));
 }
-BENCHMARK(BM_TinyXmlParseWithoutFree)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TinyXmlParseWithoutFree)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_LoadScriptFileFirst(benchmark::State& state) {
-    Fixture& files = Files();
+    Fixture& files = Files(state);
     CScriptLayer layer;
     bool useA = true;
     double peak = 0;
-    static double kept = -1;  // measured on the first load of the process, from an empty table
+    double kept = -1;                  // measured on the first load, from an empty table
+    layer.LoadScriptFile("none.xml");  // empties the table and what the last load kept
     for (auto _ : state) {
         HeapWindow window;
         layer.LoadScriptFile(useA ? "a.xml" : "b.xml");  // differs from the last load: parsed
-        peak = window.PeakAbove();
+        if (peak == 0) peak = window.PeakAbove();
         // What stays after the first load (table and the bytes kept for comparison); later loads
         // replace a table of the same size.
         if (kept < 0) kept = double(g_heapNow.load() - window.start);
@@ -180,9 +199,10 @@ void BM_LoadScriptFileFirst(benchmark::State& state) {
     state.counters["peak_x_file"] = peak / double(files.bytesA.size());
     state.counters["kept_x_file"] = kept / double(files.bytesA.size());
 }
-BENCHMARK(BM_LoadScriptFileFirst)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadScriptFileFirst)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_LoadScriptFileRepeated(benchmark::State& state) {
+    Fixture& files = Files(state);
     CScriptLayer layer;
     layer.LoadScriptFile("a.xml");
     double peak = 0;
@@ -191,9 +211,9 @@ void BM_LoadScriptFileRepeated(benchmark::State& state) {
         layer.LoadScriptFile("a.xml");  // same bytes: the table is kept
         peak = window.PeakAbove();
     }
-    state.counters["peak_x_file"] = peak / double(Files().bytesA.size());
+    state.counters["peak_x_file"] = peak / double(files.bytesA.size());
 }
-BENCHMARK(BM_LoadScriptFileRepeated)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadScriptFileRepeated)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_ContinuousRun(benchmark::State& state) {
     constexpr int kEvents = 100000;

@@ -111,4 +111,16 @@ int LogCapture::count(std::string_view text) const {
     return n;
 }
 
+std::string Quote(std::string_view text, std::size_t limit) {
+    std::size_t end = 0;
+    for (std::size_t characters = 0; end < text.size() && characters < limit; ++characters) {
+        ++end;
+        while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
+    }
+    std::string out = "\"";
+    out.append(text.substr(0, end));
+    out += end < text.size() ? "\"..." : "\"";
+    return out;
+}
+
 }  // namespace lf

@@ -23,6 +23,12 @@ void Log(LogLevel level, const char* fmt, ...) __attribute__((format(printf, 2, 
 // The same at Info.
 void Log(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 
+// Outside text (a word from a script or an input file) as log and error lines quote it: in double
+// quotes, cut to its first `limit` characters (never inside a UTF-8 character) and then "...", so a
+// 10 MB word makes a short line.
+inline constexpr std::size_t kQuoteLimit = 80;
+std::string Quote(std::string_view text, std::size_t limit = kQuoteLimit);
+
 // Receives every line after it is written (null to remove). Used by the headless player's trace.
 void SetLogListener(std::function<void(LogLevel, const std::string&)> listener);
 

@@ -34,28 +34,33 @@ TouchDispatcher::~TouchDispatcher() {
     reset();
 }
 
+void TouchDispatcher::queue(Pending event, bool observed) {
+    if (observed && observer_) observer_(event.kind, event.view, event.key);
+    queue_.push_back(std::move(event));
+}
+
 void TouchDispatcher::touchBegan(float x, float y, int id) {
-    queue_.push_back({Kind::Began, {x, y}, id});
+    queue({Kind::Began, {x, y}, id});
 }
 void TouchDispatcher::touchMoved(float x, float y, int id) {
-    queue_.push_back({Kind::Moved, {x, y}, id});
+    queue({Kind::Moved, {x, y}, id});
 }
 void TouchDispatcher::touchEnded(float x, float y, int id) {
-    queue_.push_back({Kind::Ended, {x, y}, id});
+    queue({Kind::Ended, {x, y}, id});
 }
 void TouchDispatcher::touchCancelled(float x, float y, int id) {
-    queue_.push_back({Kind::Cancelled, {x, y}, id});
+    queue({Kind::Cancelled, {x, y}, id});
 }
 void TouchDispatcher::backKey() {
-    queue_.push_back({Kind::Back, {}, 0});
+    queue({Kind::Back, {}, 0});
 }
 void TouchDispatcher::menuKey() {
-    queue_.push_back({Kind::Menu, {}, 0});
+    queue({Kind::Menu, {}, 0});
 }
 void TouchDispatcher::keyPressed(const std::string& name) {
-    queue_.push_back({Kind::Key, {}, 0, name});
-    if (name == "Escape" || name == "Backspace" || name == "AC Back") backKey();
-    if (name == "Menu") menuKey();
+    queue({Kind::Key, {}, 0, name});
+    if (name == "Escape" || name == "Backspace" || name == "AC Back") queue({Kind::Back, {}, 0}, false);
+    if (name == "Menu") queue({Kind::Menu, {}, 0}, false);
 }
 
 void TouchDispatcher::dispatchPending() {

@@ -6,6 +6,7 @@
 // (visible or not), in tree order. The back key and named keys go to every keypad-enabled layer.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -35,6 +36,13 @@ public:
     // "Menu". Platforms and headless injection both come through here, so they deliver keys alike.
     void keyPressed(const std::string& name);
 
+    // What was queued: a touch phase at a window point, the back or menu key, or a named key.
+    enum class Input { Began, Moved, Ended, Cancelled, Back, Menu, Key };
+    // Sees every input as a platform or a test queues it (a named key once, not again as the back or
+    // menu key it also becomes), so that a session can be recorded. Null removes it.
+    using InputObserver = std::function<void(Input input, const Vec2& point, const std::string& key)>;
+    void setInputObserver(InputObserver observer) { observer_ = std::move(observer); }
+
     // Delivers everything queued (the Director's first step of a frame).
     void dispatchPending();
     // Forgets the queue and the touch in progress (cancelling a claimed menu item).
@@ -43,7 +51,7 @@ public:
     bool isTouchDown() const { return touchDown_; }
 
 private:
-    enum class Kind { Began, Moved, Ended, Cancelled, Back, Menu, Key };
+    using Kind = Input;
     struct Pending {
         Pending(Kind kind, Vec2 view, int id, std::string key = {})
             : kind(kind), view(view), id(id), key(std::move(key)) {}
@@ -52,10 +60,12 @@ private:
         int id;
         std::string key;  // Kind::Key
     };
+    void queue(Pending event, bool observed = true);
     void deliver(const Pending& event);
     void releaseClaim();
 
     std::vector<Pending> queue_;
+    InputObserver observer_;
     Touch* touch_ = nullptr;  // retained
     bool touchDown_ = false;
     int touchId_ = 0;

@@ -1,6 +1,8 @@
 // The item and scene catalogs: which elements are read (runs of "MixItem" and "Necessary", "Division"
 // reading every later sibling, every element after the first record), lookups taking the first match,
 // and loading again appending without changing lookups.
+#include <optional>
+
 #include "engine/core/Log.h"
 #include "tests/data/DataTestSupport.h"
 #include "tests/support/TableRow.h"
@@ -103,20 +105,25 @@ TEST_F(CatalogTest, UnreadableCatalogsLeaveTheCatalogAsItWas) {
     PutFile(Resource("SceneInfo.xml"), kScenes);
     CSceneInfoManager* scenes = CSceneInfoManager::getInstance();
     scenes->loadXMLFile("SceneInfo.xml");
+    std::string deep = "<SceneInfo>";
+    for (int i = 0; i < 100000; ++i) deep += "<Scene>";
     struct Case {
         const char* file;
-        const char* content;  // null: no such file
+        std::optional<std::string> content;  // none: no such file
         const char* log;
     };
     const Case cases[] = {
         {"Broken.xml", "<SceneInfo><Scene>", "Xml Load Error : Broken.xml"},
-        {"Missing.xml", nullptr, "Xml Load Error : Missing.xml"},
+        {"Missing.xml", std::nullopt, "Xml Load Error : Missing.xml"},
+        {"Deep.xml", deep, "Xml Load Error : Deep.xml"},  // beyond what the parser's stack holds
+        {"Cut.xml", "<SceneInfo><Scene><Name>\xeb",
+         "Xml Load Error : Cut.xml"},  // the last character cut short
         {"Other.xml", "<ItemInfo><Scene><Name>X</Name></Scene></ItemInfo>", "Xml Load Success : Other.xml"},
     };
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         const Case& c = cases[i];
         SCOPED_TRACE(RowLabel(i, c.file));
-        if (c.content) PutFile(Resource(c.file), c.content);
+        if (c.content) PutFile(Resource(c.file), *c.content);
         lf::LogCapture log;
         scenes->loadXMLFile(c.file);
         CItemInfoManager::getInstance()->loadXMLFile(c.file);

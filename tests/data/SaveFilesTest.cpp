@@ -102,12 +102,17 @@ TEST_F(SaveFilesTest, ReadingSlotsToleratesCrLfMissingChildrenAndExtraScenes) {
     EXPECT_EQ(data->m_arrSceneData[5].scene.index, 5);        // the seventh Scene is ignored
     EXPECT_TRUE(data->m_arrSceneData[5].saved);
 
-    // A file that is not XML leaves the slots as they are.
-    PutStored("SceneData.df", "<SceneSave><Scene>");
-    lf::LogCapture log;
-    EXPECT_FALSE(data->loadScene());
-    EXPECT_EQ(log.count("Not Exist SceneFile"), 1);
-    EXPECT_EQ(data->m_arrSceneData[0].scene.name, "A");
+    // A file that is not XML, or is nested too deep for the parser's stack, leaves the slots as they are.
+    std::string deep = "<SceneSave>";
+    for (int i = 0; i < 100000; ++i) deep += "<Scene>";
+    for (const std::string& bytes : {std::string("<SceneSave><Scene>"), deep}) {
+        SCOPED_TRACE(bytes.substr(0, 30));
+        PutStored("SceneData.df", bytes);
+        lf::LogCapture log;
+        EXPECT_FALSE(data->loadScene());
+        EXPECT_EQ(log.count("Not Exist SceneFile"), 1);
+        EXPECT_EQ(data->m_arrSceneData[0].scene.name, "A");
+    }
 }
 
 TEST_F(SaveFilesTest, VariablesAreWrittenInNameOrderAsLittleEndianRecords) {

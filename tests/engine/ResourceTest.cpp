@@ -83,7 +83,8 @@ TEST_F(Resources, TextureCacheLoadsOnceAndLogsOneLineForAMissingOrBrokenFile) {
     EXPECT_EQ(box->getImage().rgba[0], 255);  // red, opaque
     EXPECT_EQ(box->getImage().rgba[3], 255);
 
-    for (const char* file : {"no-such-picture.png", "broken.png"}) {
+    // huge.png states 100,000 x 100,000 pixels: refused before 40 GB are asked for.
+    for (const char* file : {"no-such-picture.png", "broken.png", "huge.png"}) {
         LogCapture log;
         EXPECT_EQ(cache->addImage(file), nullptr) << file;
         EXPECT_EQ(Sprite::create(file), nullptr) << file;

@@ -210,5 +210,23 @@ TEST_F(TouchDispatch, NamedKeysReachKeypadLayersInTheFrameThatFollowsAndSomeAreA
     EXPECT_TRUE(m.layer->events.empty());  // not keypad-enabled
 }
 
+TEST_F(TouchDispatch, TheInputObserverSeesEachInputAsQueuedAndAKeyOnce) {
+    Strings seen;
+    TouchDispatcher* touches = Director::getInstance()->getTouchDispatcher();
+    touches->setInputObserver([&](TouchDispatcher::Input input, const Vec2& point, const std::string& key) {
+        seen.push_back(std::to_string(int(input)) + " " + std::to_string(int(point.x)) + " " + key);
+    });
+    engine.touchBegin(10, 20);
+    engine.touchEnd(11, 21);
+    engine.key("Escape");  // the back key it also becomes is not seen again: a replay would press it twice
+    engine.backKey();
+    touches->setInputObserver(nullptr);
+    engine.key("F5");
+    using I = TouchDispatcher::Input;
+    EXPECT_EQ(seen,
+              (Strings{std::to_string(int(I::Began)) + " 10 ", std::to_string(int(I::Ended)) + " 11 ",
+                       std::to_string(int(I::Key)) + " 0 Escape", std::to_string(int(I::Back)) + " 0 "}));
+}
+
 }  // namespace
 }  // namespace lf::test

@@ -192,6 +192,19 @@ TEST_F(Sound, MusicFadeReachesItsTargetAndStopsTheMusicAtZero) {
     EXPECT_EQ(engine_.audio().countOps("music-stop"), 1);
 }
 
+TEST_F(Sound, ALongFadeEndsOnItsFrame) {
+    for (const int seconds : {60, 300, 1000}) {
+        SCOPED_TRACE(seconds);
+        lf::AudioEngine::getInstance()->playBackgroundMusic("theme.ogg", true);
+        const int stops = engine_.audio().countOps("music-stop");
+        layer_->SetSoundVolume(0, float(seconds));
+        engine_.step(seconds * 60 - 1);
+        EXPECT_EQ(engine_.audio().countOps("music-stop"), stops);
+        engine_.step();
+        EXPECT_EQ(engine_.audio().countOps("music-stop"), stops + 1);
+    }
+}
+
 TEST_F(Sound, EffectsFadeReachesItsTargetWithoutStoppingAnything) {
     layer_->SetEffectVolume(0.25f, 1);
     engine_.step(30);

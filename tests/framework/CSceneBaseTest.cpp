@@ -99,6 +99,8 @@ TEST(SceneBase, ClockSumsTheFrameTime) {
     EXPECT_EQ(scene->GetTime(), 0.0f);
     engine.step(90);
     EXPECT_NEAR(scene->GetTime(), 1.5f, 1e-4f);
+    engine.step(216000 - 90);  // an hour
+    EXPECT_NEAR(scene->GetTime(), 3600.0f, 1e-3f);
 }
 
 TEST(SceneSwitch, TheWayBackToTheTitleIsTheRegisteredSceneAndWithoutOneThePlayStays) {

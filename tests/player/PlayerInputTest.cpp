@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Log.h"
+#include "player/InputRecorder.h"
 #include "player/InputTimeline.h"
 #include "player/JsonWriter.h"
 #include "player/PlayerOptions.h"
@@ -16,6 +18,7 @@ using lf::play::InputAction;
 using lf::play::ParseInputTimeline;
 using lf::play::ParsePlayerOptions;
 using lf::play::PlayerDefaults;
+using lf::play::TimelineLine;
 
 const PlayerDefaults kDefaults{{"/bundled", "/source/resources"}, "/home/u/.local/share/lanternfly"};
 
@@ -58,6 +61,16 @@ TEST(PlayerOptions, ReadsEveryOption) {
     EXPECT_EQ(options->now, 1700000000);
 }
 
+TEST(PlayerOptions, ReadsTheAuthorOptions) {
+    std::string error;
+    auto options = ParsePlayerOptions({"--author", "--console", "--record", "session.txt"}, kDefaults, error);
+    ASSERT_TRUE(options) << error;
+    EXPECT_TRUE(options->author);
+    EXPECT_TRUE(options->console);
+    EXPECT_EQ(options->recordFile, "session.txt");
+    EXPECT_FALSE(options->headless);
+}
+
 TEST(PlayerOptions, DefaultsApplyWhenNotGiven) {
     std::string error;
     auto options = ParsePlayerOptions({}, kDefaults, error);
@@ -88,6 +101,8 @@ TEST(PlayerOptions, RejectsBadArgumentsWithOneLine) {
         {{"--trace"}, "--trace needs a value"},
         {{"--seed", "1.5"}, "--seed 1.5: expected an integer"},
         {{"--now", "today"}, "--now today: expected Unix seconds"},
+        {{"--console"}, "--console needs --author"},
+        {{"--headless", "--frames", "5", "--record", "r.txt"}, "--record records the window"},
         {{"--resources", "/nonexistent"}, "--resources /nonexistent: no such directory"},
         {{"--resources", "/dev/null"}, "--resources /dev/null: not a directory"},
         {{"--writable", "/dev/null"}, "--writable /dev/null: not a directory"},
@@ -158,6 +173,10 @@ TEST(InputTimeline, MalformedLinesNameTheirLine) {
         {"5 back now\n", "1: \"back\" takes 0 value(s), got 1"},
         {"\n\n5 touch-end 1 y\n", "3: \"1 y\" is not a point X Y"},
         {"5 host-data 99999999999\n", "1: \"99999999999\" is not a 32-bit integer"},
+        {"9223372036854775807 tap 640 360\n",
+         "1: \"9223372036854775807\" is out of range: frames are 0 to 9223372036854775806"},
+        {"1 back\n99999999999999999999 back\n",
+         "2: \"99999999999999999999\" is out of range: frames are 0 to 9223372036854775806"},
         {"5 key\n", "1: \"key\" takes 1 value(s), got 0"},
         {"5 key Hyperdrive\n", "1: \"Hyperdrive\" is not a key name"},
     };
@@ -168,6 +187,38 @@ TEST(InputTimeline, MalformedLinesNameTheirLine) {
         EXPECT_FALSE(ParseInputTimeline(text, error));
         EXPECT_EQ(error, message);
     }
+}
+
+TEST(InputRecorder, RecordedLinesReadBackAsTheInputsTheyRecord) {
+    using Input = lf::TouchDispatcher::Input;
+    const std::string text = TimelineLine(3, Input::Began, {640.5f, 60}, "") + "\n" +
+                             TimelineLine(3, Input::Ended, {641, 61.25f}, "") + "\n" +
+                             TimelineLine(7, Input::Key, {}, "F5") + "\n" +
+                             TimelineLine(9, Input::Back, {}, "") + "\n" +
+                             TimelineLine(9, Input::Cancelled, {1, 2}, "") + "\n";
+    std::string error;
+    auto actions = ParseInputTimeline(text, error);
+    ASSERT_TRUE(actions) << error << "\n" << text;
+    ASSERT_EQ(actions->size(), 4u) << "a cancel is written as a comment";
+    using Kind = lf::play::InputAction::Kind;
+    EXPECT_EQ((*actions)[0].kind, Kind::TouchBegin);
+    EXPECT_EQ((*actions)[0].x, 640.5f);
+    EXPECT_EQ((*actions)[1].kind, Kind::TouchEnd);
+    EXPECT_EQ((*actions)[1].frame, 3);
+    EXPECT_EQ((*actions)[1].y, 61.25f);
+    EXPECT_EQ((*actions)[2].key, "F5");
+    EXPECT_EQ((*actions)[3].kind, Kind::Back);
+}
+
+TEST(InputTimeline, CarriageReturnsEndLinesAndLongWordsAreQuotedShort) {
+    std::string error;
+    auto actions = ParseInputTimeline("1 back\r2 back\r\n3 tap 1 2\r", error);
+    ASSERT_TRUE(actions) << error;
+    ASSERT_EQ(actions->size(), 4u);
+    EXPECT_EQ((*actions)[3].line, 3);
+    EXPECT_FALSE(ParseInputTimeline("1 " + std::string(10 << 20, 'x') + "\n", error));
+    EXPECT_EQ(error, "1: unknown action \"" + std::string(80, 'x') + "\"...");
+    EXPECT_EQ(lf::Quote("가나다", 2), "\"가나\"...");  // cut between characters, not inside one
 }
 
 TEST(JsonWriter, EscapesAndKeepsOrder) {

@@ -100,6 +100,23 @@ TEST_F(EffectsTest, ScreenShakeMovesTheLayerAndEndsAtTheOrigin) {
     }
 }
 
+TEST_F(EffectsTest, AShakeOfAnyCountIsOneActionThatEndsOnTime) {
+    Dispatch({{"CG", "p", "red.png", "100", "100", "0", "0", "1", "y"}});
+    for (const char* count : {"2147483647", "-2147483649", "1000000"}) {
+        SCOPED_TRACE(count);
+        g_listEventList.clear();
+        g_mapVariable.clear();
+        Queue({{"화면흔들기", "상하", count, "10", "1"},
+               {"CG흔들기", "p", "좌우", count, "5", "1"},
+               {"변수", "next", "1"}});
+        Step();
+        EXPECT_EQ(layer_->numberOfRunningActions(), 2u);  // the shake and the wait for the next event
+        EXPECT_EQ(1 + StepUntil([&] { return NextRan(); }), 2 * 60 + 1);
+        EXPECT_EQ(layer_->getPosition(), lf::Vec2(0, 0));
+        EXPECT_EQ(layer_->GetNode("p")->getPosition(), lf::Vec2(100, 100));
+    }
+}
+
 TEST_F(EffectsTest, PictureShakeReturnsToWhereThePictureWas) {
     Dispatch({{"CG", "p", "red.png", "100", "100", "0", "0", "1", "y"}, {"이동", "p", "300", "400", "0"}});
     Step();

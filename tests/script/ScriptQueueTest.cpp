@@ -126,6 +126,18 @@ TEST_F(ScriptQueueTest, TimerAbandonsChoiceWaitAndCanBeCancelled) {
     EXPECT_TRUE(g_strScriptName.empty());
 }
 
+TEST_F(ScriptQueueTest, ATimerOfAnyLengthFiresOnItsFrame) {
+    struct Case {
+        const char* seconds;
+        int frames;
+    } cases[] = {{"0.5", 30}, {"600", 36000}, {"1000", 60000}, {"3600", 216000}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.seconds);
+        Queue({{"스크립트타이머", "T", c.seconds}, {"대기"}});
+        EXPECT_EQ(StepUntil([] { return g_fScriptTimer == -1.0f; }, c.frames + 10), c.frames);
+    }
+}
+
 TEST_F(ScriptQueueTest, InitResetsTheState) {
     g_strBookMark = "Act_3";
     g_mapVariable["a"] = 1;

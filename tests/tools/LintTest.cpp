@@ -74,18 +74,27 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         FixtureCase{"clean.xml", {}}, FixtureCase{"bad_xml.xml", {{4, E, "XML does not parse (column 3)"}}},
         FixtureCase{"unknown_command.xml",
-                    {{3, E, "\"대사잇끼\" (nearest: \"대사잇기\")"}, {4, E, "\"cg\" (nearest: \"CG\")"}}},
+                    {{3, E, "\"대사잇끼\" (nearest: \"대사잇기\")"},
+                     {4, E, "\"cg\" (nearest: \"CG\")"},
+                     // Syllable by syllable "대기" is as near; letter by letter inside them, "대사" is.
+                     {5, E, "\"대샤\" (nearest: \"대사\")"}}},
         FixtureCase{"too_few_args.xml", {{3, E, "\"이동\" reads 4 arguments, this event has 2"}}},
         FixtureCase{"bad_number.xml",
                     {{4, E, "\"1.5s\" is not a number (reads as 1.5)"},
                      {5, E, "\"20.5\" is not an integer (reads as 20)"}}},
         FixtureCase{"bad_flag.xml", {{3, W, "flag \"yes\" is not one letter"}}},
-        FixtureCase{"unknown_script.xml",
-                    {{3, E, "\"스크립트타이머\" names script \"Later\""},
-                     {4, E, "\"선택지범위\" names script \"game_first\""}}},
+        FixtureCase{
+            "unknown_script.xml",
+            {{3, E, "\"스크립트타이머\" names script \"Later\""},
+             {4, E,
+              "\"선택지범위\" names script \"game_first\", which no SCRIPT has (nearest: \"Game_First\")"}}},
         FixtureCase{"unknown_callback.xml", {{3, E, "no callback \"callLocLobby\""}}},
         FixtureCase{"missing_file.xml",
                     {{3, E, "sound file \"theme.ogg\""}, {4, E, "picture file \"Room.png\""}}},
+        FixtureCase{"shake_count.xml",
+                    {{3, W, "\"화면흔들기\" argument 2: 2147483647 shakes is beyond reason"},
+                     {4, E, "\"-2147483649\" is not an integer (reads as 2147483647)"},
+                     {4, W, "\"CG흔들기\" argument 3: 2147483647 shakes is beyond reason"}}},
         FixtureCase{"duplicate_script.xml", {{4, W, "duplicate SCRIPT name \"Twice\" (first at line 3)"}}},
         FixtureCase{
             "empty_evt_txt.xml",
@@ -113,6 +122,28 @@ TEST(Lint, LinesCountCarriageReturnLineEndsOnce) {
     lf::lint::LintResult result = Lint(text);
     ASSERT_EQ(result.findings.size(), 1u);
     EXPECT_EQ(result.findings[0].line, 3);
+}
+
+TEST(Lint, NestingTooDeepForTheParserDoesNotParse) {
+    std::string deep = "<ELM>\n<SCRIPT NAME=\"Game_First\">\n";
+    for (int i = 0; i < 100000; ++i) deep += "<EVT>";
+    lf::lint::LintResult result = Lint(deep);
+    ASSERT_EQ(result.findings.size(), 1u);
+    EXPECT_EQ(result.findings[0].line, 3);
+    EXPECT_NE(result.findings[0].message.find("XML does not parse (column 4991): Elements nested too deep."),
+              std::string::npos);
+    std::string catalog = "<SceneInfo>";
+    for (int i = 0; i < 100000; ++i) catalog += "<Scene><Name>A</Name>";
+    EXPECT_TRUE(lf::lint::SceneCatalogNames(catalog).empty());
+}
+
+TEST(Lint, AHugeUnknownWordIsQuotedShortWithoutANearestCommand) {
+    const std::string word(10 << 20, 'x');
+    lf::lint::LintResult result =
+        Lint("<ELM><SCRIPT NAME=\"Game_First\"><EVT><TXT>" + word + "</TXT></EVT></SCRIPT></ELM>");
+    ASSERT_EQ(result.findings.size(), 1u);
+    EXPECT_EQ(result.findings[0].message,
+              "unknown command word \"" + std::string(80, 'x') + "\"...; the event is skipped");
 }
 
 TEST(Lint, CallGraphHasOneLabelledEdgePerCommandAndMarksMissingScripts) {

@@ -10,10 +10,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <optional>
 #include <set>
 #include <tuple>
 #include <unordered_map>
 
+#include "engine/core/Log.h"
+#include "engine/core/XmlScan.h"
 #include "play/ScriptSceneCallbacks.h"
 #include "script/ScriptCommands.h"
 
@@ -36,7 +39,10 @@ std::string NormaliseLineEnds(const std::string& text) {
     return out;
 }
 
-std::u32string DecodeUtf8(std::string_view text) {
+// The letters of a word for comparing spellings: code points, with each Hangul syllable taken apart
+// into its initial, medial and (if any) final jamo, so that "대샤" is one letter away from "대사" and
+// two from "대기".
+std::u32string SpellingLetters(std::string_view text) {
     std::u32string out;
     for (std::size_t i = 0; i < text.size();) {
         unsigned char c = static_cast<unsigned char>(text[i]);
@@ -45,8 +51,16 @@ std::u32string DecodeUtf8(std::string_view text) {
         std::size_t j = i + 1;
         for (int k = 0; k < extra && j < text.size(); ++k, ++j)
             cp = (cp << 6) | (static_cast<unsigned char>(text[j]) & 0x3F);
-        out.push_back(cp);
         i = j;
+        constexpr char32_t kFirstSyllable = 0xAC00, kLastSyllable = 0xD7A3;
+        if (cp < kFirstSyllable || cp > kLastSyllable) {
+            out.push_back(cp);
+            continue;
+        }
+        const char32_t index = cp - kFirstSyllable;
+        out.push_back(0x1100 + index / 588);                      // initial consonant
+        out.push_back(0x1161 + index % 588 / 28);                 // vowel
+        if (index % 28 != 0) out.push_back(0x11A7 + index % 28);  // final consonant
     }
     return out;
 }
@@ -109,9 +123,7 @@ std::string_view ArgKindName(ScriptArg kind) {
     }
 }
 
-std::string Quote(std::string_view text) {
-    return "\"" + std::string(text) + "\"";
-}
+using lf::Quote;
 
 struct ScriptReference {
     std::string from;
@@ -126,10 +138,18 @@ public:
 
     LintResult Run() {
         // Most files have no carriage return; they are parsed in place, without a copy.
-        const bool hasCarriageReturn = input_.text.find('\r') != std::string::npos;
-        const std::string normalised = hasCarriageReturn ? NormaliseLineEnds(input_.text) : std::string();
+        std::string text = NormaliseLineEnds(input_.text);
+        // The parser recurses per element: a file nested too deep is one that does not parse.
+        if (std::optional<std::size_t> deep = lf::XmlTooDeepAt(text)) {
+            const lf::XmlPosition at = lf::XmlPositionOf(text, *deep);
+            Add(at.line, Severity::Error,
+                "XML does not parse (column " + std::to_string(at.column) + "): " + lf::kXmlTooDeepMessage +
+                    "; the game loads no script from this file");
+            return std::move(result_);
+        }
+        lf::PadForXmlParser(text);
         TiXmlDocument document;
-        document.Parse((hasCarriageReturn ? normalised : input_.text).c_str(), nullptr, TIXML_ENCODING_UTF8);
+        document.Parse(text.c_str(), nullptr, TIXML_ENCODING_UTF8);
         if (document.Error()) {
             Add(document.ErrorRow(), Severity::Error,
                 "XML does not parse (column " + std::to_string(document.ErrorCol()) +
@@ -214,9 +234,11 @@ private:
         if (words_[0].empty()) return;
         const ScriptCommandInfo* info = FindScriptCommand(words_[0]);
         if (info == nullptr) {
+            const std::string_view nearest = Nearest(words_[0]);
             Add(lines_[0], Severity::Error,
-                "unknown command word " + Quote(words_[0]) + " (nearest: " + Quote(Nearest(words_[0])) +
-                    "); the event is skipped");
+                "unknown command word " + Quote(words_[0]) +
+                    (nearest.empty() ? std::string() : " (nearest: " + Quote(nearest) + ")") +
+                    "; the event is skipped");
             return;
         }
         std::size_t given = words_.size() - 1;
@@ -232,6 +254,22 @@ private:
         std::span<const ScriptArg> kinds = info->Args();
         for (std::size_t i = 0; i < kinds.size() && i < given; ++i)
             CheckArgument(script, *info, kinds[i], words_[i + 1], lines_[i + 1], i + 1);
+        CheckShakeCount(*info);
+    }
+
+    // The game runs a shake of any count, but thousands of shakes in a few seconds are each shorter than
+    // a frame and show as noise: such a count is a slip ("-2147483649" reads as 2147483647).
+    void CheckShakeCount(const ScriptCommandInfo& info) {
+        constexpr std::int32_t kReasonableShakes = 1000;
+        const std::size_t index = info.command == ScriptCommand::ShakeScreen    ? 2
+                                  : info.command == ScriptCommand::ShakePicture ? 3
+                                                                                : 0;
+        if (index == 0 || index >= words_.size()) return;
+        const std::int32_t count = ScriptToInt(words_[index]);
+        if (count > kReasonableShakes)
+            Add(lines_[index], Severity::Warning,
+                Quote(info.word) + " argument " + std::to_string(index) + ": " + std::to_string(count) +
+                    " shakes is beyond reason (more than " + std::to_string(kReasonableShakes) + ")");
     }
 
     void CheckArgument(const std::string& script, const ScriptCommandInfo& info, ScriptArg kind,
@@ -295,13 +333,17 @@ private:
     }
 
     void CheckReferences() {
+        const std::vector<std::string_view> scriptNames(result_.scripts.begin(), result_.scripts.end());
         std::set<std::tuple<std::string, std::string, std::string_view>> seen;
         for (const ScriptReference& reference : references_) {
             bool exists = scriptLines_.contains(reference.to);
-            if (!exists)
+            if (!exists) {
+                std::string_view nearest = NearestWord(reference.to, scriptNames);
                 Add(reference.line, Severity::Error,
                     Quote(reference.command) + " names script " + Quote(reference.to) +
-                        ", which no SCRIPT has");
+                        ", which no SCRIPT has" +
+                        (nearest.empty() ? std::string() : " (nearest: " + Quote(nearest) + ")"));
+            }
             if (seen.emplace(reference.from, reference.to, reference.command).second)
                 result_.edges.push_back(
                     {reference.from, reference.to, std::string(reference.command), exists});
@@ -344,6 +386,8 @@ private:
     std::vector<int> lines_;
 };
 
+}  // namespace
+
 std::string DotQuote(std::string_view text) {
     std::string out = "\"";
     for (char c : text) {
@@ -357,14 +401,16 @@ std::string DotQuote(std::string_view text) {
     return out + "\"";
 }
 
-}  // namespace
-
 std::string_view NearestWord(std::string_view word, const std::vector<std::string_view>& candidates) {
-    std::u32string target = DecodeUtf8(word);
+    // A word far longer than every candidate is near none, and its distances would take long to measure.
+    std::size_t longest = 0;
+    for (std::string_view candidate : candidates) longest = std::max(longest, candidate.size());
+    if (word.size() > 2 * longest) return {};
+    std::u32string target = SpellingLetters(word);
     std::string_view best;
     std::size_t bestDistance = SIZE_MAX;
     for (std::string_view candidate : candidates) {
-        std::size_t distance = EditDistance(target, DecodeUtf8(candidate));
+        std::size_t distance = EditDistance(target, SpellingLetters(candidate));
         if (distance < bestDistance) {
             bestDistance = distance;
             best = candidate;
@@ -403,8 +449,11 @@ std::string CallGraphDot(const LintResult& result) {
 
 std::vector<std::string> SceneCatalogNames(const std::string& text) {
     std::vector<std::string> names;
+    std::string normalised = NormaliseLineEnds(text);
+    if (!lf::XmlDepthWithin(normalised)) return names;
+    lf::PadForXmlParser(normalised);
     TiXmlDocument document;
-    document.Parse(NormaliseLineEnds(text).c_str(), nullptr, TIXML_ENCODING_UTF8);
+    document.Parse(normalised.c_str(), nullptr, TIXML_ENCODING_UTF8);
     const TiXmlElement* root = document.RootElement();
     if (document.Error() || root == nullptr || root->ValueStr() != "SceneInfo") return names;
     for (const TiXmlElement* scene = root->FirstChildElement("Scene"); scene != nullptr;

@@ -44,12 +44,17 @@ struct LintResult {
 
 LintResult LintScript(const LintInput& input);
 
-// The candidate nearest to `word` by edit distance over characters (UTF-8 decoded), the first of equals;
-// empty when there is none. The linter names the command word nearest to a typo with it.
+// The candidate nearest to `word` by edit distance over letters (UTF-8 decoded, each Hangul syllable
+// taken apart into its jamo), the first of equals;
+// empty when there is none or when the word is over twice as long (in bytes) as the longest candidate.
+// The linter names the command word nearest to a typo with it.
 std::string_view NearestWord(std::string_view word, const std::vector<std::string_view>& candidates);
 
 // "FILE:LINE: error: message" / "FILE:LINE: warning: message".
 std::string FormatFinding(std::string_view fileName, const Finding& finding);
+
+// `text` as a quoted string of Graphviz's dot language (a line break becomes "\n").
+std::string DotQuote(std::string_view text);
 
 // The call graph in Graphviz's dot language.
 std::string CallGraphDot(const LintResult& result);

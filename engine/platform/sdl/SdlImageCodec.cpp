@@ -4,10 +4,43 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cstdint>
 #include <cstring>
 #include <limits>
+#include <optional>
+#include <utility>
 
 namespace lf {
+namespace {
+
+// Beyond any picture the game draws and any texture a device holds; a file that states more is refused
+// before its pixels are allocated (100,000 x 100,000 would be 40 GB).
+constexpr std::uint32_t kLargestSide = 8192;
+
+std::uint32_t BigEndian(std::string_view bytes, std::size_t at, int count) {
+    std::uint32_t value = 0;
+    for (int i = 0; i < count; ++i)
+        value = value << 8 | static_cast<unsigned char>(bytes[at + std::size_t(i)]);
+    return value;
+}
+
+// The width and height a PNG or JPEG file states in its header; nullopt for other files or no header.
+std::optional<std::pair<std::uint32_t, std::uint32_t>> StatedSize(std::string_view bytes) {
+    if (bytes.size() >= 24 && bytes.substr(0, 8) == "\x89PNG\r\n\x1a\n" && bytes.substr(12, 4) == "IHDR")
+        return std::pair(BigEndian(bytes, 16, 4), BigEndian(bytes, 20, 4));
+    if (bytes.size() < 4 || BigEndian(bytes, 0, 2) != 0xFFD8) return std::nullopt;
+    // JPEG segments up to the first start-of-frame (C0..CF but for DHT C4, JPG C8 and DAC CC).
+    for (std::size_t at = 2; at + 9 <= bytes.size();) {
+        if (static_cast<unsigned char>(bytes[at]) != 0xFF) return std::nullopt;
+        const unsigned marker = static_cast<unsigned char>(bytes[at + 1]);
+        if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC)
+            return std::pair(BigEndian(bytes, at + 7, 2), BigEndian(bytes, at + 5, 2));
+        at += 2 + BigEndian(bytes, at + 2, 2);
+    }
+    return std::nullopt;
+}
+
+}  // namespace
 
 SdlImageCodec::SdlImageCodec() {
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
@@ -17,6 +50,8 @@ SdlImageCodec::~SdlImageCodec() = default;  // IMG_Quit would break other users 
 
 std::optional<Image> SdlImageCodec::decode(std::string_view bytes) {
     if (bytes.empty() || bytes.size() > size_t(std::numeric_limits<int>::max())) return std::nullopt;
+    if (auto size = StatedSize(bytes); size && (size->first > kLargestSide || size->second > kLargestSide))
+        return std::nullopt;
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
     if (!rw) return std::nullopt;
     SDL_Surface* loaded = IMG_Load_RW(rw, 1);

@@ -281,8 +281,9 @@ void SdlPlatform::run(const FrameHook& afterFrame) {
         const double interval = std::max(director->getAnimationInterval(), 1e-3);
         const double start = now();
         // A long frame (a load, a dragged window) advances the clock by a few intervals at most.
-        const double dt =
-            last < 0 ? interval : std::min(start - last, interval * std::max(1, options_.maxCatchUpFrames));
+        const double dt = last < 0 || options_.fixedStep
+                              ? interval
+                              : std::min(start - last, interval * std::max(1, options_.maxCatchUpFrames));
         last = start;
         runOneFrame(float(dt));
         if (afterFrame && !afterFrame(frames_)) break;

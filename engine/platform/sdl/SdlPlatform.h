@@ -58,6 +58,9 @@ public:
         bool audio = true;           // false: no SDL_mixer device (silent backend, state still kept)
         bool resizable = true;
         int maxCatchUpFrames = 4;  // a slow frame advances the clock by at most this many intervals
+        // Windowed: every frame advances the clock by exactly one interval, as headless does, however
+        // long it took (a recorded session then replays headless to the same frames).
+        bool fixedStep = false;
         std::string title = "Lanternfly";
     };
 

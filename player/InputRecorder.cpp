@@ -1,0 +1,69 @@
+#include "player/InputRecorder.h"
+
+#include <charconv>
+
+namespace lf::play {
+namespace {
+
+std::string Number(float value) {
+    char text[32];
+    auto [end, ec] = std::to_chars(text, text + sizeof text, value);
+    return ec == std::errc() ? std::string(text, end) : "0";
+}
+
+}  // namespace
+
+std::string TimelineLine(int64_t frame, TouchDispatcher::Input input, const Vec2& point,
+                         const std::string& key) {
+    const std::string at = std::to_string(frame) + " ";
+    const std::string where = " " + Number(point.x) + " " + Number(point.y);
+    using Input = TouchDispatcher::Input;
+    switch (input) {
+        case Input::Began:
+            return at + "touch-begin" + where;
+        case Input::Moved:
+            return at + "touch-move" + where;
+        case Input::Ended:
+            return at + "touch-end" + where;
+        case Input::Cancelled:
+            return "# " + at + "touch-cancel" + where + " (the timeline has no cancel; not replayed)";
+        case Input::Back:
+            return at + "back";
+        case Input::Menu:
+            return "# " + at + "menu (the timeline has no menu key; not replayed)";
+        case Input::Key:
+            return at + "key " + key;
+    }
+    return "";
+}
+
+bool InputRecorder::open(const std::string& path, const std::string& replay, std::string& error) {
+    out_.open(path, std::ios::binary | std::ios::trunc);
+    if (!out_) {
+        error = "cannot write the recording " + path;
+        return false;
+    }
+    write("# recorded by lanternfly --record; replay: " + replay);
+    return true;
+}
+
+void InputRecorder::input(TouchDispatcher::Input input, const Vec2& point, const std::string& key) {
+    write(TimelineLine(frame_, input, point, key));
+}
+
+void InputRecorder::lifeCycle(const char* action) {
+    write(std::to_string(frame_) + " " + action);
+}
+
+void InputRecorder::finish(int64_t frames) {
+    write("# " + std::to_string(frames) + " frames");
+}
+
+void InputRecorder::write(const std::string& line) {
+    if (!out_.is_open()) return;
+    out_ << line << "\n";
+    // A session ended by closing the window or a crash keeps what was played.
+    out_.flush();
+}
+
+}  // namespace lf::play

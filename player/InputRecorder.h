@@ -1,0 +1,38 @@
+// The player's `--record FILE`: every input of a window session written as the input timeline that
+// replays it headless (`--input FILE`), frame by frame.
+#pragma once
+
+#include <cstdint>
+#include <fstream>
+#include <string>
+
+#include "engine/core/TouchDispatcher.h"
+
+namespace lf::play {
+
+// The timeline line for an input queued for `frame` ("12 touch-begin 640 360", "30 key F5"); a kind the
+// timeline cannot replay (a cancelled touch, the menu key) becomes a comment saying so.
+std::string TimelineLine(int64_t frame, TouchDispatcher::Input input, const Vec2& point,
+                         const std::string& key);
+
+class InputRecorder {
+public:
+    // False (and a one-line `error`) when the file cannot be created. `replay` is the command line that
+    // replays it, written at the top as a comment.
+    bool open(const std::string& path, const std::string& replay, std::string& error);
+    bool isOpen() const { return out_.is_open(); }
+    // The frame that the inputs queued from now on are delivered in.
+    void setFrame(int64_t frame) { frame_ = frame; }
+    void input(TouchDispatcher::Input input, const Vec2& point, const std::string& key);
+    // "background" or "foreground".
+    void lifeCycle(const char* action);
+    // Ends the file with the number of frames the session ran.
+    void finish(int64_t frames);
+
+private:
+    void write(const std::string& line);
+    std::ofstream out_;
+    int64_t frame_ = 0;
+};
+
+}  // namespace lf::play

@@ -1,0 +1,70 @@
+// What the interpreter tells a story author: where each event it runs came from, and, in author mode
+// only, each unknown command word and missing script name once, with the line of the event.
+#include "framework/AuthorMode.h"
+#include "tests/script/ScriptHarness.h"
+
+namespace {
+
+class AuthorMistakes : public ScriptHarness {
+protected:
+    void TearDown() override { lf::setAuthorMode(false); }
+
+    const std::string kStory =
+        "<ELM>\n"
+        "<SCRIPT NAME=\"Start\">\n"
+        "  <EVT><TXT>대샤</TXT><TXT>안녕</TXT></EVT>\n"         // line 3
+        "  <EVT><TXT>스크립트</TXT><TXT>Nowhere</TXT></EVT>\n"  // line 4
+        "  <EVT><TXT>스크립트</TXT><TXT>Again</TXT></EVT>\n"    // line 5
+        "</SCRIPT>\n"
+        "<SCRIPT NAME=\"Again\">\n"
+        "  <EVT><TXT>대샤</TXT><TXT>또</TXT></EVT>\n"           // line 8
+        "  <EVT><TXT>스크립트</TXT><TXT>Nowhere</TXT></EVT>\n"  // line 9
+        "</SCRIPT>\n"
+        "</ELM>\n";
+};
+
+TEST_F(AuthorMistakes, EachEventRunKnowsItsScriptAndPlace) {
+    LoadXml(kStory);
+    std::vector<std::pair<std::string, std::size_t>> ran;
+    SetScriptEventObserver([&](const ScriptEvent&) {
+        const ScriptEventOrigin& origin = RunningEventOrigin();
+        ran.emplace_back(origin.known ? origin.script : "?", origin.index);
+    });
+    Start("Start");
+    Queue({{"딜레이", "0"}});  // queued by hand: no script of its own
+    Step(8);
+    SetScriptEventObserver(nullptr);
+    const std::vector<std::pair<std::string, std::size_t>> expected = {
+        {"?", 0}, {"Start", 0}, {"Start", 1}, {"Start", 2}, {"Again", 0}, {"Again", 1}};
+    EXPECT_EQ(ran, expected);
+}
+
+TEST_F(AuthorMistakes, AuthorModeLogsEachMistakeOnceWithItsLine) {
+    struct Case {
+        const char* label;
+        bool author;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {"author mode",
+         true,
+         {"ko.xml:3: unknown command word \"대샤\" (skipped)",
+          "ko.xml:4: no script named \"Nowhere\" (skipped)"}},
+        {"a player's game", false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        lf::setAuthorMode(c.author);
+        LoadXml(kStory);
+        lf::LogCapture log;
+        Start("Start");
+        Step(8);
+        std::vector<std::string> mistakes;
+        for (const std::string& line : log.lines()) {
+            if (line.rfind("ko.xml:", 0) == 0) mistakes.push_back(line);
+        }
+        EXPECT_EQ(mistakes, c.expected);
+        g_listEventList.clear();
+    }
+}
+
+}  // namespace

@@ -1,0 +1,92 @@
+// The script file loader: whatever shape a file has, the table (and each event's line) equals what
+// TinyXML's reading of the whole document gives; files that do not load say where and why.
+#include <tinyxml.h>
+
+#include "engine/core/XmlScan.h"
+#include "tests/script/ScriptHarness.h"
+#include "tests/support/ScriptReference.h"
+
+namespace {
+
+using ScriptLoaderTest = ScriptHarness;
+
+TEST_F(ScriptLoaderTest, TableAndLinesEqualTheWholeDocumentsForEveryShape) {
+    const std::string two =
+        "<SCRIPT NAME=\"A\">\n  <EVT><TXT>대사</TXT><TXT>하나</TXT></EVT>\n  <EVT><TXT>딜레이</TXT>"
+        "<TXT>1</TXT></EVT>\n</SCRIPT>\n<SCRIPT NAME='B'><EVT><TXT>a &amp; b</TXT><TXT/></EVT></SCRIPT>\n";
+    struct Case {
+        const char* label;
+        std::string xml;
+    } cases[] = {
+        {"plain", "<ELM>\n" + two + "</ELM>\n"},
+        {"declaration, byte-order mark, comments",
+         "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- a > b -->\n<ELM>\n<!-- x -->\n" + two +
+             "</ELM >\n<!-- after -->\n"},
+        {"duplicate names and other elements",
+         "<ELM><OTHER a='>'><SCRIPT NAME='A'/></OTHER>" + two +
+             "<SCRIPT NAME=\"A\"><EVT><TXT>later</TXT></EVT></SCRIPT></ELM>"},
+        {"no NAME, empty events, CDATA",
+         "<ELM><SCRIPT><EVT/><EVT><TXT><![CDATA[<x>]]></TXT></EVT></SCRIPT></ELM>"},
+        {"text inside ELM", "<ELM>words\n" + two + "</ELM>"},
+        {"garbage after ELM", "<ELM>" + two + "</ELM> trailing <words"},
+        {"an element before ELM and a second ELM", "<X/><ELM>" + two + "</ELM><ELM><SCRIPT NAME='C'/></ELM>"},
+        {"ELM empty", "<ELM NAME='x'/>"},
+        {"ELM attributes", "<ELM a=\"1\" b='2'>\n" + two + "</ELM>"},
+        {"unclosed SCRIPT", "<ELM>\n<SCRIPT NAME='A'><EVT><TXT>x</TXT></EVT>\n</ELM>"},
+        {"mismatched end tag", "<ELM>" + two + "</ELX>"},
+        {"bad attribute on ELM", "<ELM a=1\"'>" + two + "</ELM>"},
+        {"no ELM", "<MLE>" + two + "</MLE>"},
+        {"empty file", ""},
+        {"a character cut short before markup",
+         "<ELM>" + two + "<SCRIPT NAME='C'><EVT><TXT>a\xeb</TXT></EVT></SCRIPT></ELM>"},
+        {"a character cut short at the end", "<ELM>" + two + "</ELM><X a='\xf0"},
+        {"NUL inside", std::string("<ELM>") + two + std::string("\0<broken", 8) + "</ELM>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        LoadXml(c.xml);
+        const ScriptReference expected = ReadScriptsWhole(c.xml);
+        EXPECT_EQ(g_mapScript, expected.table);
+        EXPECT_EQ(g_mapScriptEventLines, expected.lines);
+        EXPECT_EQ(LastScriptLoadError().has_value(), !expected.parses);
+    }
+}
+
+TEST_F(ScriptLoaderTest, AFileThatDoesNotLoadLogsWhereAndWhy) {
+    const std::string deep = "<ELM>\n" + std::string(20000, ' ') + [] {
+        std::string nest;
+        for (int i = 0; i < 100000; ++i) nest += "<a>";
+        return nest;
+    }();
+    struct Case {
+        const char* label;
+        std::optional<std::string> xml;  // none: the file is not there
+        std::string log;
+        int line;
+        int column;
+    } cases[] = {
+        {"end tag missing", "<ELM>\n<SCRIPT NAME='A'>\n<EVT></SCRIPT></ELM>",
+         "Xml Load Error : ko.xml (line 3, column 6: Error reading end tag.)", 3, 6},
+        {"nested too deep", deep, "Xml Load Error : ko.xml (line 2, column 22998: Elements nested too deep.)",
+         2, 20000 + 3 * lf::kXmlDepthLimit - 2},
+        {"not there", std::nullopt, "Xml Load Error : missing.xml", 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        lf::LogCapture log;
+        if (c.xml) {
+            LoadXml(*c.xml);
+        } else {
+            layer_->LoadScriptFile("missing.xml");
+        }
+        EXPECT_TRUE(g_mapScript.empty());
+        ASSERT_TRUE(LastScriptLoadError().has_value());
+        EXPECT_EQ(LastScriptLoadError()->line, c.line);
+        EXPECT_EQ(LastScriptLoadError()->column, c.column);
+        EXPECT_EQ(log.lines(), std::vector<std::string>{c.log});
+    }
+    LoadXml("<ELM><SCRIPT NAME='A'/></ELM>");
+    EXPECT_FALSE(LastScriptLoadError().has_value());
+}
+
+}  // namespace

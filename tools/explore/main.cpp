@@ -1,0 +1,118 @@
+// lanternfly-explore: plays every branch of a story headless and reports the scripts no play reaches,
+// the dead ends and the endings, each with a shortest path of choices. Exit code 0: no dead end,
+// 1: dead ends found, 2: bad usage, an unreadable story or a file that cannot be written.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "tools/explore/StoryExplorer.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kUsage =
+    "usage: lanternfly-explore [--resources DIR]... [--start NAME] [--max-frames N] [--report FILE.json]\n"
+    "                          [--graph FILE.dot] [--coverage FILE] [--log FILE]\n"
+    "Plays the story headless from the start script and follows every choice, timer and puzzle outcome.\n"
+    "  --resources DIR   a resource root (repeatable; default: the bundled sample content)\n"
+    "  --start NAME      the script to start from (default \"Game_First\")\n"
+    "  --max-frames N    frames one branch may run (default 36000, 10 minutes of play)\n"
+    "  --report FILE     the report as JSON\n"
+    "  --graph FILE      the story as played, with visit counts, for Graphviz\n"
+    "  --coverage FILE   every event line of ko.xml, played or never played\n"
+    "  --log FILE        the game's log lines (default: discarded)\n"
+    "Exit code: 0 no dead end, 1 dead ends found, 2 bad usage or unreadable story.\n";
+
+int Fail(const std::string& message) {
+    std::cerr << "lanternfly-explore: " << message << " (see --help)\n";
+    return 2;
+}
+
+bool WriteFile(const std::string& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+    return static_cast<bool>(out.flush());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    lf::explore::ExploreOptions options;
+    std::string reportFile, graphFile, coverageFile, logFile = "/dev/null";
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            std::cout << kUsage;
+            return 0;
+        }
+        static const std::string_view kWithValue[] = {"--resources", "--start",    "--max-frames", "--report",
+                                                      "--graph",     "--coverage", "--log"};
+        if (std::find(std::begin(kWithValue), std::end(kWithValue), arg) == std::end(kWithValue))
+            return Fail("unknown argument " + arg);
+        if (i + 1 >= argc) return Fail(arg + " needs a value");
+        const std::string value = argv[++i];
+        if (arg == "--resources") {
+            std::error_code error;
+            options.resourceRoots.push_back(fs::absolute(value, error).string());
+            if (error) return Fail("--resources needs a directory");
+        } else if (arg == "--start") {
+            options.start = value;
+        } else if (arg == "--max-frames") {
+            auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), options.maxFrames);
+            if (ec != std::errc() || end != value.data() + value.size() || options.maxFrames <= 0)
+                return Fail("--max-frames needs a number of frames");
+        } else if (arg == "--report") {
+            reportFile = value;
+        } else if (arg == "--graph") {
+            graphFile = value;
+        } else if (arg == "--coverage") {
+            coverageFile = value;
+        } else {
+            logFile = value;
+        }
+    }
+    if (options.resourceRoots.empty())
+        options.resourceRoots = {LANTERNFLY_RESOURCE_DIR, LANTERNFLY_SOURCE_RESOURCE_DIR};
+    const fs::path writable = lf::explore::ScratchSaveDirectory("lanternfly-explore");
+    options.writablePath = writable.string();
+
+    // The game logs to standard error; a play per branch would bury the report under its lines.
+    const int savedStderr = dup(STDERR_FILENO);
+    const int log = open(logFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (log < 0) return Fail("cannot write " + logFile);
+    dup2(log, STDERR_FILENO);
+    close(log);
+    std::string error;
+    lf::explore::ExploreReport report = lf::explore::Explore(options, error);
+    dup2(savedStderr, STDERR_FILENO);
+    close(savedStderr);
+    std::error_code ignored;
+    fs::remove_all(writable, ignored);
+    if (!error.empty()) {
+        std::cerr << "lanternfly-explore: " << error << "\n";
+        return 2;
+    }
+
+    std::cout << lf::explore::ReportSummary(report);
+    const std::pair<const std::string*, std::string> outputs[] = {
+        {&reportFile, reportFile.empty() ? "" : lf::explore::ReportJson(report)},
+        {&graphFile, graphFile.empty() ? "" : lf::explore::VisitGraphDot(report)},
+        {&coverageFile, coverageFile.empty() ? "" : lf::explore::CoverageText(report)},
+    };
+    for (const auto& [file, text] : outputs) {
+        if (!file->empty() && !WriteFile(*file, text)) {
+            std::cerr << "lanternfly-explore: cannot write " << *file << "\n";
+            return 2;
+        }
+    }
+    return report.deadEnds.empty() ? 0 : 1;
+}
