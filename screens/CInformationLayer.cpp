@@ -31,7 +31,7 @@ bool CInformationLayer::init() {
     m_pExtensionSprite->setPosition(1270, 623);
     addChild(m_pExtensionSprite, 10);
     m_pExtensionLabel = lf::LabelTTF::create("", "", 35, lf::Size(620, 463));
-    m_pExtensionLabel->setColor(lf::Color3B(132, 216, 253));
+    m_pExtensionLabel->setColor(lf::Color3B{132, 216, 253});
     m_pExtensionLabel->setAnchorPoint(lf::Vec2(0, 0));
     m_pExtensionLabel->setPosition(94, 160);
     addChild(m_pExtensionLabel, 5);
