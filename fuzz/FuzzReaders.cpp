@@ -30,12 +30,13 @@ const fs::path& Dir() {
     static const fs::path dir = [] {
         // In memory where the system offers it: every input is written to a file and read back.
         const fs::path base = fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
-        fs::path path = base / ("lanternfly-fuzz-" + std::to_string(getpid()));
+        // libFuzzer ends without running atexit handlers: tools/run-fuzz.sh removes what is left.
+        fs::path path = base / ("lanternfly-fuzz-" + std::string(LANTERNFLY_FUZZ_READER) + "-" +
+                                std::to_string(getpid()));
         fs::create_directories(path / "res");
         fs::create_directories(path / "save");
         lf::FileUtils::getInstance()->setResourceRoots({(path / "res").string()});
         lf::FileUtils::getInstance()->setWritablePath((path / "save").string() + "/");
-        std::atexit([] { fs::remove_all(Dir()); });
         return path;
     }();
     return dir;

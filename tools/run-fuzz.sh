@@ -24,6 +24,7 @@ run_one() {
     if "$build/fuzz/fuzz_$reader" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
         -print_final_stats=1 -artifact_prefix="$findings/" "$work" "fuzz/corpus/$reader" >"$build/fuzz-$reader.log" 2>&1; then
         echo "fuzz_$reader: $(grep -E '^#[0-9]+.*DONE' "$build/fuzz-$reader.log" | tail -1)"
+        rm -rf /dev/shm/lanternfly-fuzz-"$reader"-* "${TMPDIR:-/tmp}"/lanternfly-fuzz-"$reader"-*
     else
         echo "fuzz_$reader: FAILED (see $build/fuzz-$reader.log and $findings/)"
         grep -E 'ERROR|SUMMARY|Test unit written' "$build/fuzz-$reader.log" | head -5
