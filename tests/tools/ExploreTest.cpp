@@ -49,9 +49,11 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir_); }
 
-    lf::explore::ExploreReport explore(const fs::path& story) {
+    // `extraRoots` follow the story's folder, e.g. the sample's pictures.
+    lf::explore::ExploreReport explore(const fs::path& story, std::vector<std::string> extraRoots = {}) {
         lf::explore::ExploreOptions options;
         options.resourceRoots = {story.string()};
+        options.resourceRoots.insert(options.resourceRoots.end(), extraRoots.begin(), extraRoots.end());
         options.writablePath = (dir_ / "saves").string();
         options.maxFrames = 3000;
         std::string error;
@@ -165,6 +167,23 @@ TEST_F(Explore, ATimerIsABranchBesideTheButtons) {
     EXPECT_EQ(report.endings[1].kind, "callGameOver");
     EXPECT_EQ(report.endings[1].path, std::vector<std::string>{"(timer)"});
     EXPECT_TRUE(report.deadEnds.empty());
+}
+
+TEST_F(Explore, ItemsAreCombinedSplitAndUsedInTheInventoryToReachAScript) {
+    const fs::path dir = fs::path(EXPLORE_FIXTURES) / "items";
+    // The inventory's pictures are the sample's: an item the screen cannot show cannot be tapped.
+    lf::explore::ExploreReport report = explore(dir, {LANTERNFLY_RESOURCE_DIR});
+    EXPECT_TRUE(report.unreached.empty()) << report.unreached.front();
+    EXPECT_TRUE(report.deadEnds.empty());
+    ASSERT_EQ(report.endings.size(), 2u);
+    EXPECT_EQ(report.endings[0].kind, "callGameOver");
+    EXPECT_EQ(report.endings[0].path, std::vector<std::string>{"notice"});
+    EXPECT_EQ(report.endings[1].kind, "callMainMenu");
+    EXPECT_EQ(report.endings[1].line, LineHolding(dir / "ko.xml", "callMainMenu"));
+    // Combining and splitting put the item in use away, so the torch is used last; the torch and the
+    // batteries are no use on their own and are not tried.
+    EXPECT_EQ(report.endings[1].path,
+              (std::vector<std::string>{"combine 3+4", "split 6", "use item 5", "notice"}));
 }
 
 TEST_F(Explore, CommandLineExitsOneOnADeadEndAndWritesItsFiles) {
