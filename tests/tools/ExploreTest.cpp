@@ -186,6 +186,33 @@ TEST_F(Explore, ItemsAreCombinedSplitAndUsedInTheInventoryToReachAScript) {
               (std::vector<std::string>{"combine 3+4", "split 6", "use item 5", "notice"}));
 }
 
+TEST_F(Explore, AVariableNoScriptAheadTestsNoLongerTellsStatesApart) {
+    auto area = [](const char* name, const char* script, const char* x = "100") {
+        return std::string("<EVT><TXT>선택지범위</TXT><TXT>") + name + "</TXT><TXT>" + x +
+               "</TXT><TXT>300</TXT><TXT>0</TXT><TXT>0</TXT><TXT>10</TXT><TXT>200</TXT>"
+               "<TXT>200</TXT><TXT>" +
+               script + "</TXT></EVT>\n";
+    };
+    auto setAndTest = [](const char* name, const char* value) {
+        return std::string("<SCRIPT NAME=\"") + name +
+               "\"><EVT><TXT>DCG</TXT><TXT>a</TXT></EVT><EVT><TXT>DCG</TXT><TXT>b</TXT></EVT>\n"
+               "<EVT><TXT>변수</TXT><TXT>x</TXT><TXT>" +
+               value + "</TXT></EVT>\n<EVT><TXT>조건문</TXT><TXT>x</TXT><TXT>같다</TXT><TXT>" + value +
+               "</TXT><TXT>Shared</TXT><TXT>Shared</TXT></EVT></SCRIPT>\n";
+    };
+    const fs::path dir =
+        story("<SCRIPT NAME=\"Game_First\">" + area("a", "A") + area("b", "B", "900") +
+              "<EVT><TXT>선택지대기</TXT></EVT></SCRIPT>\n" + setAndTest("A", "1") + setAndTest("B", "2") +
+              "<SCRIPT NAME=\"Shared\">" + area("on", "End") + "<EVT><TXT>선택지대기</TXT></EVT></SCRIPT>\n" +
+              "<SCRIPT NAME=\"End\"><EVT><TXT>함수호출</TXT><TXT>callMainMenu</TXT></EVT></SCRIPT>\n");
+    lf::explore::ExploreReport report = explore(dir);
+    ASSERT_EQ(report.endings.size(), 1u);
+    EXPECT_EQ(report.endings[0].path, (std::vector<std::string>{"a", "on"}));
+    // Both ways reach the same wait in "Shared", where x can no longer be read: it is played once.
+    EXPECT_EQ(report.visits["Shared"], 2);
+    EXPECT_EQ(report.visits["End"], 1);
+}
+
 TEST_F(Explore, CommandLineExitsOneOnADeadEndAndWritesItsFiles) {
     const fs::path json = dir_ / "report.json", dot = dir_ / "story.dot", coverage = dir_ / "coverage.txt";
     const std::string command = std::string(EXPLORE_EXECUTABLE) + " --resources '" + kBranching.string() +

@@ -242,15 +242,16 @@ std::vector<int32_t> HeldItems() {
 }
 
 // What the player can do with the held items: use one of each kind `useKind` tells apart (the first held,
-// and none of the kind in use already), combine each pair the catalog allows (a pair whose rules agree
-// both ways once), split each divisible one.
-std::vector<std::string> ItemOptions(const std::function<std::string(int32_t)>& useKind) {
+// none of the kind in use already, none when every item is of one kind), combine each pair the catalog allows
+// (a pair whose rules agree both ways once), split each divisible one.
+std::vector<std::string> ItemOptions(const std::function<std::optional<std::string>(int32_t)>& useKind) {
     if (OfferingControlLayer() == nullptr) return {};
     const std::vector<int32_t> held = HeldItems();
     const CInventoryManager* inventory = CInventoryManager::getInstance();
     std::vector<std::string> options;
     // Using an item sets "selectedItem" to its catalog number (0 for an item the catalog lacks).
-    std::set<std::string> kinds = {useKind(CScriptScene::getScriptLayer()->GetVariable("selectedItem"))};
+    std::set<std::optional<std::string>> kinds = {
+        useKind(CScriptScene::getScriptLayer()->GetVariable("selectedItem"))};
     for (int32_t item : held) {
         if (kinds.insert(useKind(inventory->getItemInfo(ItemData{item}).index)).second)
             options.push_back("use item " + std::to_string(item));
@@ -332,6 +333,7 @@ public:
         for (std::size_t i = 0; i < report_.lines.size(); ++i)
             lineIndex_[{report_.lines[i].script, report_.lines[i].index}] = i;
         CollectSelectedItemTests();
+        CollectLiveWords();
     }
 
     ~Explorer() {
@@ -389,6 +391,65 @@ private:
                 }
             }
         }
+    }
+
+    // What each script may still read: every word of it and of the scripts it can lead to (any word that
+    // names a script counts as a way there), and which variables the script's conditions test.
+    void CollectLiveWords() {
+        std::map<std::string, std::set<std::string>> mentions;
+        for (const auto& [script, events] : lines_.events) {
+            for (const ScriptLineTable::Event& event : events) {
+                if (event.words.empty()) continue;
+                mentions[script].insert(event.words.begin() + 1, event.words.end());
+                const ScriptCommandInfo* info = FindScriptCommand(event.words[0]);
+                if (info != nullptr && event.words.size() > 1 &&
+                    (info->command == ScriptCommand::Condition ||
+                     info->command == ScriptCommand::ConditionElse))
+                    testedVariables_.insert(event.words[1]);
+            }
+        }
+        for (const auto& [script, words] : mentions) {
+            std::set<std::string>& live = liveWords_[script];
+            std::vector<std::string> todo = {script};
+            std::set<std::string> visited = {script};
+            while (!todo.empty()) {
+                const std::string next = std::move(todo.back());
+                todo.pop_back();
+                const auto it = mentions.find(next);
+                if (it == mentions.end()) continue;
+                live.insert(it->second.begin(), it->second.end());
+                for (const std::string& word : it->second) {
+                    if (mentions.contains(word) && visited.insert(word).second) todo.push_back(word);
+                }
+            }
+        }
+    }
+
+    // The words the play may still read from here: those of the queue and of every script the running
+    // one, the queue, the choice buttons and the script timer may lead to.
+    std::set<std::string> LiveWords() const {
+        std::set<std::string> live;
+        auto from = [&](const std::string& script) {
+            if (const auto it = liveWords_.find(script); it != liveWords_.end())
+                live.insert(it->second.begin(), it->second.end());
+        };
+        if (const ScriptEventOrigin& origin = RunningEventOrigin(); origin.known) from(origin.script);
+        for (const ScriptEvent& event : g_listEventList) {
+            for (const std::string& word : event) {
+                live.insert(word);
+                from(word);
+            }
+        }
+        for (const auto& [button, script] : g_mapButtonScript) from(script);
+        if (g_fScriptTimer != -1.0f) from(g_strScriptName);
+        return live;
+    }
+
+    // A variable the script tests but can no longer read makes no difference to the play. The game's own
+    // code reads the items' variables, which always count ("selectedItem" it reads only to put the item's
+    // picture away).
+    bool IsDead(const std::string& name, const std::set<std::string>& live) const {
+        return testedVariables_.contains(name) && !name.starts_with("item_") && !live.contains(name);
     }
 
     // The values of "selectedItem" no condition tells apart share a kind.
@@ -476,8 +537,10 @@ private:
             key << '\x1d';
         }
         key << '\x1e';
+        const std::set<std::string> live = LiveWords();
         for (const auto* variables : {&g_mapVariable, &g_mapGlobalVariable}) {
             for (const auto& [name, value] : *variables) {
+                if (IsDead(name, live)) continue;
                 key << name << '=';
                 if (name == kSelectedItem) {
                     key << SelectedItemKind(value);
@@ -523,8 +586,11 @@ private:
         if (g_bTouchMenu) {
             wait.options = LiveButtons();
             if (timer) wait.options.push_back(kTimerChoice);
-            for (std::string& option : ItemOptions([this](int32_t item) { return SelectedItemKind(item); }))
-                wait.options.push_back(std::move(option));
+            const bool useMatters = !IsDead(kSelectedItem, LiveWords());
+            auto useKind = [&](int32_t item) {
+                return useMatters ? std::optional(SelectedItemKind(item)) : std::nullopt;
+            };
+            for (std::string& option : ItemOptions(useKind)) wait.options.push_back(std::move(option));
             if (wait.options.empty()) {
                 StopHere(kNoButtons, "no choice button is on screen", branch_.lastOrigin);
                 return wait;
@@ -766,6 +832,8 @@ private:
     std::set<std::string> reached_;
     std::vector<std::pair<std::string, int32_t>> selectedItemTests_;  // (operator, operand) of each condition
     bool selectedItemExact_ = false;
+    std::set<std::string> testedVariables_;                   // the first word after a condition's
+    std::map<std::string, std::set<std::string>> liveWords_;  // script -> words it and its successors hold
     Branch branch_;
 };
 
