@@ -49,9 +49,11 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir_); }
 
-    lf::explore::ExploreReport explore(const fs::path& story) {
+    // `extraRoots` follow the story's folder, e.g. the sample's pictures.
+    lf::explore::ExploreReport explore(const fs::path& story, std::vector<std::string> extraRoots = {}) {
         lf::explore::ExploreOptions options;
         options.resourceRoots = {story.string()};
+        options.resourceRoots.insert(options.resourceRoots.end(), extraRoots.begin(), extraRoots.end());
         options.writablePath = (dir_ / "saves").string();
         options.maxFrames = 3000;
         std::string error;
@@ -165,6 +167,50 @@ TEST_F(Explore, ATimerIsABranchBesideTheButtons) {
     EXPECT_EQ(report.endings[1].kind, "callGameOver");
     EXPECT_EQ(report.endings[1].path, std::vector<std::string>{"(timer)"});
     EXPECT_TRUE(report.deadEnds.empty());
+}
+
+TEST_F(Explore, ItemsAreCombinedSplitAndUsedInTheInventoryToReachAScript) {
+    const fs::path dir = fs::path(EXPLORE_FIXTURES) / "items";
+    // The inventory's pictures are the sample's: an item the screen cannot show cannot be tapped.
+    lf::explore::ExploreReport report = explore(dir, {LANTERNFLY_RESOURCE_DIR});
+    EXPECT_TRUE(report.unreached.empty()) << report.unreached.front();
+    EXPECT_TRUE(report.deadEnds.empty());
+    ASSERT_EQ(report.endings.size(), 2u);
+    EXPECT_EQ(report.endings[0].kind, "callGameOver");
+    EXPECT_EQ(report.endings[0].path, std::vector<std::string>{"notice"});
+    EXPECT_EQ(report.endings[1].kind, "callMainMenu");
+    EXPECT_EQ(report.endings[1].line, LineHolding(dir / "ko.xml", "callMainMenu"));
+    // Combining and splitting put the item in use away, so the torch is used last; the torch and the
+    // batteries are no use on their own and are not tried.
+    EXPECT_EQ(report.endings[1].path,
+              (std::vector<std::string>{"combine 3+4", "split 6", "use item 5", "notice"}));
+}
+
+TEST_F(Explore, AVariableNoScriptAheadTestsNoLongerTellsStatesApart) {
+    auto area = [](const char* name, const char* script, const char* x = "100") {
+        return std::string("<EVT><TXT>선택지범위</TXT><TXT>") + name + "</TXT><TXT>" + x +
+               "</TXT><TXT>300</TXT><TXT>0</TXT><TXT>0</TXT><TXT>10</TXT><TXT>200</TXT>"
+               "<TXT>200</TXT><TXT>" +
+               script + "</TXT></EVT>\n";
+    };
+    auto setAndTest = [](const char* name, const char* value) {
+        return std::string("<SCRIPT NAME=\"") + name +
+               "\"><EVT><TXT>DCG</TXT><TXT>a</TXT></EVT><EVT><TXT>DCG</TXT><TXT>b</TXT></EVT>\n"
+               "<EVT><TXT>변수</TXT><TXT>x</TXT><TXT>" +
+               value + "</TXT></EVT>\n<EVT><TXT>조건문</TXT><TXT>x</TXT><TXT>같다</TXT><TXT>" + value +
+               "</TXT><TXT>Shared</TXT><TXT>Shared</TXT></EVT></SCRIPT>\n";
+    };
+    const fs::path dir =
+        story("<SCRIPT NAME=\"Game_First\">" + area("a", "A") + area("b", "B", "900") +
+              "<EVT><TXT>선택지대기</TXT></EVT></SCRIPT>\n" + setAndTest("A", "1") + setAndTest("B", "2") +
+              "<SCRIPT NAME=\"Shared\">" + area("on", "End") + "<EVT><TXT>선택지대기</TXT></EVT></SCRIPT>\n" +
+              "<SCRIPT NAME=\"End\"><EVT><TXT>함수호출</TXT><TXT>callMainMenu</TXT></EVT></SCRIPT>\n");
+    lf::explore::ExploreReport report = explore(dir);
+    ASSERT_EQ(report.endings.size(), 1u);
+    EXPECT_EQ(report.endings[0].path, (std::vector<std::string>{"a", "on"}));
+    // Both ways reach the same wait in "Shared", where x can no longer be read: it is played once.
+    EXPECT_EQ(report.visits["Shared"], 2);
+    EXPECT_EQ(report.visits["End"], 1);
 }
 
 TEST_F(Explore, CommandLineExitsOneOnADeadEndAndWritesItsFiles) {

@@ -7,12 +7,14 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <deque>
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <set>
 #include <sstream>
+#include <tuple>
 #include <unordered_map>
 
 #include "app/AppDelegate.h"
@@ -26,10 +28,13 @@
 #include "engine/core/WallClock.h"
 #include "engine/platform/headless/HeadlessEngine.h"
 #include "framework/SceneSwitch.h"
+#include "play/CControlLayer.h"
 #include "play/CScriptScene.h"
 #include "play/ScriptSceneCallbacks.h"
 #include "player/AuthorTools.h"
 #include "player/JsonWriter.h"
+#include "screens/CInventoryLayer.h"
+#include "screens/CItemGettingLayer.h"
 #include "script/CScriptLayer.h"
 #include "tools/explore/ScriptLines.h"
 #include "tools/lint/ScriptLint.h"
@@ -50,6 +55,8 @@ constexpr const char* kStalled = "stalled";                   // events queued, 
 constexpr const char* kUntouchable = "choice-not-touchable";  // a tap on the button fires nothing
 constexpr const char* kFrameLimit = "max-frames";
 constexpr const char* kLeftPlay = "left-play";  // an ending: play was left some other way
+
+constexpr const char* kSelectedItem = "selectedItem";  // the item in use, set by the inventory's use
 
 constexpr const char* kTimerChoice = "(timer)";  // nobody touches until the script timer fires
 constexpr const char* kTouchChoice = "(touch)";  // a touch ends the wait before the timer does
@@ -210,6 +217,63 @@ std::vector<std::string> LiveButtons() {
     return names;
 }
 
+// The control layer while it offers its buttons (the inventory among them): at an "Act_" bookmark while the
+// script waits for a choice, as its 0.4 s tick decides; null otherwise.
+CControlLayer* OfferingControlLayer() {
+    CControlLayer* control =
+        CScriptScene::s_pScriptScene != nullptr ? CScriptScene::s_pScriptScene->getControlLayer() : nullptr;
+    if (control == nullptr || control->IsSubScreenOpen() || !control->isButtonWaitEventState())
+        return nullptr;
+    if (CScriptScene::s_pScriptScene->isShowingItem()) return nullptr;
+    if (CScriptScene::getScriptLayer()->GetBookMark().find("Act_") == std::string::npos) return nullptr;
+    return control;
+}
+
+// The item numbers the inventory holds when it opens: it rebuilds itself from the variables "item_NN" that
+// are 1.
+std::vector<int32_t> HeldItems() {
+    std::vector<int32_t> items;
+    for (const auto& [name, value] : CScriptScene::getScriptLayer()->GetVariableList()) {
+        int32_t item = 0;
+        char rest = 0;
+        if (value == 1 && std::sscanf(name.c_str(), "item_%d%c", &item, &rest) == 1) items.push_back(item);
+    }
+    return items;
+}
+
+// What the player can do with the held items: use one of each kind `useKind` tells apart (the first held,
+// none of the kind in use already, none when every item is of one kind), combine each pair the catalog allows
+// (a pair whose rules agree both ways once), split each divisible one.
+std::vector<std::string> ItemOptions(const std::function<std::optional<std::string>(int32_t)>& useKind) {
+    if (OfferingControlLayer() == nullptr) return {};
+    const std::vector<int32_t> held = HeldItems();
+    const CInventoryManager* inventory = CInventoryManager::getInstance();
+    std::vector<std::string> options;
+    // Using an item sets "selectedItem" to its catalog number (0 for an item the catalog lacks).
+    std::set<std::optional<std::string>> kinds = {
+        useKind(CScriptScene::getScriptLayer()->GetVariable("selectedItem"))};
+    for (int32_t item : held) {
+        if (kinds.insert(useKind(inventory->getItemInfo(ItemData{item}).index)).second)
+            options.push_back("use item " + std::to_string(item));
+    }
+    std::set<std::tuple<int32_t, int32_t, int32_t>> pairs;
+    for (int32_t first : held) {
+        if (!inventory->enableMixing(ItemData{first})) continue;
+        for (const MixInfoData& rule : inventory->getItemInfo(ItemData{first}).mixItems) {
+            const bool partnerHeld =
+                std::count(held.begin(), held.end(), rule.indexItem) > (rule.indexItem == first);
+            if (rule.resultIndex == 0 || !partnerHeld) continue;
+            const auto [low, high] = std::minmax(first, rule.indexItem);
+            if (!pairs.insert({low, high, rule.resultIndex}).second) continue;
+            options.push_back("combine " + std::to_string(first) + "+" + std::to_string(rule.indexItem));
+        }
+    }
+    for (int32_t item : held) {
+        if (inventory->enableDivision(ItemData{item})) options.push_back("split " + std::to_string(item));
+    }
+    return options;
+}
+
 // Every branch starts the game afresh, so every branch would decode the same pictures again: decoding
 // dominates the explorer's time. Pictures are decoded once per distinct file content.
 class CachingImageCodec : public ImageCodec {
@@ -268,6 +332,8 @@ public:
                          [](const EventLine& a, const EventLine& b) { return a.line < b.line; });
         for (std::size_t i = 0; i < report_.lines.size(); ++i)
             lineIndex_[{report_.lines[i].script, report_.lines[i].index}] = i;
+        CollectSelectedItemTests();
+        CollectLiveWords();
     }
 
     ~Explorer() {
@@ -298,11 +364,107 @@ private:
         std::string pendingPuzzle;
         bool waitingForTimer = false;
         std::optional<Vec2> tapEnd;  // a tap began; it ends at the start of the next frame
-        std::string tappedButton;    // the button of the last tap, until the play moves on
-        std::string keyBeforeTap;    // the state the tap was made in
+        // The player's steps through the inventory still to take, front first: each is tried once a
+        // frame until it says it is done.
+        std::deque<std::function<bool()>> itemSteps;
+        std::string tappedButton;  // the button of the last tap, until the play moves on
+        std::string keyBeforeTap;  // the state the tap was made in
         ScriptEventOrigin lastOrigin;
         std::string lastScript;
     };
+
+    // The item in use ("selectedItem") matters only as far as the script's conditions on it tell values
+    // apart (the control layer's own test, 0 or less, only puts the item's picture away). Using each held
+    // item would otherwise play the rest of the story once per item.
+    void CollectSelectedItemTests() {
+        for (const auto& [script, events] : lines_.events) {
+            for (const ScriptLineTable::Event& event : events) {
+                if (event.words.size() < 2 || event.words[1] != kSelectedItem) continue;
+                const ScriptCommandInfo* info = FindScriptCommand(event.words[0]);
+                const bool test = info != nullptr && (info->command == ScriptCommand::Condition ||
+                                                      info->command == ScriptCommand::ConditionElse);
+                const bool assignment = info != nullptr && info->command == ScriptCommand::Variable;
+                if (test && event.words.size() > 3) {
+                    selectedItemTests_.push_back({event.words[2], ScriptArgInt(event.words, 3)});
+                } else if (!assignment) {
+                    selectedItemExact_ = true;  // changed otherwise, e.g. by arithmetic: every value counts
+                }
+            }
+        }
+    }
+
+    // What each script may still read: every word of it and of the scripts it can lead to (any word that
+    // names a script counts as a way there), and which variables the script's conditions test.
+    void CollectLiveWords() {
+        std::map<std::string, std::set<std::string>> mentions;
+        for (const auto& [script, events] : lines_.events) {
+            for (const ScriptLineTable::Event& event : events) {
+                if (event.words.empty()) continue;
+                mentions[script].insert(event.words.begin() + 1, event.words.end());
+                const ScriptCommandInfo* info = FindScriptCommand(event.words[0]);
+                if (info != nullptr && event.words.size() > 1 &&
+                    (info->command == ScriptCommand::Condition ||
+                     info->command == ScriptCommand::ConditionElse))
+                    testedVariables_.insert(event.words[1]);
+            }
+        }
+        for (const auto& [script, words] : mentions) {
+            std::set<std::string>& live = liveWords_[script];
+            std::vector<std::string> todo = {script};
+            std::set<std::string> visited = {script};
+            while (!todo.empty()) {
+                const std::string next = std::move(todo.back());
+                todo.pop_back();
+                const auto it = mentions.find(next);
+                if (it == mentions.end()) continue;
+                live.insert(it->second.begin(), it->second.end());
+                for (const std::string& word : it->second) {
+                    if (mentions.contains(word) && visited.insert(word).second) todo.push_back(word);
+                }
+            }
+        }
+    }
+
+    // The words the play may still read from here: those of the queue and of every script the running
+    // one, the queue, the choice buttons and the script timer may lead to.
+    std::set<std::string> LiveWords() const {
+        std::set<std::string> live;
+        auto from = [&](const std::string& script) {
+            if (const auto it = liveWords_.find(script); it != liveWords_.end())
+                live.insert(it->second.begin(), it->second.end());
+        };
+        if (const ScriptEventOrigin& origin = RunningEventOrigin(); origin.known) from(origin.script);
+        for (const ScriptEvent& event : g_listEventList) {
+            for (const std::string& word : event) {
+                live.insert(word);
+                from(word);
+            }
+        }
+        for (const auto& [button, script] : g_mapButtonScript) from(script);
+        if (g_fScriptTimer != -1.0f) from(g_strScriptName);
+        return live;
+    }
+
+    // A variable the script tests but can no longer read makes no difference to the play. The game's own
+    // code reads the items' variables, which always count ("selectedItem" it reads only to put the item's
+    // picture away).
+    bool IsDead(const std::string& name, const std::set<std::string>& live) const {
+        return testedVariables_.contains(name) && !name.starts_with("item_") && !live.contains(name);
+    }
+
+    // The values of "selectedItem" no condition tells apart share a kind.
+    std::string SelectedItemKind(int32_t value) const {
+        if (selectedItemExact_) return std::to_string(value);
+        std::string kind;
+        for (const auto& [op, operand] : selectedItemTests_) {
+            const bool holds = op == "크다"   ? value > operand
+                               : op == "작다" ? value < operand
+                               : op == "같다" ? value == operand
+                                              : value != operand;
+            kind += holds ? '1' : '0';
+        }
+        return kind;
+    }
 
     int LineOf(const ScriptEventOrigin& origin) const {
         return origin.known ? lines_.LineOf(origin.script, origin.index) : 0;
@@ -375,8 +537,18 @@ private:
             key << '\x1d';
         }
         key << '\x1e';
+        const std::set<std::string> live = LiveWords();
         for (const auto* variables : {&g_mapVariable, &g_mapGlobalVariable}) {
-            for (const auto& [name, value] : *variables) key << name << '=' << value << '\x1f';
+            for (const auto& [name, value] : *variables) {
+                if (IsDead(name, live)) continue;
+                key << name << '=';
+                if (name == kSelectedItem) {
+                    key << SelectedItemKind(value);
+                } else {
+                    key << value;
+                }
+                key << '\x1f';
+            }
             key << '\x1e';
         }
         for (const std::string& name : LiveButtons())
@@ -384,7 +556,10 @@ private:
         key << '\x1e' << g_bTouchEvent << g_bTouchMenu << g_bNotDelay << branch_.pendingPuzzle << '\x1e';
         if (g_fScriptTimer != -1.0f) key << g_strScriptName;
         key << '\x1e' << g_strBookMark << '\x1e';
-        for (const ItemData& item : CInventoryManager::getInstance()->getItems()) key << item.index << ',';
+        // Opening the inventory reorders it by variable name; the order shows nowhere else.
+        std::vector<ItemData> items = CInventoryManager::getInstance()->getItems();
+        std::sort(items.begin(), items.end(), [](ItemData a, ItemData b) { return a.index < b.index; });
+        for (const ItemData& item : items) key << item.index << ',';
         return key.str();
     }
 
@@ -411,6 +586,11 @@ private:
         if (g_bTouchMenu) {
             wait.options = LiveButtons();
             if (timer) wait.options.push_back(kTimerChoice);
+            const bool useMatters = !IsDead(kSelectedItem, LiveWords());
+            auto useKind = [&](int32_t item) {
+                return useMatters ? std::optional(SelectedItemKind(item)) : std::nullopt;
+            };
+            for (std::string& option : ItemOptions(useKind)) wait.options.push_back(std::move(option));
             if (wait.options.empty()) {
                 StopHere(kNoButtons, "no choice button is on screen", branch_.lastOrigin);
                 return wait;
@@ -434,6 +614,102 @@ private:
         branch_.tapEnd = point;
     }
 
+    // A tap on `node` once the game shows it, as the player waits for a button to appear.
+    std::function<bool()> TapWhenShown(std::function<Node*()> node) {
+        return [this, node = std::move(node)] {
+            Node* target = node();
+            if (target == nullptr || !target->isVisible()) return false;
+            BeginTap(WindowCentre(*target));
+            return true;
+        };
+    }
+
+    // A tap on an inventory button; a disabled one ends the action by the back button.
+    std::function<bool()> TapButton(std::function<MenuItem*()> button) {
+        return [this, button = std::move(button)] {
+            MenuItem* target = button();
+            if (!target->isEnabled()) {
+                AbandonItemAction();
+                return true;
+            }
+            BeginTap(WindowCentre(*target));
+            return true;
+        };
+    }
+
+    // A tap on the grid entry of `item` (the `skip`-th of that number), or, when the inventory does not show
+    // it, the back button and no further step.
+    std::function<bool()> TapItem(int32_t item, int skip) {
+        return [this, item, skip] {
+            CInventoryLayer* inventory = InventoryLayer();
+            int seen = 0;
+            for (const CInventoryLayer::Item& entry : inventory->GetItems()) {
+                if (entry.index == item && seen++ == skip) {
+                    BeginTap(WindowCentre(*entry.sprite));
+                    return true;
+                }
+            }
+            AbandonItemAction();
+            return true;
+        };
+    }
+
+    // Goes on only when the tap selected `item`; otherwise leaves the inventory by its back button.
+    std::function<bool()> Selected(int32_t item) {
+        return [this, item] {
+            if (InventoryLayer()->GetSelectedItem() != item) AbandonItemAction();
+            return true;
+        };
+    }
+
+    void AbandonItemAction() {
+        branch_.itemSteps.clear();
+        branch_.itemSteps.push_back(TapButton([] { return InventoryLayer()->GetBackButton(); }));
+    }
+
+    static CInventoryLayer* InventoryLayer() {
+        return CScriptScene::s_pScriptScene->getControlLayer()->GetInventoryLayer();
+    }
+
+    // The player's way through the inventory for an item option ("use item N", "combine A+B", "split N"):
+    // the inventory button, the item, the function button, the announcement of a new item, the back
+    // button. False when `option` is none of them.
+    bool PlanItemAction(const std::string& option) {
+        int32_t first = 0;
+        int32_t second = 0;
+        char rest = 0;
+        std::function<MenuItem*()> button;
+        if (std::sscanf(option.c_str(), "use item %d%c", &first, &rest) == 1) {
+            button = [] { return InventoryLayer()->GetUseButton(); };
+        } else if (std::sscanf(option.c_str(), "combine %d+%d%c", &first, &second, &rest) == 2) {
+            button = [] { return InventoryLayer()->GetMixButton(); };
+        } else if (std::sscanf(option.c_str(), "split %d%c", &first, &rest) == 1) {
+            button = [] { return InventoryLayer()->GetDivisionButton(); };
+        } else {
+            return false;
+        }
+        std::deque<std::function<bool()>>& steps = branch_.itemSteps;
+        steps.push_back(TapWhenShown(
+            [] { return CScriptScene::s_pScriptScene->getControlLayer()->GetInventoryButton(); }));
+        steps.push_back([] { return InventoryLayer()->isVisible(); });
+        steps.push_back(TapItem(first, 0));
+        steps.push_back(Selected(first));
+        steps.push_back(TapButton(std::move(button)));
+        if (option.starts_with("use")) return true;  // using closes the inventory
+        if (second != 0) steps.push_back(TapItem(second, second == first ? 1 : 0));
+        // A new item is announced; the announcement closes on a touch once it has faded in.
+        steps.push_back([this] {
+            CItemGettingLayer* announcement = InventoryLayer()->GetItemGettingLayer();
+            if (!announcement->isShowing()) return true;
+            if (!announcement->isTouchEnabled()) return false;
+            BeginTap({640, 360});
+            return true;
+        });
+        steps.push_back([] { return !InventoryLayer()->GetItemGettingLayer()->isShowing(); });
+        steps.push_back(TapButton([] { return InventoryLayer()->GetBackButton(); }));
+        return true;
+    }
+
     void Apply(const std::string& option) {
         CScriptLayer* layer = CScriptScene::getScriptLayer();
         branch_.path.push_back(option);
@@ -449,6 +725,7 @@ private:
             branch_.waitingForTimer = true;
         } else if (option == kTouchChoice) {
             BeginTap(FreeTouchPoint());
+        } else if (PlanItemAction(option)) {
         } else if (Node* menu = layer->GetNode(option)) {
             branch_.tappedButton = option;
             branch_.keyBeforeTap = StateKey();
@@ -490,6 +767,12 @@ private:
             if (branch_.tapEnd) {
                 engine_->touchEnd(branch_.tapEnd->x, branch_.tapEnd->y);
                 branch_.tapEnd.reset();
+                continue;
+            }
+            if (!branch_.itemSteps.empty()) {
+                std::function<bool()> step = std::move(branch_.itemSteps.front());
+                branch_.itemSteps.pop_front();
+                if (!step()) branch_.itemSteps.push_front(std::move(step));
                 continue;
             }
             Wait wait = CurrentWait();
@@ -547,6 +830,10 @@ private:
     std::deque<std::vector<std::string>> pending_;
     std::set<std::string> seen_;
     std::set<std::string> reached_;
+    std::vector<std::pair<std::string, int32_t>> selectedItemTests_;  // (operator, operand) of each condition
+    bool selectedItemExact_ = false;
+    std::set<std::string> testedVariables_;                   // the first word after a condition's
+    std::map<std::string, std::set<std::string>> liveWords_;  // script -> words it and its successors hold
     Branch branch_;
 };
 
