@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 
+#include "tools/gen/Palette.h"
 #include "tools/gen/PicturesHistory.h"
 #include "tools/gen/PicturesPlayScreens.h"
 #include "tools/gen/PicturesPuzzles1.h"
@@ -18,14 +19,6 @@
 namespace lf::gen {
 
 namespace {
-
-const Rgba kGold = Hex(0xd8b060);
-const Rgba kWhite = Hex(0xf2eee8);
-const Rgba kInk = Hex(0x000000, 0.9f);
-
-std::string Caption(const ManifestEntry& e, size_t i = 0) {
-    return i < e.lines.size() ? e.lines[i] : "";
-}
 
 struct RoomColours {
     Rgba wall, floor, ceiling, light;

@@ -6,17 +6,11 @@
 #include <algorithm>
 #include <string>
 
+#include "tools/gen/Palette.h"
+
 namespace lf::gen {
 
 namespace {
-
-const Rgba kGold = Hex(0xd8b060);
-const Rgba kWhite = Hex(0xf2eee8);
-const Rgba kInk = Hex(0x000000, 0.9f);
-
-std::string Caption(const ManifestEntry& e, size_t i = 0) {
-    return i < e.lines.size() ? e.lines[i] : "";
-}
 
 // The inventory's grid, as the screen places its items (centres from the bottom of the design area).
 constexpr int kColumns = 6, kRows = 4;

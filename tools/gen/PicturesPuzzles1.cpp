@@ -10,12 +10,12 @@
 #include <utility>
 #include <vector>
 
+#include "tools/gen/Palette.h"
+
 namespace lf::gen {
 
 namespace {
 
-const Rgba kWhite = Hex(0xf2eee8);
-const Rgba kInk = Hex(0x000000, 0.9f);
 const Rgba kSteel = Hex(0x3a4048);
 const Rgba kSteelDark = Hex(0x1c2026);
 const Rgba kSteelLight = Hex(0x8a949e);

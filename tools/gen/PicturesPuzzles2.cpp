@@ -10,13 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "tools/gen/Palette.h"
+
 namespace lf::gen {
 
 namespace {
 
-const Rgba kWhite = Hex(0xf2eee8);
-const Rgba kInk = Hex(0x000000, 0.9f);
-const Rgba kGold = Hex(0xd8b060);
 const Rgba kBrass = Hex(0xb08a3c);
 const Rgba kBrassDark = Hex(0x5a4418);
 const Rgba kSteel = Hex(0x8a949e);

@@ -7,12 +7,12 @@
 #include <cmath>
 #include <string>
 
+#include "tools/gen/Palette.h"
+
 namespace lf::gen {
 
 namespace {
 
-const Rgba kWhite = Hex(0xf2eee8);
-const Rgba kInk = Hex(0x000000, 0.9f);
 const Rgba kWood = Hex(0x5a3a22);
 const Rgba kWoodDark = Hex(0x2e1c10);
 const Rgba kSteelLight = Hex(0x8a949e);

@@ -3,18 +3,13 @@
 // a picture.
 #include "tools/gen/PicturesScreens.h"
 
+#include "tools/gen/Palette.h"
+
 namespace lf::gen {
 
 namespace {
 
-const Rgba kGold = Hex(0xd8b060);
-const Rgba kWhite = Hex(0xf2eee8);
 const Rgba kGrey = Hex(0x7b7b7b);
-const Rgba kInk = Hex(0x000000, 0.9f);
-
-std::string Caption(const ManifestEntry& e) {
-    return e.lines.empty() ? "" : e.lines[0];
-}
 
 }  // namespace
 
