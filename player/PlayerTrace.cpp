@@ -34,8 +34,9 @@ void PlayerTrace::event(const std::vector<std::string>& words) {
 
 void PlayerTrace::log(LogLevel level, std::string_view text) {
     JsonWriter json = begin("log");
-    json.key("level").value(LogLevelName(level));
     json.key("text").value(text);
+    // After the text, so a reader of the earlier log records finds them as they were.
+    json.key("level").value(LogLevelName(level));
     write(json);
 }
 

@@ -91,7 +91,7 @@ TEST_F(PlayerRun, StartSceneRecordsScenesLogsHostAndAudioInOrderAndDumpsTheScrip
         << stderr_;
 
     int load = find(
-        R"({"frame":-1,"type":"log","level":"debug","text":"CScriptScene call loadScene() SceneName : Walk"})");
+        R"({"frame":-1,"type":"log","text":"CScriptScene call loadScene() SceneName : Walk","level":"debug"})");
     int menu = find(R"({"frame":-1,"type":"scene","name":"MainMenu"})");
     int play = find(R"({"frame":0,"type":"scene","name":"ScriptScene"})");
     int cg =
@@ -178,12 +178,12 @@ TEST_F(PlayerRun, RelativeResourceAndSaveDirectoriesAreTakenFromTheWorkingDirect
                     "--writable", "save", "--trace", "trace.jsonl", "--start-scene", "Walk"}),
               0)
         << stderr_;
-    EXPECT_NE(find(R"({"frame":-1,"type":"log","level":"debug","text":"Xml Load Success : ItemInfo.xml"})"),
+    EXPECT_NE(find(R"({"frame":-1,"type":"log","text":"Xml Load Success : ItemInfo.xml","level":"debug"})"),
               -1);
     // The first start copies the settings from the resources into the save directory, under the
     // writable file name (a backslash, then the name).
     EXPECT_EQ(find("Config.dat don't exist in Resources"), -1);
-    EXPECT_NE(find(R"("text":")" + file("save").string() + R"(/\\Config.dat Write Copy"})"), -1);
+    EXPECT_NE(find(R"("text":")" + file("save").string() + R"(/\\Config.dat Write Copy",)"), -1);
     EXPECT_EQ(ReadText(file("save") / "\\Config.dat"), "\x01\x01\x01");
     EXPECT_NE(find(R"({"frame":1,"type":"event","words":["CG","bg","room.png",)"), -1);
 }

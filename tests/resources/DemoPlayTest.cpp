@@ -32,7 +32,7 @@ std::vector<std::string> ReadLines(const fs::path& path) {
 // A warning or an error means a callback, picture, sound, font, catalog or save the story needs is
 // missing or damaged, or the engine could not do what the story asked: a play-through has none.
 bool IsComplaint(const std::string& line) {
-    static const std::regex complaint(R"re("type":"log","level":"(warning|error)")re");
+    static const std::regex complaint(R"re("type":"log",.*"level":"(warning|error)"\}$)re");
     return std::regex_search(line, complaint);
 }
 
