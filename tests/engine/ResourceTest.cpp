@@ -2,6 +2,9 @@
 // file is missing or broken (a log line naming it, and the program goes on).
 #include <filesystem>
 #include <fstream>
+#include <string>
+
+#include <unistd.h>
 
 #include "tests/engine/EngineTestSupport.h"
 #include "tests/support/TableRow.h"
@@ -19,7 +22,7 @@ void WriteFile(const fs::path& path, const std::string& bytes) {
 }
 
 TEST_F(Resources, FirstRootThatHasTheFileWinsThenSearchPathsInOrder) {
-    const fs::path base = fs::path(::testing::TempDir()) / "lf-engine-roots";
+    const fs::path base = fs::path(::testing::TempDir()) / ("lf-engine-roots-" + std::to_string(::getpid()));
     fs::remove_all(base);
     WriteFile(base / "a/shared.txt", "from a");
     WriteFile(base / "b/shared.txt", "from b");
@@ -54,7 +57,8 @@ TEST_F(Resources, FirstRootThatHasTheFileWinsThenSearchPathsInOrder) {
 }
 
 TEST_F(Resources, AFullPathFromARelativeRootFindsTheSameFileAgain) {
-    const fs::path base = fs::path(::testing::TempDir()) / "lf-engine-relative";
+    const fs::path base =
+        fs::path(::testing::TempDir()) / ("lf-engine-relative-" + std::to_string(::getpid()));
     fs::remove_all(base);
     WriteFile(base / "res/catalog.xml", "<ELM/>");
     WriteFile(base / "other/res/catalog.xml", "wrong file");
@@ -155,7 +159,8 @@ TEST_F(Resources, LabelsAreMeasuredWithTheRealFontAndABadFontFallsBackWithOneLog
 }
 
 TEST_F(Resources, ABundledNanumFontIsTheDefaultFont) {
-    const fs::path root = fs::path(::testing::TempDir()) / "lf-engine-font";
+    // Named by the process, so runs of the test in other builds at the same time keep their own copy.
+    const fs::path root = fs::path(::testing::TempDir()) / ("lf-engine-font-" + std::to_string(::getpid()));
     fs::create_directories(root);
     fs::copy_file("/usr/share/fonts/truetype/nanum/NanumGothicCoding.ttf", root / "nanum.ttf",
                   fs::copy_options::overwrite_existing);
