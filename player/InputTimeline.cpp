@@ -87,6 +87,7 @@ std::optional<std::vector<InputAction>> ParseInputTimeline(const std::string& te
             {"host-data", Kind::HostData, 1},
             {"background", Kind::Background, 0},
             {"foreground", Kind::Foreground, 0},
+            {"relaunch", Kind::Relaunch, 0},
         };
         const Form* form = nullptr;
         for (const Form& candidate : kForms) {

@@ -1,7 +1,7 @@
 // The player's input timeline: what the player's finger, the back key and the host do, frame by frame.
 // One action a line, "#" starts a comment: "F touch-begin X Y", "F touch-move X Y", "F touch-end X Y",
 // "F tap X Y" (begin at F, end at F + 1), "F back", "F key NAME", "F host-data V", "F background",
-// "F foreground".
+// "F foreground", "F relaunch".
 #pragma once
 
 #include <cstdint>
@@ -12,7 +12,17 @@
 namespace lf::play {
 
 struct InputAction {
-    enum class Kind { TouchBegin, TouchMove, TouchEnd, Back, Key, HostData, Background, Foreground };
+    enum class Kind {
+        TouchBegin,
+        TouchMove,
+        TouchEnd,
+        Back,
+        Key,
+        HostData,
+        Background,
+        Foreground,
+        Relaunch
+    };
     int64_t frame = 0;
     Kind kind = Kind::Back;
     float x = 0, y = 0;  // window points from the top-left corner

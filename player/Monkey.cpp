@@ -21,6 +21,8 @@ const char* KindWord(InputAction::Kind kind) {
             return "background";
         case InputAction::Kind::Foreground:
             return "foreground";
+        case InputAction::Kind::Relaunch:
+            return "relaunch";
         default:
             return "";
     }
@@ -115,6 +117,14 @@ std::vector<InputAction> Monkey::actionsFor(int64_t frame,
         Start(out, frame, touchables);
     }
     return out;
+}
+
+InputAction Monkey::relaunch(int64_t frame) {
+    // A finger or a trip to the background of the closed game does not carry over.
+    gesture_.reset();
+    std::vector<InputAction> out;
+    Add(out, frame, InputAction::Kind::Relaunch);
+    return out.front();
 }
 
 std::string MonkeyReport(uint64_t seed, int64_t frame, const std::string& timeline) {

@@ -1,6 +1,7 @@
 // The player's monkey: random input from a seed (touches, drags, taps on what the node tree shows as
-// touchable, back keys, trips to the background), the same actions for the same seed and game, written
-// down as an input timeline so that "--input" replays a run that found a fault.
+// touchable, back keys, trips to the background, and opening the game again when it ended itself), the
+// same actions for the same seed and game, written down as an input timeline so that "--input" replays
+// a run that found a fault.
 #pragma once
 
 #include <cstdint>
@@ -22,6 +23,9 @@ public:
     // The actions of `frame`. `touchables` gives the boxes a finger can hit now (window points from the
     // top-left corner); it is asked only when a tap aims at one.
     std::vector<InputAction> actionsFor(int64_t frame, const std::function<std::vector<Rect>()>& touchables);
+
+    // The game ended itself before `frame`: the monkey opens it again, as a player would, and goes on.
+    InputAction relaunch(int64_t frame);
 
     // Every action chosen so far, one timeline line each.
     const std::string& timeline() const { return timeline_; }

@@ -24,6 +24,7 @@
 #include "engine/core/FileRead.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
+#include "engine/core/TextureCache.h"
 #include "engine/core/TouchDispatcher.h"
 #include "engine/core/WallClock.h"
 #include "engine/platform/headless/HeadlessEngine.h"
@@ -51,6 +52,9 @@ class PlayerApp : public AppDelegate {
 public:
     PlayerApp(std::string startScene, InputRecorder& recorder)
         : startScene_(std::move(startScene)), recorder_(recorder) {}
+
+    // A relaunch starts as the app does, whatever the first launch started at.
+    void fromLaunch() { startScene_.clear(); }
 
     bool applicationDidFinishLaunching() override {
         if (startScene_.empty()) return AppDelegate::applicationDidFinishLaunching();
@@ -81,6 +85,8 @@ class FrameSource {
 public:
     virtual ~FrameSource() = default;
     virtual bool launch(Application& app) = 0;
+    // Closes the running game (scenes, actions, timers, textures) so that launch can start it again.
+    virtual void close() = 0;
     // Runs frames, calling afterFrame after each, until it returns false or the platform quits.
     virtual void run(const std::function<bool()>& afterFrame) = 0;
     virtual bool screenshot(const std::string& file) = 0;
@@ -90,6 +96,7 @@ class HeadlessSource : public FrameSource {
 public:
     explicit HeadlessSource(const HeadlessEngine::Options& options) : engine_(options) {}
     bool launch(Application& app) override { return engine_.launch(app); }
+    void close() override { engine_.reset(); }
     void run(const std::function<bool()>& afterFrame) override {
         do {
             engine_.step(1);
@@ -106,9 +113,15 @@ class SdlSource : public FrameSource {
 public:
     explicit SdlSource(std::unique_ptr<SdlPlatform> platform) : platform_(std::move(platform)) {}
     bool launch(Application& app) override { return platform_->launch(app); }
+    void close() override {
+        Director::getInstance()->reset();
+        TextureCache::getInstance()->removeAllTextures();
+    }
     void run(const std::function<bool()>& afterFrame) override {
         if (platform_->options().headless) {
-            while (platform_->step() && afterFrame()) {
+            // The frame in which the game ends itself is finished too: afterFrame may relaunch it.
+            while (platform_->step() || Director::getInstance()->isEnded()) {
+                if (!afterFrame()) break;
             }
         } else {
             platform_->run([&afterFrame](uint64_t) { return afterFrame(); });
@@ -195,25 +208,30 @@ void WatchMonkey(const Monkey* monkey, uint64_t seed) {
 // The observers that feed the trace, the author tools and the recording; removed again however the run
 // ends.
 struct Recorders {
-    Recorders(PlayerTrace& trace, AuthorTools* author, InputRecorder& recorder) {
-        if (recorder.isOpen()) {
+    Recorders(PlayerTrace& trace, AuthorTools* author, InputRecorder& recorder)
+        : trace_(trace), author_(author), recorder_(recorder) {
+        install();
+    }
+    // Again after a relaunch, which resets the engine's observers.
+    void install() {
+        if (recorder_.isOpen()) {
             Director::getInstance()->getTouchDispatcher()->setInputObserver(
-                [&recorder](TouchDispatcher::Input input, const Vec2& point, const std::string& key) {
-                    recorder.input(input, point, key);
+                [this](TouchDispatcher::Input input, const Vec2& point, const std::string& key) {
+                    recorder_.input(input, point, key);
                 });
             recording = true;
         }
-        if (author != nullptr || trace.isOpen()) {
-            SetScriptEventObserver([&trace, author](const ScriptEvent& event) {
-                if (trace.isOpen()) trace.event(event);
-                if (author != nullptr) author->noteEvent(event);
+        if (author_ != nullptr || trace_.isOpen()) {
+            SetScriptEventObserver([this](const ScriptEvent& event) {
+                if (trace_.isOpen()) trace_.event(event);
+                if (author_ != nullptr) author_->noteEvent(event);
             });
             observing = true;
         }
-        if (!trace.isOpen()) return;
-        SetLogListener([&trace](LogLevel level, const std::string& line) { trace.log(level, line); });
-        AudioEngine::getInstance()->setObserver([&trace](const AudioOp& op) { trace.audio(op); });
-        DeviceConfig::SetStatusListener([&trace](int32_t status) { trace.host(status); });
+        if (!trace_.isOpen()) return;
+        SetLogListener([this](LogLevel level, const std::string& line) { trace_.log(level, line); });
+        AudioEngine::getInstance()->setObserver([this](const AudioOp& op) { trace_.audio(op); });
+        DeviceConfig::SetStatusListener([this](int32_t status) { trace_.host(status); });
         installed = true;
     }
     ~Recorders() {
@@ -224,6 +242,9 @@ struct Recorders {
         AudioEngine::getInstance()->setObserver(nullptr);
         DeviceConfig::SetStatusListener(nullptr);
     }
+    PlayerTrace& trace_;
+    AuthorTools* author_;
+    InputRecorder& recorder_;
     bool installed = false;
     bool observing = false;
     bool recording = false;
@@ -232,12 +253,13 @@ struct Recorders {
 class Loop {
 public:
     Loop(const PlayerOptions& options, std::vector<InputAction> timeline, PlayerTrace& trace,
-         AuthorTools* author, InputRecorder& recorder)
+         AuthorTools* author, InputRecorder& recorder, Recorders& recorders)
         : options_(options),
           timeline_(std::move(timeline)),
           trace_(trace),
           author_(author),
-          recorder_(recorder) {
+          recorder_(recorder),
+          recorders_(recorders) {
         if (options.monkey) {
             monkey_.emplace(*options.monkey, Size(float(options.windowWidth), float(options.windowHeight)));
             WatchMonkey(&*monkey_, *options.monkey);
@@ -251,9 +273,22 @@ public:
         if (monkey_) WatchMonkey(nullptr, 0);
     }
 
+    // Whether the timeline opens the game again at `frame`.
+    bool timelineRelaunches(int64_t frame) const {
+        for (std::size_t i = next_; i < timeline_.size() && timeline_[i].frame <= frame; ++i) {
+            if (timeline_[i].frame == frame && timeline_[i].kind == InputAction::Kind::Relaunch) return true;
+        }
+        return false;
+    }
+
+    // Whether the run goes on to `frame` after the game ended itself: when something opens it again.
+    bool relaunchDue(int64_t frame) const { return monkey_.has_value() || timelineRelaunches(frame); }
+
     // Input of `frame`, queued so that the frame's first step delivers it: the timeline's, then the
-    // monkey's.
+    // monkey's. A game that ended itself is opened again first, by the timeline or else the monkey.
     void deliverInput(int64_t frame) {
+        if (monkey_ && Director::getInstance()->isEnded() && !timelineRelaunches(frame))
+            deliver(monkey_->relaunch(frame));
         for (; next_ < timeline_.size() && timeline_[next_].frame <= frame; ++next_) {
             if (timeline_[next_].frame == frame) deliver(timeline_[next_]);
         }
@@ -261,6 +296,21 @@ public:
             g_monkeyWatch.frame = frame;
             for (const InputAction& action : monkey_->actionsFor(frame, TouchableBoxes)) deliver(action);
         }
+    }
+
+    // The game closed and started again from launch in the same process, on the same resources and
+    // writable directory, as a player reopening the app: what it saved survives.
+    void relaunch() {
+        AudioEngine* audio = AudioEngine::getInstance();
+        audio->stopAllEffects();
+        audio->stopBackgroundMusic(true);
+        source_->close();
+        FileUtils::getInstance()->setResourceRoots(options_.resourceRoots);
+        FileUtils::getInstance()->setWritablePath(options_.writablePath);
+        recorders_.install();
+        scene_ = nullptr;  // the new first scene is reported even where the old one was
+        app_->fromLaunch();
+        if (!source_->launch(*app_)) relaunchFailed_ = true;
     }
 
     void deliver(const InputAction& action) {
@@ -289,6 +339,9 @@ public:
                 break;
             case InputAction::Kind::Foreground:
                 Application::getInstance()->applicationWillEnterForeground();
+                break;
+            case InputAction::Kind::Relaunch:
+                relaunch();
                 break;
         }
     }
@@ -331,6 +384,8 @@ public:
     }
 
     int run(FrameSource& source, PlayerApp& app) {
+        source_ = &source;
+        app_ = &app;
         trace_.setFrame(-1);
         if (!source.launch(app)) return Fail("the game did not start");
         std::string error;
@@ -344,15 +399,17 @@ public:
             source.run([&] {
                 if (!endFrame(frame, source, error)) return false;
                 if (!options_.headless) desktopHost_.poll();
-                if (Director::getInstance()->isEnded() || frame + 1 == frames) return false;
+                if (frame + 1 == frames) return false;
+                if (Director::getInstance()->isEnded() && !relaunchDue(frame + 1)) return false;
                 trace_.setFrame(++frame);
                 recorder_.setFrame(frame);
                 deliverInput(frame);
-                return true;
+                return !relaunchFailed_;
             });
         }
         recorder_.finish(frame + 1);
         if (!error.empty()) return Fail(error);
+        if (relaunchFailed_) return Fail("the game did not start again at frame " + std::to_string(frame));
         // The game ended (or the run was cut short) before some requested frames.
         for (const auto* files : {&dumps_, &trees_, &screenshots_}) {
             for (auto it = files->upper_bound(frame); it != files->end(); ++it)
@@ -375,6 +432,10 @@ private:
     DesktopHost desktopHost_;  // answers the host's part in a window
     AuthorTools* author_;      // null without --author
     InputRecorder& recorder_;
+    Recorders& recorders_;
+    FrameSource* source_ = nullptr;  // borrowed for the run
+    PlayerApp* app_ = nullptr;       // borrowed for the run
+    bool relaunchFailed_ = false;
 };
 
 }  // namespace
@@ -444,7 +505,7 @@ int RunPlayer(const PlayerOptions& options) {
 
     ApplySeedAndClock(options);
     PlayerApp app(options.startScene, recorder);
-    Loop loop(options, std::move(timeline), trace, author ? &*author : nullptr, recorder);
+    Loop loop(options, std::move(timeline), trace, author ? &*author : nullptr, recorder, recorders);
     int code = loop.run(*source, app);
     trace.flush();
     setRandomSeed(std::nullopt);

@@ -5,6 +5,11 @@
 #include "engine/core/Label.h"
 #include "engine/core/Menu.h"
 
+namespace {
+// The answer on its way to the owner after a press; a new question drops it.
+constexpr int kAnswerActionTag = 0x5D1B;
+}  // namespace
+
 CDialogLayer::CDialogLayer(CLayerBase* owner) : CDialogBase("Dailog", owner) {}
 
 bool CDialogLayer::init() {
@@ -24,6 +29,9 @@ bool CDialogLayer::init() {
 }
 
 void CDialogLayer::show(const std::string& message, DialogCallback yes, DialogCallback no) {
+    // An answer to the last question that has not arrived yet would reach the owner as the answer to
+    // this one (the owner takes touches again at a press, so it may ask again within that 0.1 s).
+    stopActionByTag(kAnswerActionTag);
     m_pMessage->setString(message);
     m_pfnYes = yes;
     m_pfnNo = no;
@@ -44,8 +52,10 @@ void CDialogLayer::hide() {
 void CDialogLayer::Close(DialogCallback callback, void (CDialogLayer::*answer)()) {
     CloseByButton();
     if (m_pOwner == nullptr || callback == nullptr) return;
-    runAction(lf::Sequence::create(lf::DelayTime::create(0.1f),
-                                   lf::CallFunc::create([this, answer] { (this->*answer)(); })));
+    lf::Action* reply = lf::Sequence::create(lf::DelayTime::create(0.1f),
+                                             lf::CallFunc::create([this, answer] { (this->*answer)(); }));
+    reply->setTag(kAnswerActionTag);
+    runAction(reply);
 }
 
 void CDialogLayer::onClickOK() {

@@ -1,6 +1,6 @@
 // The yes/no question ("Dailog"): a message over two picture buttons. Showing it takes the owner's
 // touches at once and makes the dialog touchable 0.1 s later; an answer closes it, gives the touches back
-// and reaches the owner 0.1 s after closing.
+// and reaches the owner 0.1 s after closing, unless the dialog is shown again first.
 #pragma once
 
 #include <string>

@@ -45,6 +45,12 @@ void Director::applySceneSwitch() {
     if (!running_->isRunning()) running_->onEnter();
 }
 
+void Director::end() {
+    state_.ended = true;
+    actionManager_.removeAllActions();
+    scheduler_.unscheduleAll();
+}
+
 void Director::runFrame(float dt) {
     state_.dt = dt;
     // 1. Deliver queued input (touches and keys) to menus and layers, so this frame's actions and

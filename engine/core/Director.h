@@ -40,8 +40,9 @@ public:
     void stopAnimation() { state_.animating = false; }
     void startAnimation() { state_.animating = true; }
     bool isAnimating() const { return state_.animating; }
-    // Asks the platform loop to finish.
-    void end() { state_.ended = true; }
+    // Asks the platform loop to finish. The actions and updates still due in this frame do not run: the
+    // game frees what they use as it ends.
+    void end();
     bool isEnded() const { return state_.ended; }
 
     // Frames completed (inside a frame: those before it).

@@ -57,6 +57,23 @@ TEST_F(Scheduling, CallbacksMayUnscheduleAndScheduleDuringThePass) {
     EXPECT_EQ(log, "122n2n");  // the new call comes after the ones registered before it
 }
 
+TEST_F(Scheduling, NothingRunsInTheFrameAfterTheGameEndsItself) {
+    // The main menu's exit frees the game's managers and ends: a call or update due later in the same
+    // frame would use them.
+    Node* node = Node::create();
+    scene->addChild(node);
+    std::string log;
+    node->runAction(Sequence::create(DelayTime::create(0.05f), CallFunc::create([&] {
+                                         log += "end ";
+                                         Director::getInstance()->end();
+                                     })));
+    node->runAction(Sequence::create(DelayTime::create(0.05f), CallFunc::create([&] { log += "call "; })));
+    node->schedule([&](float) { log += "update "; }, "tick");
+    engine.step(3);
+    EXPECT_EQ(log, "update update end ");
+    EXPECT_TRUE(Director::getInstance()->isEnded());
+}
+
 TEST_F(Scheduling, CallsOfNodesOffTheSceneWaitAndCleanupStopsThem) {
     int ticks = 0;
     Node* node = Node::create();

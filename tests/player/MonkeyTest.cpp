@@ -1,5 +1,6 @@
 // The monkey: the same seed gives the same input, that input written as a timeline reads back as the
-// same actions, and a run stopped by a fatal signal prints the timeline that replays it.
+// same actions, a run outlives the game ending itself, and a run stopped by a fatal signal prints the
+// timeline that replays it.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -73,7 +74,7 @@ std::string ReadText(const fs::path& path) {
     return bytes.str();
 }
 
-TEST(Monkey, ACrashPrintsTheTimelineThatReplaysTheRun) {
+TEST(Monkey, ACrashPrintsTheTimelineThatReplaysTheRunThroughExitsAndRelaunches) {
     const fs::path dir = fs::temp_directory_path() / ("lanternfly-monkey-" + std::to_string(getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
@@ -88,42 +89,63 @@ TEST(Monkey, ACrashPrintsTheTimelineThatReplaysTheRun) {
         return std::system(command.c_str());
     };
     constexpr int kFrames = 3000;
-    // A seed whose taps stay in the game past those frames: the main menu's exit ends others early.
-    ASSERT_EQ(run("monkey", "--monkey 6 --frames " + std::to_string(kFrames) + " --trace '" +
-                                (dir / "monkey.jsonl").string() + "'"),
-              0);
-    // The same monkey, stopped by a fault long after those frames.
-    // (Its state dump of a later frame says when it is past them.)
-    const std::string past = (dir / "past.json").string();
-    run("crash",
-        "--monkey 6 --frames 1000000000 --dump-state " + std::to_string(kFrames + 10) + ":'" + past + "'",
-        " & pid=$!; while [ ! -s '" + past +
-            "' ] && kill -0 $pid 2>/dev/null; do sleep 0.05; done; kill -SEGV $pid; "
-            "wait $pid");
-    const std::string report = ReadText(dir / "crash.err");
-    const std::string head = "lanternfly: monkey seed 6 found a fault at frame ";
-    const std::size_t start = report.find(head);
-    ASSERT_NE(start, std::string::npos) << report.substr(0, 2000);
-    const std::size_t body = report.find('\n', start) + 1;
-    const std::size_t end = report.find("lanternfly: end of the monkey's input timeline", body);
-    ASSERT_NE(end, std::string::npos);
-    ASSERT_GT(std::stoll(report.substr(start + head.size())), kFrames);
-    // Its lines up to the frames replayed.
-    std::istringstream lines(report.substr(body, end - body));
-    std::ofstream timeline(dir / "timeline.txt");
-    for (std::string line; std::getline(lines, line) && std::stoll(line) < kFrames;) timeline << line << "\n";
-    timeline.close();
+    const struct {
+        int seed;
+        bool exits;  // its taps find the main menu's exit before those frames
+    } kCases[] = {{6, false}, {1, true}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE("seed " + std::to_string(c.seed));
+        const std::string seed = std::to_string(c.seed);
+        const std::string last = (dir / "last.json").string();
+        ASSERT_EQ(run("monkey", "--monkey " + seed + " --frames " + std::to_string(kFrames) + " --trace '" +
+                                    (dir / "monkey.jsonl").string() + "' --dump-state " +
+                                    std::to_string(kFrames - 1) + ":'" + last + "'"),
+                  0);
+        // The run lasts its frames even where the game ended itself.
+        EXPECT_TRUE(fs::exists(last)) << ReadText(dir / "monkey.err").substr(0, 2000);
+        // The same monkey, stopped by a fault long after those frames.
+        // (Its state dump of a later frame says when it is past them.)
+        const std::string past = (dir / "past.json").string();
+        fs::remove(past);
+        run("crash",
+            "--monkey " + seed + " --frames 1000000000 --dump-state " + std::to_string(kFrames + 10) + ":'" +
+                past + "'",
+            " & pid=$!; while [ ! -s '" + past +
+                "' ] && kill -0 $pid 2>/dev/null; do sleep 0.05; done; kill -SEGV $pid; "
+                "wait $pid");
+        const std::string report = ReadText(dir / "crash.err");
+        const std::string head = "lanternfly: monkey seed " + seed + " found a fault at frame ";
+        const std::size_t start = report.find(head);
+        ASSERT_NE(start, std::string::npos) << report.substr(0, 2000);
+        const std::size_t body = report.find('\n', start) + 1;
+        const std::size_t end = report.find("lanternfly: end of the monkey's input timeline", body);
+        ASSERT_NE(end, std::string::npos);
+        ASSERT_GT(std::stoll(report.substr(start + head.size())), kFrames);
+        // Its lines up to the frames replayed.
+        std::istringstream lines(report.substr(body, end - body));
+        std::ofstream timeline(dir / "timeline.txt");
+        bool relaunched = false;
+        for (std::string line; std::getline(lines, line) && std::stoll(line) < kFrames;) {
+            timeline << line << "\n";
+            relaunched = relaunched || line.ends_with(" relaunch");
+        }
+        timeline.close();
+        EXPECT_EQ(relaunched, c.exits);
 
-    ASSERT_EQ(
-        run("replay", "--frames " + std::to_string(kFrames) + " --input '" + (dir / "timeline.txt").string() +
-                          "' --trace '" + (dir / "replay.jsonl").string() + "'"),
-        0);
-    const std::string played = ReadText(dir / "monkey.jsonl");
-    EXPECT_GT(std::count(played.begin(), played.end(), '\n'), 10);
-    const std::string replayed = ReadText(dir / "replay.jsonl");
-    const auto [differ, _] = std::mismatch(played.begin(), played.end(), replayed.begin(), replayed.end());
-    EXPECT_TRUE(played == replayed) << "the replay differs from byte " << (differ - played.begin()) << ": "
-                                    << played.substr(std::size_t(differ - played.begin()), 200);
+        ASSERT_EQ(run("replay", "--frames " + std::to_string(kFrames) + " --input '" +
+                                    (dir / "timeline.txt").string() + "' --trace '" +
+                                    (dir / "replay.jsonl").string() + "'"),
+                  0);
+        const std::string played = ReadText(dir / "monkey.jsonl");
+        EXPECT_GT(std::count(played.begin(), played.end(), '\n'), 10);
+        // A relaunch goes through the start scene again.
+        EXPECT_EQ(played.find(R"("type":"scene","name":"Start")") != std::string::npos, c.exits);
+        const std::string replayed = ReadText(dir / "replay.jsonl");
+        const auto [differ, _] =
+            std::mismatch(played.begin(), played.end(), replayed.begin(), replayed.end());
+        EXPECT_TRUE(played == replayed) << "the replay differs from byte " << (differ - played.begin())
+                                        << ": " << played.substr(std::size_t(differ - played.begin()), 200);
+    }
     fs::remove_all(dir);
 }
 

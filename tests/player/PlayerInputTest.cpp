@@ -136,7 +136,8 @@ TEST(InputTimeline, SortsByFrameKeepsFileOrderAndSplitsTaps) {
         "3 touch-move 4 5\n"
         "4 touch-end 4 5\n"
         "11 key f5\n"
-        "12 key left  shift\n",
+        "12 key left  shift\n"
+        "13 relaunch\n",
         error);
     ASSERT_TRUE(actions) << error;
     using K = InputAction::Kind;
@@ -148,7 +149,7 @@ TEST(InputTimeline, SortsByFrameKeepsFileOrderAndSplitsTaps) {
     const Want want[] = {{0, K::Background, 7}, {2, K::Foreground, 8}, {3, K::TouchBegin, 4},
                          {3, K::TouchMove, 9},  {4, K::TouchEnd, 10},  {10, K::TouchBegin, 2},
                          {11, K::TouchEnd, 2},  {11, K::Back, 5},      {11, K::HostData, 6},
-                         {11, K::Key, 11},      {12, K::Key, 12}};
+                         {11, K::Key, 11},      {12, K::Key, 12},      {13, K::Relaunch, 13}};
     ASSERT_EQ(actions->size(), std::size(want));
     for (std::size_t i = 0; i < std::size(want); ++i) {
         EXPECT_EQ((*actions)[i].frame, want[i].frame) << i;

@@ -210,6 +210,8 @@ TEST_F(PlayerRun, LaunchFlowWaitsWhileTheAppIsInTheBackground) {
         int logo, menu;  // frames at which the scene switches show in the trace
     } cases[] = {        // 2 s and 4 s after launch: frame 119 is the 120th frame of 1/60 s.
                  {"", 119, 239},
+                 // Opened again at frame 50, as at launch at frame 49.
+                 {"50 relaunch\n", 169, 289},
                  // The 60 frames in the background do not run, so the switches come 60 frames later.
                  {"10 background\n70 foreground\n", 179, 299}};
     for (std::size_t i = 0; i < std::size(cases); ++i) {

@@ -222,3 +222,22 @@ TEST_F(DialogTest, AnOwnerThatHidesBeforeTheDialogAppearsKeepsItHidden) {
     EXPECT_FALSE(dialog->isTouchEnabled());
     EXPECT_TRUE(owner_->isTouchEnabled());
 }
+
+TEST_F(DialogTest, AQuestionAskedAgainBeforeTheLastAnswerArrivesGetsOnlyItsOwnAnswer) {
+    // The load screen asks again when a slot is touched inside the 0.1 s after a "no": that late "no"
+    // cleared the new selection, and the following "yes" loaded no slot.
+    auto* dialog = AddDialog<CDialogLayer>(owner_, 120);
+    dialog->show("[01]불러오시겠습니까?", DialogSelector(&OwnerLayer::onYes),
+                 DialogSelector(&OwnerLayer::onNo));
+    engine_.step(6);
+    TapDesign(770, 250);
+    engine_.step(2);
+    dialog->show("[02]불러오시겠습니까?", DialogSelector(&OwnerLayer::onYes),
+                 DialogSelector(&OwnerLayer::onNo));
+    engine_.step(6);
+    EXPECT_TRUE(owner_->answers.empty());
+    TapDesign(510, 250);
+    engine_.step(10);
+    ASSERT_EQ(owner_->answers.size(), 1u);
+    EXPECT_EQ(owner_->answers[0].name, "yes");
+}
