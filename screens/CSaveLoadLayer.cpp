@@ -201,7 +201,14 @@ void CSaveLoadLayer::hideDialog(lf::Ref* /*dialog*/) {
     updateSelectedSolt(-1);
 }
 
+bool CSaveLoadLayer::hasSelectedSlot() const {
+    // An answer can arrive after the selection it was asked for has gone (the screen shown again within
+    // the answer's 0.1 s): then there is no slot to save into or to load.
+    return m_iSelected >= 0 && m_iSelected < kRowCount;
+}
+
 void CSaveLoadLayer::saveSelectedSlot(lf::Ref* /*dialog*/) {
+    if (!hasSelectedSlot()) return;
     setTouchEnabled(false);
     if (CScriptLayer* script = CScriptScene::getScriptLayer())
         lf::Log("BookMark Name : %s", script->GetBookMark().c_str());
@@ -211,6 +218,7 @@ void CSaveLoadLayer::saveSelectedSlot(lf::Ref* /*dialog*/) {
 }
 
 void CSaveLoadLayer::loadSelectedSlot(lf::Ref* /*dialog*/) {
+    if (!hasSelectedSlot()) return;
     hideAdd();
     m_pSound->stopEffectSound();
     if (m_pSound->isEnableBGM()) m_pSound->stopBGM();

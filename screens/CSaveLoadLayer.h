@@ -62,6 +62,8 @@ private:
     CLayerBase* m_pOwner;  // borrowed
     CDataManager* m_pDataManager = nullptr;
     int m_iMode = kModeLoad;
+    bool hasSelectedSlot() const;
+
     int m_iSelected = -1;
     lf::Menu* m_pMenu = nullptr;  // children
     lf::Sprite* m_pBackground = nullptr;

@@ -204,3 +204,34 @@ TEST_F(SaveLoadTest, SaveModeAsksForTheEmptyFirstRowAndNoClearsTheSelection) {
     EXPECT_TRUE(screen->isTouchEnabled());
     fs::remove_all(save_);
 }
+
+TEST_F(SaveLoadTest, AYesThatArrivesAfterTheScreenWasShownAgainLoadsNothing) {
+    SwitchScene<CMainMenuScene>();
+    CScriptScene* scene = SwitchScene<CScriptScene>();
+    scene->loadScript("Clinic");
+    engine_->step(30);
+    auto* screen = new CSaveLoadLayer(scene->getControlLayer());
+    screen->autorelease();
+    scene->getControlLayer()->addChild(screen, 20);
+    screen->init();
+    screen->show(CSaveLoadLayer::kModeSave);
+    engine_->tap(640, RowY(1));
+    engine_->step(7);
+    engine_->tap(510, 720 - 250);
+    engine_->step(6);
+    ASSERT_EQ(screen->GetTitleLabel(1)->getString(), "3장 - 진료실");
+
+    screen->show(CSaveLoadLayer::kModeLoad);
+    engine_->tap(640, RowY(1));
+    engine_->step(7);
+    ASSERT_NE(screen->GetDialog(), nullptr);
+    lf::LogCapture log;
+    engine_->tap(510, 720 - 250);  // yes: the answer arrives 0.1 s later
+    engine_->step(2);
+    screen->show(CSaveLoadLayer::kModeLoad);  // the selection goes before the answer comes
+    engine_->step(10);
+    EXPECT_EQ(screen->GetSelectedSlot(), -1);
+    EXPECT_EQ(lf::Director::getInstance()->getRunningScene(), scene);
+    EXPECT_FALSE(log.contains("loadScene()"));
+    fs::remove_all(save_);
+}
