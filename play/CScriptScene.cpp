@@ -172,7 +172,7 @@ void CScriptScene::callLocation() {
 template <class Puzzle>
 void CScriptScene::launchMiniGame(Puzzle*& puzzle) {
     if (puzzle == nullptr) {
-        puzzle = new Puzzle(m_pControlLayer, m_pScriptLayer);
+        puzzle = new Puzzle(*this);
         AddLayer(puzzle, 100);
     }
     puzzle->show();
