@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/FileRead.h"
+#include "engine/core/Label.h"
 #include "tools/lint/ScriptLint.h"
 
 namespace {
@@ -84,7 +85,9 @@ int main(int argc, char** argv) {
         for (const fs::path& root : roots) {
             if (fs::is_regular_file(root / name, error)) return true;
         }
-        return false;
+        // As in the game, the system's NanumGothic stands in for the default font's name.
+        return name == lf::LabelTTF::kDefaultFontName &&
+               fs::is_regular_file(lf::LabelTTF::kSystemFontPath, error);
     };
     for (const fs::path& root : roots) {
         if (std::optional<std::string> catalog = ReadFile(root / "SceneInfo.xml")) {
