@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "engine/core/FileUtils.h"
+
 namespace lf::play {
 
 const char* const kPlayerUsage =
@@ -179,7 +181,7 @@ const FlagOption kFlagOptions[] = {
 
 PlayerDefaults DefaultPlayerOptions() {
     PlayerDefaults defaults;
-    defaults.resourceRoots = {LANTERNFLY_RESOURCE_DIR, LANTERNFLY_SOURCE_RESOURCE_DIR};
+    defaults.resourceRoots = FileUtils::bundledResourceRoots();
     const char* xdg = std::getenv("XDG_DATA_HOME");
     const char* home = std::getenv("HOME");
     // The XDG rules ignore a relative XDG_DATA_HOME.

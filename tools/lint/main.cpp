@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/FileRead.h"
+#include "engine/core/FileUtils.h"
 #include "engine/core/Label.h"
 #include "tools/lint/ScriptLint.h"
 
@@ -73,8 +74,7 @@ int main(int argc, char** argv) {
     if (roots.empty()) {
         roots.push_back(fs::path(scriptFile).parent_path().empty() ? fs::path(".")
                                                                    : fs::path(scriptFile).parent_path());
-        roots.emplace_back(LANTERNFLY_RESOURCE_DIR);
-        roots.emplace_back(LANTERNFLY_SOURCE_RESOURCE_DIR);
+        for (const std::string& root : lf::FileUtils::bundledResourceRoots()) roots.emplace_back(root);
     }
 
     lf::lint::LintInput input;
