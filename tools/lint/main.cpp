@@ -12,7 +12,7 @@
 #include "engine/core/FileRead.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Label.h"
-#include "tools/lint/ScriptLint.h"
+#include "lint/ScriptLint.h"
 
 namespace {
 
