@@ -12,12 +12,12 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "engine/core/FileRead.h"
 #include "tools/gen/Manifest.h"
 
 namespace {
@@ -25,10 +25,7 @@ namespace {
 namespace fs = std::filesystem;
 
 std::string ReadText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
+    return lf::ReadWholeFile(path.string()).value_or("");
 }
 
 // Runs `command` through the shell in `folder` with the output in `out`; returns the exit code.
@@ -59,10 +56,6 @@ Picture Look(const fs::path& path) {
             std::any_of(row, row + rgba->w, [first](std::uint32_t pixel) { return pixel != *first; });
     }
     return picture;
-}
-
-bool OnPath(const std::string& program) {
-    return std::system(("command -v " + program + " >/dev/null 2>&1").c_str()) == 0;
 }
 
 class Installed : public testing::Test {
@@ -185,7 +178,9 @@ TEST_F(Installed, MenuEntryStartsTheInstalledGameWithAnIconAtEverySize) {
 
 TEST_F(Installed, DesktopEntryAndMetadataPassTheDesktopsOwnChecks) {
     // An installation handed in for checking (CI's package) is checked in full.
-    if ((!OnPath("desktop-file-validate") || !OnPath("appstreamcli")) && !handedIn())
+    const bool validators =
+        std::system("{ command -v desktop-file-validate && command -v appstreamcli; } >/dev/null 2>&1") == 0;
+    if (!validators && !handedIn())
         GTEST_SKIP()
             << "desktop-file-utils or appstream is not installed (tools/install-deps.sh installs them)";
     const fs::path out = elsewhere() / "validate.txt";
