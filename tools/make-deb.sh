@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 if [ "${LANTERNFLY_SKIP_INSTALL:-0}" != 1 ]; then bash tools/install-deps.sh; fi
 build="${1:-build-deb}"
-# The package's dates are those of the commit built, so that one commit always packs the same files.
+# The dates in the package (changelog, metadata, manual pages) are those of the commit built, not of the day.
 SOURCE_DATE_EPOCH="$(git log -1 --format=%ct 2>/dev/null || date +%s)"
 export SOURCE_DATE_EPOCH DEB_BUILD_MAINT_OPTIONS=hardening=+all
 flags() { dpkg-buildflags --get "$1"; }
