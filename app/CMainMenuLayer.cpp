@@ -14,6 +14,7 @@
 #include "engine/core/Menu.h"
 #include "engine/core/Sprite.h"
 #include "engine/core/WallClock.h"
+#include "framework/CScreenStack.h"
 #include "framework/SceneSwitch.h"
 #include "framework/SetPos.h"
 #include "play/CScriptScene.h"
@@ -465,7 +466,8 @@ void CMainMenuLayer::OnUpdate(float dt) {
     DeviceConfig::SetDataFromJava(0);
     if (message == kCommentPage || message == kCommentWriting) {
         CDataManager::getInstance()->saveLastFlag(message == kCommentWriting);
-        setTouchEnabled(true);
+        // Under an open screen the touch comes back when that screen closes.
+        if (GetScreenStack() == nullptr || GetScreenStack()->Top() == nullptr) setTouchEnabled(true);
     }
 }
 

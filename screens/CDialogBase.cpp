@@ -28,7 +28,7 @@ void CDialogBase::actionShow() {
 
 void CDialogBase::hide() {
     stopActionByTag(kShowActionTag);
-    if (m_pOwner != nullptr) m_pOwner->setTouchEnabled(true);
+    CloseScreen();
     setVisible(false);
     setTouchEnabled(false);
 }
@@ -62,7 +62,7 @@ void CDialogBase::AddCaption(const std::string& file, lf::MenuItemImage* button)
 }
 
 void CDialogBase::BeginShow() {
-    if (m_pOwner != nullptr) m_pOwner->setTouchEnabled(false);
+    OpenScreen(m_pOwner);
     stopActionByTag(kShowActionTag);
     lf::Action* show =
         lf::Sequence::create(lf::DelayTime::create(0.1f), lf::CallFunc::create([this] { actionShow(); }));

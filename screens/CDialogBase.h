@@ -44,8 +44,9 @@ public:
     void setTouchEnabled(bool enabled) override;
     // Visible and touchable.
     void actionShow();
-    // Gives the owner its touches back; invisible and untouchable. A show still waiting its 0.1 s is
-    // dropped, so an owner that hides a dialog right after showing it does not see it come back.
+    // Gives the screen under it its touches back (the owner, or whatever screen lay on top when it opened);
+    // invisible and untouchable. A show still waiting its 0.1 s is dropped, so an owner that hides a dialog
+    // right after showing it does not see it come back.
     virtual void hide();
 
     CLayerBase* GetOwner() const { return m_pOwner; }
@@ -61,7 +62,8 @@ protected:
                                  std::function<void()> press);
     // A caption picture 15 above a button's centre, z 130.
     void AddCaption(const std::string& file, lf::MenuItemImage* button);
-    // The owner's touch off at once; actionShow after 0.1 s.
+    // Opens over the screen on top (the owner when none is open), whose touch goes at once; actionShow
+    // after 0.1 s.
     void BeginShow();
     // The button sound and hide(): the first half of every button press.
     void CloseByButton();

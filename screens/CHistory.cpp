@@ -86,13 +86,13 @@ void CHistory::setTouchEnabled(bool enabled) {
 }
 
 void CHistory::show() {
-    if (m_pOwner != nullptr) m_pOwner->setTouchEnabled(false);
+    OpenScreen(m_pOwner);
     setVisible(true);
     setTouchEnabled(true);
 }
 
 void CHistory::hide(lf::Ref* /*sender*/) {
-    if (m_pOwner != nullptr) m_pOwner->setTouchEnabled(true);
+    CloseScreen();
     setVisible(false);
     setTouchEnabled(false);
 }

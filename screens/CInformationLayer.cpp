@@ -59,7 +59,7 @@ void CInformationLayer::show(const ItemInfoData& item) {
     for (lf::Node* child : getChildren()) child->stopAllActions();
     setVisible(true);
     setTouchEnabled(true);
-    if (m_pOwner != nullptr) m_pOwner->setTouchEnabled(false);
+    OpenScreen(m_pOwner);
     m_pShadow->setVisible(true);
     m_pDescriptionLabel->setVisible(true);
     m_pTextBox->setVisible(true);
@@ -81,7 +81,7 @@ void CInformationLayer::show(const ItemInfoData& item) {
 void CInformationLayer::hide() {
     setVisible(false);
     setTouchEnabled(false);
-    if (m_pOwner != nullptr) m_pOwner->setTouchEnabled(true);
+    CloseScreen();
 }
 
 void CInformationLayer::OnTouchesBegan(const lf::Vec2&) {
