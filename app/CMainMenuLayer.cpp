@@ -378,6 +378,8 @@ void CMainMenuLayer::Ask(const std::string& message, DialogCallback yes, const s
 // --- Exit.
 
 void CMainMenuLayer::keyBackClicked() {
+    // A screen or question open over the menu closes as its own back button or "no" does.
+    if (BackKeyToTopScreen()) return;
     m_pSound->playEffectSound(kFnSound, false);
     showExitDialog();
 }

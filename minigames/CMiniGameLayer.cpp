@@ -82,6 +82,11 @@ CDialogLayer2* CMiniGameLayer::successDialog() {
     return m_pSuccessDialog;
 }
 
+void CMiniGameLayer::OnBackKey() {
+    // Only where the player could press the close button now: not while a move or the answer plays out.
+    if (m_pCloseMenu != nullptr && isTouchEnabled() && m_pCloseMenu->canClaimTouches()) hide(nullptr);
+}
+
 void CMiniGameLayer::showSuccessDialog() {
     // A puzzle closed before its answer arrived (the drug mixing's close button works throughout) shows
     // none: nobody could see or answer it.

@@ -66,6 +66,11 @@ void CDialogLayer::onClickCancel() {
     Close(m_pfnNo, &CDialogLayer::actionCancel);
 }
 
+void CDialogLayer::OnBackKey() {
+    // Not while an answer is on its way.
+    if (m_bShow) onClickCancel();
+}
+
 void CDialogLayer::actionOK() {
     Answer(m_pfnYes);
 }

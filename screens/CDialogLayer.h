@@ -24,6 +24,8 @@ public:
     void hide() override;
     void onClickOK();
     void onClickCancel();
+    // The back key answers no.
+    void OnBackKey() override;
     void actionOK();
     void actionCancel();
     // True from show() on, before the dialog is visible, until hide().

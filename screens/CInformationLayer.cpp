@@ -85,6 +85,10 @@ void CInformationLayer::hide() {
 }
 
 void CInformationLayer::OnTouchesBegan(const lf::Vec2&) {
+    OnBackKey();
+}
+
+void CInformationLayer::OnBackKey() {
     if (m_bClosable) actionInvisible();
 }
 

@@ -23,6 +23,8 @@ public:
     void show(const ItemInfoData& item);
     void hide();
     void OnTouchesBegan(const lf::Vec2& point) override;
+    // Closes the overlay as a touch does: once it has faded in.
+    void OnBackKey() override;
     void visibleExtensionImage(const std::string& picture);
     void visibleExtensionLable(const std::string& text);
     void actionVisible();

@@ -40,6 +40,8 @@ public:
     // Gives the screen under it its touch back and hides the screen.
     void hide();
     void onClickBack();
+    // The back key presses the back button.
+    void OnBackKey() override { onClickBack(); }
     // Re-reads the slot file and fills the five rows.
     void drawData();
     // Selects `slot` (-1: none) and recolours the rows.

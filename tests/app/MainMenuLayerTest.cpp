@@ -270,6 +270,7 @@ TEST_F(MainMenuLayerTest, ExitAsksForACommentUnlessTheFlagIsSetAndEndsAfterTheCl
     const Case cases[] = {
         {"no flag: the prompt, then exit", false, "exit", {1112, 1112, 1112, 1113, 1200}, 47},
         {"no flag: the prompt's link", false, "link", {1112, 1112, 1112, 1103}, 0},
+        {"no flag: the back key on the prompt exits", false, "back", {1112, 1112, 1112, 1113, 1200}, 47},
         {"flag set: no prompt", true, "exit", {1112, 1113, 1200}, 48},
     };
     for (std::size_t i = 0; i < std::size(cases); ++i) {
@@ -374,6 +375,40 @@ TEST_F(MainMenuLayerTest, AQuestionOverTheSettingsOrLoadScreenGivesTheTouchBackT
                            : static_cast<lf::Node*>(layer_->GetOptionLayer()),
                   nullptr)
             << "a button under the screen opened its screen";
+    }
+}
+
+TEST_F(MainMenuLayerTest, TheBackKeyClosesTheSettingsOrLoadScreenAsItsBackButtonDoes) {
+    for (std::size_t i = 0; i < std::size(kMenuScreens); ++i) {
+        const MenuScreen& c = kMenuScreens[i];
+        SCOPED_TRACE(RowLabel(i, c.label));
+        engine_->reset();
+        lf::pinWallTime(Noon());
+        Enter();
+        ToMenu();
+        engine_->tap(c.button.x, c.button.y);
+        Step(40);  // the switches set on opening complete
+        const bool settings = i == 0;
+        CLayerBase* screen = settings ? static_cast<CLayerBase*>(layer_->GetOptionLayer())
+                                      : static_cast<CLayerBase*>(layer_->GetSaveLoadLayer());
+        ASSERT_TRUE(screen != nullptr && screen->isVisible());
+        if (settings) {
+            const lf::Node* effects = layer_->GetOptionLayer()->GetEffectSwitch();
+            const lf::Size& size = effects->getContentSize();
+            engine_->tapGL(effects->convertToWorldSpace(lf::Vec2(size.width / 2, size.height / 2)));
+            Step(40);
+        }
+        engine_->backKey();
+        Step(10);
+        EXPECT_FALSE(screen->isVisible());
+        EXPECT_FALSE(layer_->GetQuestionDialog() != nullptr && layer_->GetQuestionDialog()->isShow())
+            << "the back key asked to quit over an open screen";
+        EXPECT_TRUE(layer_->GetMenu()->isTouchEnabled());
+        if (settings) {
+            std::ifstream config(save_ / "\\Config.dat", std::ios::binary);
+            const std::string bytes{std::istreambuf_iterator<char>(config), std::istreambuf_iterator<char>()};
+            EXPECT_EQ(bytes, std::string("\1\0\1", 3)) << "written as the back button writes it";
+        }
     }
 }
 

@@ -1,5 +1,6 @@
-// The screen on top of the play, whatever opened it: it alone takes the touches and gives them back to
-// the screen it covered when it closes.
+// The screen on top of the play, whatever opened it: it alone takes the touches, gives them back to the
+// screen it covered when it closes, and the back key closes it as its own close or back button does;
+// with nothing open the back key asks to go to the main menu, and during the credits it does nothing.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -107,6 +108,122 @@ TEST_F(TopScreenTest, ADialogOrOverlayOverAScreenOverAnotherGivesTheTouchBackToT
         cases[i].open();
         cases[i].check();
     }
+}
+
+TEST_F(TopScreenTest, TheBackKeyClosesTheScreenOnTopAsItsOwnButtonDoes) {
+    struct Case {
+        const char* label;
+        std::function<void()> open;
+        std::function<void()> check;  // after the back key
+    };
+    const Case cases[] = {
+        {"inventory: closed, the continue slot written, play goes on",
+         [&] {
+             TapOn(control_->GetInventoryButton());
+             std::filesystem::remove(Stored("ValueData_5.dat"));
+         },
+         [&] {
+             EXPECT_FALSE(Inventory()->isVisible());
+             EXPECT_TRUE(std::filesystem::exists(Stored("ValueData_5.dat")));
+             EXPECT_EQ(Touchable({control_, layer_, Inventory()}), (Layers{control_, layer_}));
+         }},
+        {"description: closed, the inventory stays", [&] { OpenDescription(); },
+         [&] {
+             engine_->advance(0.3);  // its fade-out
+             EXPECT_FALSE(Inventory()->GetInformationLayer()->isVisible());
+             EXPECT_TRUE(Inventory()->isVisible());
+             EXPECT_EQ(Touchable({control_, layer_, Inventory()}), Layers{Inventory()});
+         }},
+        {"system menu: closed, its music stopped as the script played none", [&] { OpenMenu(); },
+         [&] {
+             EXPECT_FALSE(Menu()->isVisible());
+             EXPECT_FALSE(engine_->audio().isMusicPlaying());
+             EXPECT_EQ(Touchable({control_, layer_, Menu()}), (Layers{control_, layer_}));
+         }},
+        {"save screen: closed, the menu stays",
+         [&] {
+             OpenMenu();
+             TapOn(Menu()->GetSaveButton());
+         },
+         [&] {
+             EXPECT_FALSE(Menu()->GetSaveLoadLayer()->isVisible());
+             EXPECT_EQ(Touchable({control_, Menu(), Menu()->GetSaveLoadLayer()}), Layers{Menu()});
+         }},
+        {"save question: answered no, nothing saved",
+         [&] {
+             OpenMenu();
+             TapOn(Menu()->GetSaveButton());
+             TapOn(Menu()->GetSaveLoadLayer()->GetSlotBackground(0));
+             engine_->advance(0.2);
+         },
+         [&] {
+             CSaveLoadLayer* saves = Menu()->GetSaveLoadLayer();
+             EXPECT_FALSE(saves->GetDialog()->isShow());
+             EXPECT_EQ(saves->GetSelectedSlot(), -1);
+             EXPECT_FALSE(std::filesystem::exists(Stored("ValueData_0.dat")));
+             EXPECT_EQ(Touchable({Menu(), saves, saves->GetDialog()}), Layers{saves});
+         }},
+        {"settings: closed, the settings written",
+         [&] {
+             OpenMenu();
+             TapOn(Menu()->GetConfigurationButton());
+             engine_->advance(COptionLayer::kSwitchSeconds);
+         },
+         [&] {
+             EXPECT_FALSE(Menu()->GetOptionLayer()->isVisible());
+             EXPECT_TRUE(std::filesystem::exists(Stored("Config.dat")));
+             EXPECT_EQ(Touchable({Menu(), Menu()->GetOptionLayer()}), Layers{Menu()});
+         }},
+        {"history: closed, the menu stays",
+         [&] {
+             OpenMenu();
+             Menu()->onClickEditScene(nullptr);
+         },
+         [&] {
+             EXPECT_FALSE(Menu()->GetHistory()->isVisible());
+             EXPECT_EQ(Touchable({Menu(), Menu()->GetHistory()}), Layers{Menu()});
+         }},
+        {"nothing open: the question to go to the main menu", [] {},
+         [&] {
+             EXPECT_TRUE(Asking());
+             EXPECT_EQ(Touchable({control_, layer_}), Layers{});
+         }},
+        {"that question: answered no, play goes on",
+         [&] {
+             engine_->backKey();
+             engine_->advance(0.2);
+         },
+         [&] {
+             EXPECT_FALSE(Asking());
+             EXPECT_EQ(CScriptScene::s_pScriptScene, scene_);
+             EXPECT_EQ(Touchable({control_, layer_}), (Layers{control_, layer_}));
+         }},
+        {"ending credits: nothing", [&] { scene_->callGameOver(); },
+         [&] {
+             EXPECT_FALSE(Asking());
+             auto* credits = dynamic_cast<CEndingCredit*>(scene_->GetLayer("EndingCredit"));
+             ASSERT_NE(credits, nullptr);
+             EXPECT_TRUE(credits->isVisible());
+             EXPECT_EQ(credits->getPage(), 0);
+         }},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(RowLabel(i, cases[i].label));
+        NewPlay();
+        cases[i].open();
+        Back();
+        cases[i].check();
+    }
+}
+
+TEST_F(TopScreenTest, TheBackKeyLeavesTheDescriptionAloneWhileItFadesInAsATouchDoes) {
+    NewPlay();
+    TapOn(control_->GetInventoryButton());
+    TapOn(Inventory()->GetItems().front().sprite);
+    TapOn(Inventory()->GetExplanationButton());
+    Back(0.5);
+    EXPECT_TRUE(Inventory()->GetInformationLayer()->isVisible());
+    EXPECT_FALSE(Asking());
 }
 
 }  // namespace
