@@ -15,6 +15,7 @@
 
 #include "app/CMainMenuLayer.h"
 #include "app/CMainMenuScene.h"
+#include "data/CDataManager.h"
 #include "data/CInventoryManager.h"
 #include "engine/core/Director.h"
 #include "engine/core/Label.h"
@@ -83,6 +84,14 @@ protected:
         menu->onClickLoad();
         engine_->step();
         return menu->GetSaveLoadLayer();
+    }
+
+    // Touches on a row that took it (each plays the row's sound).
+    int SlotTouches() const {
+        int n = 0;
+        for (const auto& [id, effect] : engine_->audio().effects())
+            n += effect.file == "fxs_saveList_touchedSlot.wav";
+        return n;
     }
 
     fs::path save_;
@@ -234,4 +243,52 @@ TEST_F(SaveLoadTest, AYesThatArrivesAfterTheScreenWasShownAgainLoadsNothing) {
     EXPECT_EQ(lf::Director::getInstance()->getRunningScene(), scene);
     EXPECT_FALSE(log.contains("loadScene()"));
     fs::remove_all(save_);
+}
+
+TEST_F(SaveLoadTest, ASecondTapOnYesWithinTheAnswerDelaySavesOrLoadsOnceAndAsksNothingElse) {
+    // The yes button (design 510, 250) lies over row 04: a quick second tap used to land on that row,
+    // whose question dropped the confirmed answer.
+    const float yesY = 720 - 250;
+    ASSERT_GT(yesY, RowY(3) - 50);
+    ASSERT_LT(yesY, RowY(3) + 50);
+    for (const int mode : {CSaveLoadLayer::kModeSave, CSaveLoadLayer::kModeLoad}) {
+        SCOPED_TRACE(mode == CSaveLoadLayer::kModeSave ? "save" : "load");
+        SwitchScene<CMainMenuScene>();
+        CScriptScene* scene = SwitchScene<CScriptScene>();
+        scene->loadScript("Clinic");
+        engine_->step(30);
+        CDataManager* data = CDataManager::getInstance();
+        if (mode == CSaveLoadLayer::kModeLoad) {
+            ASSERT_TRUE(data->saveSlot(0));
+            ASSERT_TRUE(data->saveSlot(3));
+        }
+        auto* screen = new CSaveLoadLayer(scene->getControlLayer());
+        screen->autorelease();
+        scene->getControlLayer()->addChild(screen, 20);
+        screen->init();
+        screen->show(mode);
+        engine_->tap(640, RowY(0));
+        engine_->step(7);
+        lf::LogCapture log;
+        const int touches = SlotTouches();
+        engine_->tap(510, yesY);
+        engine_->step(2);
+        engine_->tap(510, yesY);
+        engine_->step(10);
+        if (mode == CSaveLoadLayer::kModeSave) {
+            EXPECT_FALSE(screen->GetDialog()->isShow())
+                << screen->GetDialog()->GetMessageLabel()->getString();
+            data->loadScene();
+            EXPECT_TRUE(data->m_arrSceneData[0].saved);
+            EXPECT_FALSE(data->m_arrSceneData[3].saved);
+            EXPECT_EQ(screen->GetTitleLabel(0)->getString(), "3장 - 진료실");
+        } else {
+            EXPECT_NE(lf::Director::getInstance()->getRunningScene(), scene);
+            EXPECT_EQ(log.count("Load Name : Clinic"), 1);
+        }
+        EXPECT_EQ(SlotTouches(), touches) << "a row was touched through the answer";
+        CMainMenuScene::applicationExit();
+        fs::remove_all(save_);
+        fs::create_directories(save_);
+    }
 }
