@@ -6,6 +6,8 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -82,7 +84,28 @@ public:
     void restoreSlot(int slot, const std::string& sceneName);
 
 private:
+    struct SaveFormat;
+    static const SaveFormat kSceneFormat, kVariableFormat, kInventoryFormat, kConfigFormat, kIntFormat;
+
     CDataManager();
     void setSlotScene(int slot, const std::string& sceneName);
+    std::optional<std::int32_t> readIntFile(const char* name);
+    bool writeIntFile(const char* name, std::int32_t value);
+    // A save file's bytes, at most the format's limit; nullopt when it is missing, cannot be read or is
+    // larger (logged as damaged), so each format yields what its damaged file yields: its default.
+    std::optional<std::string> readSaveFile(const std::string& name, const SaveFormat& format);
+    // What a reader found: the file whole, or not (damaged, missing, unreadable).
+    void noteRead(const std::string& name, bool whole);
+    // Before the game writes over a file it has not found whole: a damaged or oversized one is kept
+    // under a new name ("\SceneData.df.damaged") with a warning. False, with the reason, when it could
+    // not be kept.
+    bool keepUnreadFile(const SaveFormat& format, const std::string& name, std::string& why);
+    // Writes `bytes` as the file `name` of `format`; a failure logs a warning with its reason, once
+    // per file until a write of it succeeds.
+    bool writeSaveFile(const SaveFormat& format, const std::string& name, const std::string& bytes);
+
     static CDataManager* s_pInstance;
+    std::set<std::string> m_setWhole;         // files read whole or written by this manager
+    std::set<std::string> m_setReported;      // files whose failed write has been reported
+    std::set<std::string> m_setRefusedNames;  // names read or asked to be written that were refused, reported
 };

@@ -1,6 +1,12 @@
 // The writable-file helper: the backslash path rule, reading, the atomic replace of a written file,
 // skipping a write that changes nothing, and the first-start copy of resources (checkWritableFile).
+#include <sys/resource.h>
 #include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
 
 #include "data/CFileEasy.h"
 #include "engine/core/Log.h"
@@ -14,18 +20,48 @@ ino_t InodeOf(const fs::path& path) {
     return ::stat(path.c_str(), &info) == 0 ? info.st_ino : 0;
 }
 
+// The process may write files of at most `bytes` while it lives; writes past that fail with EFBIG
+// instead of raising SIGXFSZ.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &saved_);
+        signal_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = saved_;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, signal_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit saved_{};
+    void (*signal_)(int) = nullptr;
+};
+
 }  // namespace
 
-using FileEasyTest = DataTest;
+class FileEasyTest : public DataTest {
+protected:
+    // The names in the writable directory, sorted.
+    std::vector<std::string> Listing() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(root_ / "writable"))
+            names.push_back(entry.path().filename());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+};
 
 TEST_F(FileEasyTest, StoresEveryFileUnderTheWritableDirectoryPlusABackslash) {
     EXPECT_EQ(CFileEasy::WritablePath("SceneData.df"), (root_ / "writable").string() + "/\\SceneData.df");
     ASSERT_TRUE(CFileEasy::WriteWhole("SceneData.df", "abc"));
     // Exactly one file, whose name starts with the backslash; no temporary is left behind.
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(root_ / "writable"))
-        names.push_back(entry.path().filename());
-    EXPECT_EQ(names, std::vector<std::string>{"\\SceneData.df"});
+    EXPECT_EQ(Listing(), std::vector<std::string>{"\\SceneData.df"});
     EXPECT_EQ(StoredBytes("SceneData.df"), "abc");
 }
 
@@ -65,14 +101,20 @@ TEST_F(FileEasyTest, AWrittenFileReplacesTheOldOneOnlyWhenClosed) {
         EXPECT_EQ(StoredBytes("slot.dat"), "old");
     }
     EXPECT_EQ(StoredBytes("slot.dat"), "new bytes");
-    EXPECT_FALSE(fs::exists(Stored("slot.dat.tmp")));
+    EXPECT_EQ(Listing(), std::vector<std::string>{"\\slot.dat"}) << "the temporary was left";
 }
 
 TEST_F(FileEasyTest, AFileThatCannotBeWrittenKeepsItsOldContent) {
     PutStored("slot.dat", "old");
-    fs::create_directory(Stored("slot.dat.tmp"));  // the temporary cannot be created
-    EXPECT_FALSE(CFileEasy::WriteWhole("slot.dat", "new"));
+    std::string why;
+    {
+        // A file size limit fails every write past its first bytes, as a full disk does.
+        FileSizeLimit limit(2);
+        EXPECT_FALSE(CFileEasy::WriteWhole("slot.dat", "new bytes", "wb", &why));
+    }
     EXPECT_EQ(StoredBytes("slot.dat"), "old");
+    EXPECT_NE(why.find(std::strerror(EFBIG)), std::string::npos) << why;
+    EXPECT_EQ(Listing(), std::vector<std::string>{"\\slot.dat"}) << "the temporary was left";
 }
 
 TEST_F(FileEasyTest, WritingTheBytesAFileAlreadyHoldsLeavesTheFileAlone) {
