@@ -228,3 +228,40 @@ TEST_F(SaveWriteTest, NothingLeftAtATemporaryNameBlocksASave) {
         fs::remove_all(leftover);
     }
 }
+
+TEST_F(SaveWriteTest, EveryVariableTheScriptStoresReadsBackFromItsSlot) {
+    CScriptLayer* script = StartScript();
+    // Names up to the longest there is, and more of them than a variable file holds.
+    for (const std::size_t length : {std::size_t(1), std::size_t(1023), std::size_t(1024), std::size_t(5000)})
+        script->OnEvent({"변수", std::string(length, 'n'), "7"}, true);
+    for (int i = 0; i < 4300; ++i) {
+        std::string name = "v" + std::to_string(i);
+        name.resize(1000, '_');
+        script->OnEvent({"글로벌변수", name, std::to_string(-i)}, true);
+    }
+    ASSERT_TRUE(CInventoryManager::getInstance()->saveItemsAtFile(5));
+    lf::LogCapture log;
+    EXPECT_EQ(CDataManager::getInstance()->loadValriable(5), script->GetVariableList());
+    EXPECT_EQ(log.count("damaged"), 0);
+}
+
+TEST_F(SaveWriteTest, AFileLargerThanItsReaderTakesIsNeverWritten) {
+    CDataManager* data = CDataManager::getInstance();
+    ASSERT_TRUE(data->saveScene());
+    ASSERT_TRUE(data->saveValriable({{"kept", 1}}, 5));
+    const std::string scenes = StoredBytes("SceneData.df"), variables = StoredBytes("ValueData_5.dat");
+    // Made by no script (the commands and the catalog refuse such texts): a 2 MB slot name, and 5 MB
+    // of variables.
+    data->m_arrSceneData[2].scene.name = std::string(2 << 20, 's');
+    Variables many;
+    for (int i = 0; i < 5000; ++i) many[std::to_string(i) + std::string(1000, '_')] = i;
+    lf::LogCapture log;
+    EXPECT_FALSE(data->saveScene());
+    EXPECT_FALSE(data->saveValriable(many, 5));
+    EXPECT_EQ(StoredBytes("SceneData.df"), scenes);
+    EXPECT_EQ(StoredBytes("ValueData_5.dat"), variables);
+    EXPECT_EQ(log.count("SceneData.df not saved"), 1);
+    EXPECT_EQ(log.count("ValueData_5.dat not saved"), 1);
+    EXPECT_TRUE(data->loadScene());
+    EXPECT_EQ(data->loadValriable(5), (Variables{{"kept", 1}}));
+}
