@@ -19,6 +19,7 @@
 #include "play/CScriptScene.h"
 #include "screens/CCommentDialogLayer.h"
 #include "screens/CDialogLayer.h"
+#include "screens/CDialogLayer2.h"
 #include "screens/COptionLayer.h"
 #include "screens/CSaveLoadLayer.h"
 #include "screens/ScreenParts.h"
@@ -299,6 +300,13 @@ void CMainMenuLayer::setTouchEnabled(bool enabled) {
 // --- Menu actions.
 
 void CMainMenuLayer::onClickContinue() {
+    if (isPlayed() && !CSaveLoadLayer::CanResume(CDataManager::kContinueSlot)) {
+        // The menu stays, its music playing; the notice says why.
+        m_pSound->playEffectSound(kMainSound, false);
+        if (m_pNotice == nullptr) m_pNotice = AddDialog<CDialogLayer2>(this, 602);
+        m_pNotice->show(CSaveLoadLayer::kSceneGoneMessage, nullptr);
+        return;
+    }
     hideAdd();
     m_pSound->stopEffectSound();
     if (m_pSound->isEnableBGM()) m_pSound->stopBGM();

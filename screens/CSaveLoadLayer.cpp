@@ -16,6 +16,7 @@
 #include "framework/SetPos.h"
 #include "play/CScriptScene.h"
 #include "screens/CDialogLayer.h"
+#include "screens/CDialogLayer2.h"
 #include "script/CScriptLayer.h"
 
 namespace {
@@ -217,8 +218,27 @@ void CSaveLoadLayer::saveSelectedSlot(lf::Ref* /*dialog*/) {
     setTouchEnabled(true);
 }
 
+bool CSaveLoadLayer::CanResume(int slot) {
+    const std::string& name = CDataManager::getInstance()->m_arrSceneData[slot].scene.name;
+    // The table the play scene keeps when it loads the same file. A file that does not load is left to
+    // the play scene to show.
+    CScriptLayer::LoadScriptFile(CScriptScene::kScriptFile);
+    if (g_mapScript.count(name) != 0 || LastScriptLoadError()) return true;
+    const std::string which = slot == CDataManager::kContinueSlot ? std::string("the continue slot")
+                                                                  : Printf("slot %02d", slot + 1);
+    lf::Log(lf::LogLevel::Warning, "%s resumes at script %s, which %s does not have: not loaded",
+            which.c_str(), lf::Quote(name).c_str(), CScriptScene::kScriptFile);
+    return false;
+}
+
 void CSaveLoadLayer::loadSelectedSlot(lf::Ref* /*dialog*/) {
     if (!hasSelectedSlot()) return;
+    if (!CanResume(m_iSelected)) {
+        if (m_pNotice == nullptr) m_pNotice = AddDialog<CDialogLayer2>(this, 121);
+        m_pNotice->show(kSceneGoneMessage, nullptr);
+        updateSelectedSolt(-1);
+        return;
+    }
     hideAdd();
     m_pSound->stopEffectSound();
     if (m_pSound->isEnableBGM()) m_pSound->stopBGM();

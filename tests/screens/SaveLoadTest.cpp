@@ -17,9 +17,11 @@
 #include "app/CMainMenuScene.h"
 #include "data/CDataManager.h"
 #include "data/CInventoryManager.h"
+#include "data/CSceneInfoManager.h"
 #include "engine/core/Director.h"
 #include "engine/core/Label.h"
 #include "engine/core/Log.h"
+#include "engine/core/Menu.h"
 #include "engine/core/Sprite.h"
 #include "engine/core/WallClock.h"
 #include "engine/platform/headless/HeadlessEngine.h"
@@ -27,6 +29,7 @@
 #include "play/CControlLayer.h"
 #include "play/CScriptScene.h"
 #include "screens/CDialogLayer.h"
+#include "screens/CDialogLayer2.h"
 #include "screens/CSaveLoadLayer.h"
 #include "script/CScriptLayer.h"
 #include "tests/support/LocalTime.h"
@@ -287,6 +290,76 @@ TEST_F(SaveLoadTest, ASecondTapOnYesWithinTheAnswerDelaySavesOrLoadsOnceAndAsksN
             EXPECT_EQ(log.count("Load Name : Clinic"), 1);
         }
         EXPECT_EQ(SlotTouches(), touches) << "a row was touched through the answer";
+        CMainMenuScene::applicationExit();
+        fs::remove_all(save_);
+        fs::create_directories(save_);
+    }
+}
+
+TEST_F(SaveLoadTest, ASlotWhoseSceneTheStoryNoLongerHasIsNotLoadedAndSaysSo) {
+    // Loading it used to give a black scene without buttons, and 0.4 s later the continue slot named
+    // "None", so continue led back into the dead end.
+    struct Case {
+        const char* what;
+        int slot;
+    };
+    const Case cases[] = {{"the load screen", 0}, {"continue", CDataManager::kContinueSlot}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SwitchScene<CMainMenuScene>();
+        CDataManager* data = CDataManager::getInstance();
+        SceneData& slot = data->m_arrSceneData[c.slot];
+        slot.saved = true;
+        slot.scene.name = "Gone";
+        slot.scene.title = "사라진 장면";
+        slot.scene.spriteName = CSceneInfoManager::getInstance()->getSceneInfo("Clinic").spriteName;
+        ASSERT_TRUE(data->saveScene());
+        ASSERT_TRUE(data->saveValriable({{"progress", 9}}, c.slot));
+        auto bytes = [this](const std::string& name) {
+            std::ifstream in(save_ / ("\\" + name), std::ios::binary);
+            return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        };
+        const std::string slots = bytes("SceneData.df");
+        const std::string variables = bytes("ValueData_" + std::to_string(c.slot) + ".dat");
+
+        CMainMenuLayer* menu = SwitchScene<CMainMenuScene>()->GetMainMenuLayer();
+        engine_->step();
+        lf::Scene* scene = lf::Director::getInstance()->getRunningScene();
+        lf::LogCapture log;
+        CDialogLayer2* notice = nullptr;
+        if (c.slot == 0) {
+            menu->onClickLoad();
+            engine_->step();
+            engine_->tap(640, RowY(0));
+            engine_->step(7);
+            engine_->tap(510, 720 - 250);
+            engine_->step(7);
+            notice = menu->GetSaveLoadLayer()->GetNotice();
+        } else {
+            menu->onClickContinue();
+            engine_->step(7);
+            notice = menu->GetNotice();
+        }
+        engine_->advance(1.0);
+        EXPECT_EQ(lf::Director::getInstance()->getRunningScene(), scene) << "play was entered";
+        ASSERT_NE(notice, nullptr);
+        EXPECT_TRUE(notice->isVisible());
+        EXPECT_EQ(notice->GetMessageLabel()->getString(), "저장된 장면을\n찾을 수 없습니다.");
+        const std::vector<std::string> warnings = log.linesAtLeast(lf::LogLevel::Warning);
+        ASSERT_EQ(warnings.size(), 1u) << testing::PrintToString(warnings);
+        EXPECT_NE(warnings[0].find(c.slot == 0 ? "slot 01" : "continue slot"), std::string::npos)
+            << warnings[0];
+        EXPECT_NE(warnings[0].find("\"Gone\""), std::string::npos) << warnings[0];
+        EXPECT_EQ(bytes("SceneData.df"), slots);
+        EXPECT_EQ(bytes("ValueData_" + std::to_string(c.slot) + ".dat"), variables);
+
+        // Confirmed, the notice gives the screen back.
+        const lf::Size& size = notice->GetConfirmItem()->getContentSize();
+        engine_->tapGL(
+            notice->GetConfirmItem()->convertToWorldSpace(lf::Vec2(size.width / 2, size.height / 2)));
+        engine_->step(2);
+        EXPECT_FALSE(notice->isVisible());
+        EXPECT_TRUE(c.slot == 0 ? menu->GetSaveLoadLayer()->isTouchEnabled() : menu->isTouchEnabled());
         CMainMenuScene::applicationExit();
         fs::remove_all(save_);
         fs::create_directories(save_);
