@@ -6,6 +6,7 @@
 
 #include "app/CMainMenuScene.h"
 #include "app/DeviceConfig.h"
+#include "data/CConfigurationManager.h"
 #include "data/CDataManager.h"
 #include "data/CSoundManager.h"
 #include "engine/core/Actions.h"
@@ -419,6 +420,8 @@ void CMainMenuLayer::onClickComment(lf::Ref* /*dialog*/) {
 
 void CMainMenuLayer::executeExit(lf::Ref* /*dialog*/) {
     lf::Log("executeExit");
+    // The host may end the process as soon as it reads 1200.
+    CConfigurationManager::saveChangedSettings();
     DeviceConfig::SetStatus(kRemoveAd);
     DeviceConfig::SetStatus(kClosing);
     runAction(lf::Sequence::create(lf::DelayTime::create(0.8f),
