@@ -103,6 +103,20 @@ bool IsSceneFile(const std::string& bytes) {
     return root && root->ValueStr() == "SceneSave";
 }
 
+// What "../x" or "/etc/x" would reach is no resource: a picture name read from a save file must stay
+// inside the resource roots, so an absolute name or a ".." part is refused (either separator, as
+// resource names may come from any platform).
+bool IsResourceName(const std::string& name) {
+    if (!name.empty() && (name[0] == '/' || name[0] == '\\')) return false;
+    for (std::size_t start = 0;;) {
+        const std::size_t end = name.find_first_of("/\\", start);
+        if (name.compare(start, end == std::string::npos ? std::string::npos : end - start, "..") == 0)
+            return false;
+        if (end == std::string::npos) return true;
+        start = end + 1;
+    }
+}
+
 void AddTextElement(TiXmlElement& parent, const char* name, const std::string& text) {
     TiXmlElement element(name);
     element.InsertEndChild(TiXmlText(text.c_str()));
@@ -200,6 +214,13 @@ bool CDataManager::loadScene() {
         data.scene.title = GetStringValue(scene, "Title");
         data.scene.name = GetStringValue(scene, "Name");
         data.scene.spriteName = GetStringValue(scene, "SpriteName");
+        if (!IsResourceName(data.scene.spriteName)) {
+            if (m_setRefusedNames.insert(data.scene.spriteName).second)
+                lf::Log(lf::LogLevel::Warning, "%s: slot %d's picture %s is not a resource name, not shown",
+                        CFileEasy::WritablePath(kSceneFile).c_str(), slot,
+                        lf::Quote(data.scene.spriteName).c_str());
+            data.scene.spriteName.clear();
+        }
     }
     return true;
 }
@@ -457,6 +478,10 @@ void CDataManager::checkWritableFile(const std::string& name) {
     } else {
         lf::Log(lf::LogLevel::Error, "%s Write Error", path.c_str());
     }
+}
+
+std::string CDataManager::slotLabel(int slot) {
+    return slot == kContinueSlot ? std::string("the continue slot") : SlotFile("slot %02d", slot + 1);
 }
 
 std::string CDataManager::sceneNameOfBookmark(const std::string& bookmark) {

@@ -69,6 +69,9 @@ public:
     // Copies the resource `name` into the writable directory unless a copy already exists there.
     void checkWritableFile(const std::string& name);
 
+    // A slot as warnings name it: "slot 01" to "slot 05" as the save screen shows them, or "the continue
+    // slot".
+    static std::string slotLabel(int slot);
     // The scene a bookmark belongs to: the text before the first "Act_", or after it when the
     // bookmark starts with it; a bookmark without "Act_" is itself the scene name.
     static std::string sceneNameOfBookmark(const std::string& bookmark);

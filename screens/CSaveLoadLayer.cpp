@@ -148,10 +148,13 @@ void CSaveLoadLayer::drawData() {
         m_arrTitle[i]->setString(slot.scene.title);
         m_arrDate[i]->setString(LocalDate(static_cast<std::time_t>(slot.time)));
         m_arrDate[i]->setVisible(true);
-        lf::Texture2D* picture = lf::TextureCache::getInstance()->addImage(slot.scene.spriteName);
-        if (picture != nullptr && m_arrThumb[i] != nullptr) {
-            m_arrThumb[i]->setTexture(picture);
-            m_arrThumb[i]->setVisible(true);
+        // An empty name (one the slot file's reader refused) shows no thumbnail, nor the last one shown.
+        lf::Texture2D* picture = slot.scene.spriteName.empty()
+                                     ? nullptr
+                                     : lf::TextureCache::getInstance()->addImage(slot.scene.spriteName);
+        if (m_arrThumb[i] != nullptr) {
+            if (picture != nullptr) m_arrThumb[i]->setTexture(picture);
+            m_arrThumb[i]->setVisible(picture != nullptr);
         }
     }
 }
@@ -224,10 +227,8 @@ bool CSaveLoadLayer::CanResume(int slot) {
     // the play scene to show.
     CScriptLayer::LoadScriptFile(CScriptScene::kScriptFile);
     if (g_mapScript.count(name) != 0 || LastScriptLoadError()) return true;
-    const std::string which = slot == CDataManager::kContinueSlot ? std::string("the continue slot")
-                                                                  : Printf("slot %02d", slot + 1);
     lf::Log(lf::LogLevel::Warning, "%s resumes at script %s, which %s does not have: not loaded",
-            which.c_str(), lf::Quote(name).c_str(), CScriptScene::kScriptFile);
+            CDataManager::slotLabel(slot).c_str(), lf::Quote(name).c_str(), CScriptScene::kScriptFile);
     return false;
 }
 

@@ -23,6 +23,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Menu.h"
 #include "engine/core/Sprite.h"
+#include "engine/core/TextureCache.h"
 #include "engine/core/WallClock.h"
 #include "engine/platform/headless/HeadlessEngine.h"
 #include "framework/SceneSwitch.h"
@@ -364,4 +365,33 @@ TEST_F(SaveLoadTest, ASlotWhoseSceneTheStoryNoLongerHasIsNotLoadedAndSaysSo) {
         fs::remove_all(save_);
         fs::create_directories(save_);
     }
+}
+
+TEST_F(SaveLoadTest, AThumbnailNameThatLeavesTheResourcesIsRefusedAndTheRowShowsNone) {
+    // A picture outside every resource root, and names from a save file that reach it.
+    SwitchScene<CMainMenuScene>();
+    const std::string thumbnail = CSceneInfoManager::getInstance()->getSceneInfo("Clinic").spriteName;
+    const fs::path outside = save_ / "outside.png";
+    fs::copy_file(fs::path(LANTERNFLY_RESOURCE_DIR) / thumbnail, outside);
+    const std::string upward = fs::relative(outside, LANTERNFLY_RESOURCE_DIR).string();
+    ASSERT_EQ(upward.rfind("../", 0), 0u);
+    const std::string names[] = {outside.string(), upward, thumbnail, "thumbs/../" + upward};
+    CDataManager* data = CDataManager::getInstance();
+    for (int row = 0; row < 4; ++row) {
+        data->m_arrSceneData[row].saved = true;
+        data->m_arrSceneData[row].scene.name = "Clinic";
+        data->m_arrSceneData[row].scene.spriteName = names[row];
+    }
+    ASSERT_TRUE(data->saveScene());
+    lf::LogCapture log;
+    CSaveLoadLayer* screen = OpenLoadScreen();
+    ASSERT_NE(screen, nullptr);
+    for (int row = 0; row < 4; ++row) {
+        SCOPED_TRACE(names[row]);
+        EXPECT_EQ(screen->GetThumbnail(row)->isVisible(), row == 2);
+        EXPECT_EQ(lf::TextureCache::getInstance()->textureForKey(names[row]) != nullptr, row == 2);
+        EXPECT_EQ(log.count(lf::Quote(names[row])), row == 2 ? 0 : 1) << testing::PrintToString(log.lines());
+    }
+    EXPECT_EQ(log.linesAtLeast(lf::LogLevel::Warning).size(), 3u);
+    fs::remove_all(save_);
 }
