@@ -7,7 +7,7 @@
 //   Module.onFatal(message)   the game cannot start (no WebGL renderer)
 //   _lanternfly_back()        the back key (the page's history entry turns a phone's back gesture into it)
 //   _lanternfly_pause()       stops the game cleanly: no more frames, the music paused (a lost canvas)
-//   _lanternfly_frames()      frames run so far
+//   _lanternfly_frames()      frames run so far, _lanternfly_time() the game clock's seconds
 //   the host bridge's four entry points (app/HostBridge.cpp), polled as the Android host polls them.
 // Module.arguments may hold "--start-scene NAME": play starts at that script, as the player's option.
 #include <SDL.h>
@@ -115,6 +115,10 @@ EMSCRIPTEN_KEEPALIVE void lanternfly_pause() {
 
 EMSCRIPTEN_KEEPALIVE double lanternfly_frames() {
     return double(lf::Director::getInstance()->getTotalFrames());
+}
+
+EMSCRIPTEN_KEEPALIVE double lanternfly_time() {
+    return lf::Director::getInstance()->getTotalTime();
 }
 
 }  // extern "C"

@@ -22,9 +22,11 @@ EM_JS(void, lanternfly_storage_mount, (const char* directory), {
     var state = Module.lanternflyStorage = {busy: false, again: false, failed: false, writes: 0};
     try {
         FS.mkdirTree(path);
+        // Without IndexedDB (some private modes) IDBFS would stop the module: the folder stays in memory.
+        if (typeof indexedDB == "undefined" || !indexedDB) throw new Error("this browser gives the page no IndexedDB");
         FS.mount(IDBFS, {}, path);
     } catch (error) {
-        state.refused = String(error);
+        state.refused = String(error && error.message || error);
     }
     function loaded(error) {
         if (error) {
