@@ -4,6 +4,7 @@
 //
 // What the page reads and calls:
 //   Module.onScene(name)      the running scene after every switch ("Start", "Logo", "MainMenu", ...)
+//   Module.onFirstPicture()   the first frame has been drawn
 //   Module.onFatal(message)   the game cannot start (no WebGL renderer)
 //   _lanternfly_back()        the back key (the page's history entry turns a phone's back gesture into it)
 //   _lanternfly_pause()       stops the game cleanly: no more frames, the music paused (a lost canvas)
@@ -66,12 +67,16 @@ std::string g_startScene;
 EM_JS(void, TellScene, (const char* name), {
     if (Module.onScene) Module.onScene(UTF8ToString(name));
 });
+EM_JS(void, TellFirstPicture, (), {
+    if (Module.onFirstPicture) Module.onFirstPicture();
+});
 EM_JS(void, TellFatal, (const char* message), {
     if (Module.onFatal) Module.onFatal(UTF8ToString(message));
 });
 // clang-format on
 
-bool AfterFrame(uint64_t) {
+bool AfterFrame(uint64_t frames) {
+    if (frames == 1) TellFirstPicture();
     lf::Scene* running = lf::Director::getInstance()->getRunningScene();
     if (running != g_game.scene) {
         g_game.scene = running;

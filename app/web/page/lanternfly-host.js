@@ -132,6 +132,10 @@
     printErr: (text) => console.warn(text),
     onAbort: (what) => fail("게임이 멈추었습니다(" + what + "). 페이지를 새로 고쳐 주세요."),
     onFatal: (text) => fail(text),
+    onFirstPicture() {
+      page.firstPicture = performance.now();
+      show("loading", false);
+    },
     onScene(name) {
       page.scenes.push({ name: name, at: performance.now() });
       if (page.scenes.length === 1) started();
@@ -150,7 +154,6 @@
   // --- Once the game runs: the host's part.
 
   function started() {
-    show("loading", false);
     canvas.focus();
     bridge = {
       status: Module._Java_com_moonquarry_Lanternfly_GameThread_CallFunction,
@@ -241,7 +244,18 @@
     reloadWhenSaved();
   });
 
-  // --- Start: the data, then the game's script.
+  // --- Start: the game's code compiles while the data loads; the game's script follows the data.
+
+  const code = (WebAssembly.compileStreaming
+    ? WebAssembly.compileStreaming(fetch("lanternfly.wasm"))
+    : fetch("lanternfly.wasm").then((r) => r.arrayBuffer()).then((bytes) => WebAssembly.compile(bytes))
+  ).catch(() => fetch("lanternfly.wasm").then((r) => r.arrayBuffer()).then((bytes) => WebAssembly.compile(bytes)));
+  Module.instantiateWasm = (imports, receive) => {
+    code
+      .then((module) => WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module)))
+      .catch((error) => fail("게임을 불러오지 못했습니다(lanternfly.wasm: " + error.message + "). 페이지를 새로 고쳐 주세요."));
+    return {};
+  };
 
   fetchData().then(
     (data) => {
