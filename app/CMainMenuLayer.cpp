@@ -301,7 +301,7 @@ void CMainMenuLayer::setTouchEnabled(bool enabled) {
 // --- Menu actions.
 
 void CMainMenuLayer::onClickContinue() {
-    if (isPlayed() && !CSaveLoadLayer::CanResume(CDataManager::kContinueSlot)) {
+    if (isPlayed() && !CSaveLoadLayer::CanResume(CScriptScene::outsidePlay(), CDataManager::kContinueSlot)) {
         // The menu stays, its music playing; the notice says why.
         m_pSound->playEffectSound(kMainSound, false);
         if (m_pNotice == nullptr) m_pNotice = AddDialog<CDialogLayer2>(this, 602);
@@ -337,7 +337,7 @@ void CMainMenuLayer::startNewGame(lf::Ref* /*dialog*/) {
 
 void CMainMenuLayer::onClickLoad() {
     if (m_pSaveLoad == nullptr) {
-        m_pSaveLoad = new CSaveLoadLayer(this);
+        m_pSaveLoad = new CSaveLoadLayer(this, CScriptScene::outsidePlay());
         m_pSaveLoad->autorelease();
         m_pSaveLoad->SetRate(GetRateX(), GetRateY());
         m_pSaveLoad->SetBasePosition(m_pScene->GetBasePosition());

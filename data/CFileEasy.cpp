@@ -175,6 +175,7 @@ bool CFileEasy::Close() {
             ok = false;
         } else {
             SyncDirectoryOf(m_strTarget);
+            lf::FileUtils::getInstance()->notifyWritten(m_strTarget);
         }
     }
     SafeClose(m_pFile);
@@ -271,6 +272,7 @@ std::optional<std::string> CFileEasy::KeepAside(const std::string& name, const s
         // atomically, by its next write.
         if (::link(path.c_str(), keptPath.c_str()) == 0) {
             SyncDirectoryOf(keptPath);
+            lf::FileUtils::getInstance()->notifyWritten(keptPath);
             return kept;
         }
         if (errno == EEXIST) continue;
@@ -279,6 +281,7 @@ std::optional<std::string> CFileEasy::KeepAside(const std::string& name, const s
         if (::lstat(keptPath.c_str(), &info) == 0) continue;
         if (std::rename(path.c_str(), keptPath.c_str()) == 0) {
             SyncDirectoryOf(keptPath);
+            lf::FileUtils::getInstance()->notifyWritten(keptPath);
             return kept;
         }
         if (why) *why = Reason("cannot keep it as " + keptPath, errno);

@@ -12,11 +12,10 @@
 #include "engine/core/Menu.h"
 #include "engine/core/Sprite.h"
 #include "engine/core/TextureCache.h"
-#include "framework/SceneSwitch.h"
 #include "framework/SetPos.h"
-#include "play/CScriptScene.h"
 #include "screens/CDialogLayer.h"
 #include "screens/CDialogLayer2.h"
+#include "screens/CPlayContext.h"
 #include "script/CScriptLayer.h"
 
 namespace {
@@ -56,7 +55,8 @@ lf::Sprite* AddSprite(lf::Node* parent, const std::string& file, float x, float 
 
 }  // namespace
 
-CSaveLoadLayer::CSaveLoadLayer(CLayerBase* owner) : CLayerBase("SaveLoad"), m_pOwner(owner) {}
+CSaveLoadLayer::CSaveLoadLayer(CLayerBase* owner, CPlayContext& play)
+    : CLayerBase("SaveLoad"), m_pOwner(owner), m_play(play) {}
 
 bool CSaveLoadLayer::init() {
     lf::Log("SaveLoad Layer init()");
@@ -214,27 +214,24 @@ bool CSaveLoadLayer::hasSelectedSlot() const {
 void CSaveLoadLayer::saveSelectedSlot(lf::Ref* /*dialog*/) {
     if (!hasSelectedSlot()) return;
     setTouchEnabled(false);
-    if (CScriptLayer* script = CScriptScene::getScriptLayer())
+    if (CScriptLayer* script = m_play.playScript())
         lf::Log("BookMark Name : %s", script->GetBookMark().c_str());
     m_pDataManager->saveSlot(m_iSelected);
     drawData();
     setTouchEnabled(true);
 }
 
-bool CSaveLoadLayer::CanResume(int slot) {
+bool CSaveLoadLayer::CanResume(const CPlayContext& play, int slot) {
     const std::string& name = CDataManager::getInstance()->m_arrSceneData[slot].scene.name;
-    // The table the play scene keeps when it loads the same file. A file that does not load is left to
-    // the play scene to show.
-    CScriptLayer::LoadScriptFile(CScriptScene::kScriptFile);
-    if (g_mapScript.count(name) != 0 || LastScriptLoadError()) return true;
-    lf::Log(lf::LogLevel::Warning, "%s resumes at script %s, which %s does not have: not loaded",
-            CDataManager::slotLabel(slot).c_str(), lf::Quote(name).c_str(), CScriptScene::kScriptFile);
+    if (play.hasScript(name)) return true;
+    lf::Log(lf::LogLevel::Warning, "%s resumes at script %s, which the story does not have: not loaded",
+            CDataManager::slotLabel(slot).c_str(), lf::Quote(name).c_str());
     return false;
 }
 
 void CSaveLoadLayer::loadSelectedSlot(lf::Ref* /*dialog*/) {
     if (!hasSelectedSlot()) return;
-    if (!CanResume(m_iSelected)) {
+    if (!CanResume(m_play, m_iSelected)) {
         if (m_pNotice == nullptr) m_pNotice = AddDialog<CDialogLayer2>(this, 121);
         m_pNotice->show(kSceneGoneMessage, nullptr);
         updateSelectedSolt(-1);
@@ -246,7 +243,7 @@ void CSaveLoadLayer::loadSelectedSlot(lf::Ref* /*dialog*/) {
     setTouchEnabled(false);
     const int slot = m_iSelected;
     const std::string name = m_pDataManager->m_arrSceneData[slot].scene.name;
-    SwitchScene<CScriptScene>()->loadScript(name);
+    m_play.enterPlay(name);
     m_pDataManager->restoreSlot(slot, name);
 }
 

@@ -20,6 +20,7 @@ class Sprite;
 class CDataManager;
 class CDialogLayer;
 class CDialogLayer2;
+class CPlayContext;
 class CSoundManager;
 
 class CSaveLoadLayer : public CLayerBase {
@@ -33,9 +34,11 @@ public:
     // Whether play can resume at `slot`'s scene: the story has a script of its name. When it has not,
     // a warning names the slot and the script, and the slot is left as it is: a load would enter an
     // empty scene, and the next save there would keep the dead end.
-    static bool CanResume(int slot);
+    static bool CanResume(const CPlayContext& play, int slot);
 
-    explicit CSaveLoadLayer(CLayerBase* owner);
+    // `owner` is the layer whose touch it takes while it shows; `play` the play it saves and the way
+    // into the play it loads.
+    CSaveLoadLayer(CLayerBase* owner, CPlayContext& play);
 
     bool init() override;
     // The layer's and the menu's touch.
@@ -69,6 +72,7 @@ public:
 
 private:
     CLayerBase* m_pOwner;  // borrowed
+    CPlayContext& m_play;  // the play scene, or the context outside play; outlives it
     CDataManager* m_pDataManager = nullptr;
     int m_iMode = kModeLoad;
     bool hasSelectedSlot() const;
