@@ -109,11 +109,13 @@ void ExpectEachPuzzleAnswered(const std::string& lines, const std::vector<Puzzle
 
 TEST(DemoPuzzlesPlay, EachPuzzleIsReachedAndGivingUpTakesItsOwnLine) {
     const std::string lines = Play([](const fs::path& path) {
-        // Taps that end the lines at the top of the screen, and taps on the point every puzzle's close
-        // button covers.
+        // Taps that end the lines at the top of the screen, between taps on the two points the puzzles'
+        // close buttons cover: the dial's, the keypads' and the wires' at (1000, 150), the dial's and the
+        // light-button safe's at (1080, 150).
+        const char* points[] = {"640 60", "1000 150", "640 60", "1080 150"};
         std::ofstream taps(path);
-        for (int frame = 30; frame < 3000; frame += 20)
-            taps << frame << (frame % 40 == 30 ? " tap 640 60\n" : " tap 1045 170\n");
+        for (int frame = 30, i = 0; frame < 3000; frame += 20, ++i)
+            taps << frame << " tap " << points[i % 4] << "\n";
     });
     ExpectEachPuzzleAnswered(lines, kPuzzles, &Puzzle::givenUp, kLaboratory);
     EXPECT_EQ(lines.find(R"("type":"host","status":501)"), std::string::npos);
