@@ -9,6 +9,7 @@
 #include <map>
 
 #include "tools/gen/Palette.h"
+#include "tools/gen/PicturesDarkRoom.h"
 #include "tools/gen/PicturesHistory.h"
 #include "tools/gen/PicturesPlayScreens.h"
 #include "tools/gen/PicturesPuzzles1.h"
@@ -100,7 +101,6 @@ void Room(Canvas& c, const std::string& style, bool& ok) {
         {"corridor", {Hex(0x3c4c46), Hex(0x262b28), Hex(0x2e3633), Hex(0xd8f0e0)}},
         {"lobby", {Hex(0x4c4036), Hex(0x2c2621), Hex(0x362e28), Hex(0xffe0b0)}},
         {"clinic", {Hex(0x43505a), Hex(0x2a3035), Hex(0x343e46), Hex(0xe4f2ff)}},
-        {"machine", {Hex(0x4a3a2e), Hex(0x241e1a), Hex(0x2a221c), Hex(0xffc080)}},
         {"stairs", {Hex(0x36404e), Hex(0x2a303a), Hex(0x20262e), Hex(0xd0d8ff)}},
     };
     auto it = colours.find(style);
@@ -196,21 +196,6 @@ void Room(Canvas& c, const std::string& style, bool& ok) {
         c.Line(600, 270, 680, 270, 2, Hex(0x304050, 0.6f));
         c.Line(600, 290, 660, 290, 2, Hex(0x304050, 0.6f));
         CeilingLights(c, k.light, false);
-    } else if (style == "machine") {
-        for (int i = 0; i < 3; ++i) {
-            float y = 90 + i * 60;
-            c.Line(0, y, 1280, y + 10, 18, Hex(0x6a4a30));
-            c.Line(0, y - 6, 1280, y + 4, 3, Hex(0xa07a50, 0.5f));
-        }
-        c.Line(300, 0, 300, 560, 22, Hex(0x5a4030));
-        c.Line(980, 0, 980, 540, 22, Hex(0x5a4030));
-        c.Circle(640, 330, 110, Hex(0x3a2e26));
-        c.Ring(640, 330, 110, 8, Hex(0x20180f));
-        c.Circle(640, 300, 28, Hex(0xd8d0b8));
-        c.Line(640, 300, 656, 286, 3, Hex(0xa02020));
-        c.Circle(760, 230, 12, Hex(0xff3030));
-        c.Glow(760, 230, 80, Hex(0xff3030, 0.4f));
-        CeilingLights(c, k.light, true);
     }
 }
 
@@ -623,6 +608,7 @@ const std::map<std::string, Painter>& Painters() {
         {"gear", GearPicture},
         {"puzzleitem", PuzzleItemPicture},
         {"spot", SpotPicture},
+        {"darkroom", DarkRoomPicture},
         {"kick", KickPicture},
         {"credits", CreditsPicture},
     };
