@@ -20,10 +20,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Started at "Finale_DarkRoom", the taps end its line and the torch comes on at frame 121. The beam then
-// rests at (820, 380), 340 below the top, from 10.4 s to 12 s of its sweep: frames 746 to 842.
-constexpr int kLaunchFrame = 121;
-constexpr int kShotFrame = 790;
+// Started at "Finale_DarkRoom", the machine room fades in, the taps end its line and the torch comes on at
+// frame 184. The beam then rests at (820, 380), 340 below the top, from 10.4 s to 12 s of its sweep:
+// frames 809 to 905.
+constexpr int kLaunchFrame = 184;
+constexpr int kShotFrame = 853;
 constexpr float kBeamX = 820, kBeamY = 340, kBeamRadius = 230;
 
 struct Shot {
@@ -35,7 +36,7 @@ Shot PlayTheDarkRoom() {
     const fs::path dir = fs::temp_directory_path() / ("lanternfly-dark-room-" + std::to_string(getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
-    std::ofstream(dir / "taps.txt") << "60 tap 640 60\n120 tap 640 60\n";
+    std::ofstream(dir / "taps.txt") << "123 tap 640 60\n183 tap 640 60\n";
     const std::string command =
         std::string(PLAYER_EXECUTABLE) + " --headless --frames " + std::to_string(kShotFrame + 1) +
         " --start-scene Finale_DarkRoom --resources '" + LANTERNFLY_RESOURCE_DIR + "' --writable '" +
