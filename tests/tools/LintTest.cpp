@@ -13,7 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "tools/lint/ScriptLint.h"
+#include "lint/ScriptLint.h"
 
 namespace {
 
