@@ -2,7 +2,7 @@
 #include "app/DesktopHost.h"
 
 #include <cmath>
-#include <iterator>
+#include <numbers>
 
 #include "app/DeviceConfig.h"
 #include "engine/core/Director.h"
@@ -35,7 +35,7 @@ lf::Vec2 DesktopHost::ShakeOffset(float elapsed, float seconds) {
     // Over once the elapsed time reaches the length, to within the clock's rounding of 1/60 s steps.
     if (elapsed < 0 || elapsed + kClockSlack >= seconds) return {};
     // Side to side at 12 Hz and up and down at 9 Hz, dying down; whole points, so nothing blurs.
-    constexpr float kTurn = 6.2831853f;
+    constexpr float kTurn = 2 * std::numbers::pi_v<float>;
     const float strength = kShakePoints * (1 - elapsed / seconds);
     return {std::round(strength * std::cos(kTurn * 12 * elapsed)),
             std::round(strength * 0.5f * std::sin(kTurn * 9 * elapsed))};

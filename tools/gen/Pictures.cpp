@@ -7,6 +7,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <numbers>
 
 #include "tools/gen/Palette.h"
 #include "tools/gen/PicturesDarkRoom.h"
@@ -146,7 +147,7 @@ void Laboratory(Canvas& c, Fonts& fonts, const RoomColours& k) {
     c.Circle(520, 262, 40, Hex(0x2a2420));
     c.Circle(520, 262, 34, Hex(0xe8e4d8));
     for (int h = 0; h < 12; ++h) {
-        const float a = h * 3.14159f / 6;
+        const float a = h * std::numbers::pi_v<float> / 6;
         c.Line(520 + std::cos(a) * 28, 262 + std::sin(a) * 28, 520 + std::cos(a) * 32, 262 + std::sin(a) * 32,
                2, Hex(0x202020));
     }

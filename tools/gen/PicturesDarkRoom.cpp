@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <numbers>
 
 #include "tools/gen/Palette.h"
 
@@ -19,6 +20,7 @@ const Rgba kConcrete = Hex(0xe4ded0);
 const Rgba kRust = Hex(0x8a3418);
 const Rgba kRustLight = Hex(0xf0a070);
 const Rgba kHazard = Hex(0xf2c820);
+constexpr float kPi = std::numbers::pi_v<float>;
 
 // A pipe with a black edge and a pale highlight along its upper side; flanges every `flangeEvery`
 // pixels along it.
@@ -42,7 +44,7 @@ void ValveWheel(Canvas& c, float cx, float cy, float r) {
     c.Circle(cx, cy, r + 5, kBlack);
     c.Ring(cx, cy, r - 5, 10, Hex(0xd02818));
     for (int i = 0; i < 3; ++i) {
-        const float a = static_cast<float>(i) * 3.14159f / 3;
+        const float a = static_cast<float>(i) * kPi / 3;
         c.Line(cx - std::cos(a) * r, cy - std::sin(a) * r, cx + std::cos(a) * r, cy + std::sin(a) * r, 7,
                Hex(0xd02818));
     }
@@ -55,7 +57,7 @@ void Gauge(Canvas& c, Fonts& fonts, float cx, float cy, float r) {
     c.Circle(cx, cy, r + 4, Hex(0xb8b8b0));
     c.Circle(cx, cy, r, Hex(0xfafaf4));
     for (int tick = 0; tick <= 10; ++tick) {
-        const float a = 3.14159f * (0.75f + 1.5f * tick / 10);
+        const float a = kPi * (0.75f + 1.5f * tick / 10);
         const float inner = tick % 5 == 0 ? r * 0.68f : r * 0.8f;
         c.Line(cx + std::cos(a) * inner, cy + std::sin(a) * inner, cx + std::cos(a) * r * 0.94f,
                cy + std::sin(a) * r * 0.94f, tick % 5 == 0 ? 5 : 3, kBlack);
@@ -72,7 +74,7 @@ void Gauge(Canvas& c, Fonts& fonts, float cx, float cy, float r) {
     c.Text(fonts, "0", static_cast<int>(r * 0.26f), cx - r * 0.28f, cy + r * 0.42f, kBlack, Align::Centre);
     c.Text(fonts, "10", static_cast<int>(r * 0.26f), cx + r * 0.28f, cy + r * 0.42f, kBlack, Align::Centre);
     c.Text(fonts, "kgf", static_cast<int>(r * 0.2f), cx, cy + r * 0.7f, kBlack, Align::Centre);
-    const float needle = 3.14159f * (0.75f + 1.5f * 0.86f);
+    const float needle = kPi * (0.75f + 1.5f * 0.86f);
     c.Line(cx, cy, cx + std::cos(needle) * r * 0.78f, cy + std::sin(needle) * r * 0.78f, 6, Hex(0xc01010));
     c.Circle(cx, cy, r * 0.12f, kBlack);
 }
