@@ -93,6 +93,7 @@ protected:
     void SetUp() override { lf::Platform::setCurrent(&platform_); }
     void TearDown() override {
         lf::Platform::setCurrent(nullptr);
+        lf::Director::getInstance()->reset();  // the clock starts at 0 again for the next test
         DeviceConfig::SetStatus(0);
     }
     // One frame on the engine's fixed step, then the host's poll after it, as the player runs them.
