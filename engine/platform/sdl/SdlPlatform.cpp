@@ -10,6 +10,7 @@
 #endif
 
 #include "SdlAudioBackend.h"
+#include "SdlFeedback.h"
 #include "SdlFontService.h"
 #include "SdlImageCodec.h"
 #include "SdlRenderer.h"
@@ -68,6 +69,8 @@ bool SdlPlatform::open() {
             // Frames are drawn only when a screenshot asks for one.
             renderer_->setWindowDrawing(false);
             renderer_->setPresentOnEndFrame(false);
+        } else {
+            feedback_ = std::make_unique<SdlFeedback>(renderer_.get());
         }
     } else if (SDL_InitSubSystem(SDL_INIT_EVENTS) == 0) {
         eventsReady_ = true;
@@ -88,6 +91,7 @@ SdlPlatform::~SdlPlatform() {
     if (Platform::current() == this) Platform::setCurrent(nullptr);
     if (audio_) audio_->shutdown();
     audio_.reset();
+    feedback_.reset();
     renderer_.reset();
     fonts_.reset();
     images_.reset();
@@ -110,6 +114,10 @@ AudioBackend* SdlPlatform::audioBackend() {
 
 Renderer* SdlPlatform::renderer() {
     return renderer_.get();
+}
+
+Feedback* SdlPlatform::feedback() {
+    return feedback_.get();
 }
 
 bool SdlPlatform::launch(Application& app) {
@@ -251,6 +259,10 @@ bool SdlPlatform::pumpEvents() {
                 }
                 break;
             }
+            case SDL_CONTROLLERDEVICEADDED:
+            case SDL_CONTROLLERDEVICEREMOVED:
+                if (feedback_) feedback_->handleEvent(e);
+                break;
             case SDL_KEYDOWN: {
                 if (e.key.repeat != 0) break;
                 const SDL_Keycode key = e.key.keysym.sym;

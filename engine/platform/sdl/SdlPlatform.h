@@ -14,6 +14,8 @@
 //     for (...) { platform->step(); platform->captureScreenshot("shot.png"); }
 //     platform.reset();                      // uninstalls, closes audio, renderer and window
 //
+// Vibration: in a window, feedback() rumbles the connected game controllers and moves the picture for a
+// visible cue (SdlFeedback); headless there is none.
 // Input: the left mouse button and SDL finger events become the engine's single touch (window points,
 // origin top left, handed to the TouchDispatcher); every key goes to the dispatcher by SDL's name for it
 // (SDL_GetKeyName), which makes Escape, Backspace and AC_BACK the back key too; F11 and Alt+Enter also
@@ -41,6 +43,7 @@ union SDL_Event;
 namespace lf {
 
 class SdlAudioBackend;
+class SdlFeedback;
 class SdlFontService;
 class SdlImageCodec;
 class SdlRenderer;
@@ -76,6 +79,8 @@ public:
     AudioBackend* audioBackend() override;
     // Null when headless without pictures.
     Renderer* renderer() override;
+    // Null when headless.
+    Feedback* feedback() override;
     // Handles every queued SDL event; false once the window was closed (or SDL_QUIT arrived).
     bool pumpEvents() override;
 
@@ -132,9 +137,10 @@ private:
     std::unique_ptr<SdlFontService> fonts_;
     std::unique_ptr<SdlAudioBackend> audio_;
     std::unique_ptr<SdlRenderer> renderer_;
-    Application* app_ = nullptr;  // borrowed, from launch()
-    bool videoReady_ = false;     // SDL's video subsystem is ours to quit
-    bool eventsReady_ = false;    // only the event subsystem (headless without pictures)
+    std::unique_ptr<SdlFeedback> feedback_;  // borrows renderer_
+    Application* app_ = nullptr;             // borrowed, from launch()
+    bool videoReady_ = false;                // SDL's video subsystem is ours to quit
+    bool eventsReady_ = false;               // only the event subsystem (headless without pictures)
     bool quit_ = false;
     bool background_ = false;
     bool mouseDown_ = false;

@@ -134,6 +134,8 @@ void SdlRenderer::fitInto(const Size& logical, float width, float height, float&
 void SdlRenderer::updateWindowFit() {
     SDL_GetRendererOutputSize(renderer_, &outputW_, &outputH_);
     fitInto(logical_, float(outputW_), float(outputH_), scale_, offsetX_, offsetY_);
+    offsetX_ += std::round(pictureOffset_.x * scale_);
+    offsetY_ += std::round(pictureOffset_.y * scale_);
 }
 
 void SdlRenderer::toPixels(const Vec2& p, float& x, float& y) const {
