@@ -216,9 +216,9 @@ bool CDataManager::loadScene() {
         data.scene.spriteName = GetStringValue(scene, "SpriteName");
         if (!IsResourceName(data.scene.spriteName)) {
             if (m_setRefusedNames.insert(data.scene.spriteName).second)
-                lf::Log(lf::LogLevel::Warning, "%s: slot %d's picture %s is not a resource name, not shown",
-                        CFileEasy::WritablePath(kSceneFile).c_str(), slot,
-                        lf::Quote(data.scene.spriteName).c_str());
+                lf::Log(lf::LogLevel::Warning, "%s: the picture %s of %s is not a resource name, not shown",
+                        CFileEasy::WritablePath(kSceneFile).c_str(), lf::Quote(data.scene.spriteName).c_str(),
+                        slotLabel(slot).c_str());
             data.scene.spriteName.clear();
         }
     }
@@ -237,7 +237,7 @@ bool CDataManager::saveValriable(const std::map<std::string, std::int32_t>& vari
             if (m_setRefusedNames.insert(stored).second)
                 lf::Log(lf::LogLevel::Warning,
                         "variable %s of %zu bytes not saved: names are shorter than %u bytes",
-                        lf::Quote(stored.substr(0, 40) + "...").c_str(), stored.size(), kVariableNameLimit);
+                        lf::Quote(stored).c_str(), stored.size(), kVariableNameLimit);
             continue;
         }
         std::string name = stored;
@@ -379,21 +379,21 @@ std::optional<std::string> CDataManager::readSaveFile(const std::string& name, c
 
 void CDataManager::noteRead(const std::string& name, bool whole) {
     if (whole) {
-        m_setWhole.insert(name);
+        m_setReplaceable.insert(name);
     } else {
-        m_setWhole.erase(name);
+        m_setReplaceable.erase(name);
     }
 }
 
 bool CDataManager::keepUnreadFile(const SaveFormat& format, const std::string& name, std::string& why) {
-    if (m_setWhole.contains(name)) return true;
+    if (m_setReplaceable.contains(name)) return true;
     lf::FileStatus status = lf::FileStatus::Read;
     const std::optional<std::string> bytes = CFileEasy::ReadWhole(name, format.limit, &status);
     std::string damage;
     switch (status) {
         case lf::FileStatus::Read:
             if (format.whole(*bytes)) {
-                m_setWhole.insert(name);
+                m_setReplaceable.insert(name);
                 return true;
             }
             damage = "it does not read back whole";
@@ -406,6 +406,7 @@ bool CDataManager::keepUnreadFile(const SaveFormat& format, const std::string& n
     }
     const std::optional<std::string> kept = CFileEasy::KeepAside(name, ".damaged", &why);
     if (!kept) return false;
+    m_setReplaceable.insert(name);  // kept once: a write that fails now must not keep it again
     lf::Log(lf::LogLevel::Warning, "%s could not be read (%s): kept as %s before saving over it",
             CFileEasy::WritablePath(name).c_str(), damage.c_str(), CFileEasy::WritablePath(*kept).c_str());
     return true;
@@ -422,7 +423,7 @@ bool CDataManager::writeSaveFile(const SaveFormat& format, const std::string& na
         written = CFileEasy::WriteWhole(name, bytes, "wb", &why);
     }
     if (written) {
-        m_setWhole.insert(name);
+        m_setReplaceable.insert(name);
         m_setReported.erase(name);
         return true;
     }

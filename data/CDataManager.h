@@ -97,7 +97,8 @@ private:
     // A save file's bytes, at most the format's limit; nullopt when it is missing, cannot be read or is
     // larger (logged as damaged), so each format yields what its damaged file yields: its default.
     std::optional<std::string> readSaveFile(const std::string& name, const SaveFormat& format);
-    // What a reader found: the file whole, or not (damaged, missing, unreadable).
+    // What a reader found: the file whole (so a write may replace it), or not (damaged, missing,
+    // unreadable: the next write checks it first).
     void noteRead(const std::string& name, bool whole);
     // Before the game writes over a file it has not found whole: a damaged or oversized one is kept
     // under a new name ("\SceneData.df.damaged") with a warning. False, with the reason, when it could
@@ -108,7 +109,7 @@ private:
     bool writeSaveFile(const SaveFormat& format, const std::string& name, const std::string& bytes);
 
     static CDataManager* s_pInstance;
-    std::set<std::string> m_setWhole;         // files read whole or written by this manager
+    std::set<std::string> m_setReplaceable;   // files read whole, written or kept aside: safe to write over
     std::set<std::string> m_setReported;      // files whose failed write has been reported
     std::set<std::string> m_setRefusedNames;  // names read or asked to be written that were refused, reported
 };

@@ -121,6 +121,19 @@ TEST_F(SaveWriteTest, AKeptCopyNeverReplacesAnEarlierOne) {
     EXPECT_TRUE(CDataManager::getInstance()->loadScene());
 }
 
+TEST_F(SaveWriteTest, ADamagedSaveIsKeptOnceWhileItsWritesFail) {
+    PutStored("SceneData.df", "<SceneSave><Scene>");
+    CDataManager* data = CDataManager::getInstance();
+    {
+        FileSizeLimit full(0);
+        for (int write = 0; write < 3; ++write) EXPECT_FALSE(data->saveScene());
+    }
+    EXPECT_EQ(StoredBytes("SceneData.df.damaged"), "<SceneSave><Scene>");
+    EXPECT_FALSE(fs::exists(Stored("SceneData.df.damaged.2")));
+    ASSERT_TRUE(data->saveScene());
+    EXPECT_TRUE(data->loadScene());
+}
+
 TEST_F(SaveWriteTest, ASaveThatCannotBeOpenedIsLeftAloneAndEachWriteFailsWithOneWarning) {
     struct Case {
         const char* what;
