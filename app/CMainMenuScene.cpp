@@ -56,6 +56,7 @@ bool CMainMenuScene::init() {
 }
 
 void CMainMenuScene::applicationExit() {
+    CConfigurationManager::saveChangedSettings();
     DeviceConfig::freeInstance();
     CDataManager::freeInstance();
     CItemInfoManager::freeInstance();

@@ -65,8 +65,12 @@ protected:
     // Opens over the screen on top (the owner when none is open), whose touch goes at once; actionShow
     // after 0.1 s.
     void BeginShow();
-    // The button sound and hide(): the first half of every button press.
-    void CloseByButton();
+    // The button sound and hide(): the first half of every button press. Without `giveTouchBack` the
+    // dialog stays the open screen, so the screen under it takes no touch, for the press whose answer
+    // gives it back.
+    void CloseByButton(bool giveTouchBack = true);
+    // hide() but for the touches: still the open screen, invisible and untouchable, a pending show dropped.
+    void Conceal();
     // Calls `callback` on the owner with this dialog, when both exist.
     void Answer(DialogCallback callback);
 
