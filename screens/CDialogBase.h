@@ -1,6 +1,6 @@
 // What the game's three modal dialogs share: the owner whose touches a shown dialog takes, the button
-// menu, the background picture, and the 0.1 s delay before a shown dialog answers touches, so the touch
-// that opened it cannot also press one of its buttons.
+// menu, the background picture over a shadow that dims the screen behind, and the 0.1 s delay before a
+// shown dialog answers touches, so the touch that opened it cannot also press one of its buttons.
 #pragma once
 
 #include <functional>
@@ -55,7 +55,8 @@ public:
 protected:
     CDialogBase(const std::string& name, CLayerBase* owner);
 
-    // Builds the menu (z 122) and the background (z 121) at the layer's origin, centred at (640, 360).
+    // Builds the menu (z 122), the background (z 121) and the shadow that dims the screen behind (z 120)
+    // at the layer's origin, centred at (640, 360).
     void BuildFrame(const std::string& background);
     // A button of the menu centred at (x, y), z 15, calling `press`.
     lf::MenuItemImage* AddButton(const std::string& normal, const std::string& selected, float x, float y,
