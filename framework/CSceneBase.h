@@ -1,7 +1,7 @@
 // The base of every scene of the game: fits a design area (1280 x 720 for all our scenes) onto the
 // window with one rate per axis and a centring offset, keeps a registry of named layers that receive
-// that geometry and the stack of screens open over it, counts the scene's age and clips its drawing to the
-// design area.
+// that geometry and the stack of the screens open over it, counts the scene's age and clips its drawing
+// to the design area.
 #pragma once
 
 #include <string>

@@ -1,4 +1,4 @@
-// Which screen takes the touches and the back key: the one that opened last and is still open.
+// Which screen takes the touches and the back key: the open one drawn over all the others.
 #include "framework/CScreenStack.h"
 
 #include <algorithm>

@@ -54,6 +54,16 @@ void PrintTo(const Post& post, std::ostream* out) {
     *out << post.code << "@" << post.frame;
 }
 
+// The settings and the load screen from the menu, with the window points of their buttons.
+struct MenuScreen {
+    const char* label;
+    bool settings;    // else the load screen
+    lf::Vec2 button;  // opens it
+    lf::Vec2 other;   // the other screen's button, which the screen covers
+};
+const MenuScreen kMenuScreens[] = {{"settings", true, {1143, 485}, {1143, 391}},
+                                   {"load", false, {1143, 391}, {1143, 485}}};
+
 class MainMenuLayerTest : public testing::Test {
 protected:
     MainMenuLayerTest() {
@@ -103,6 +113,17 @@ protected:
         ASSERT_TRUE(layer_->isWaitingForTouch());
         engine_->tap(640, 360);
         Step(120);
+    }
+    // From a fresh start, the menu's screen `c` opened by its button, `frames` after the tap.
+    CLayerBase* OpenFromMenu(const MenuScreen& c, int frames) {
+        engine_->reset();
+        lf::pinWallTime(Noon());
+        Enter();
+        ToMenu();
+        engine_->tap(c.button.x, c.button.y);
+        Step(frames);
+        return c.settings ? static_cast<CLayerBase*>(layer_->GetOptionLayer())
+                          : static_cast<CLayerBase*>(layer_->GetSaveLoadLayer());
     }
     std::vector<int> CodesSince(size_t first) const {
         std::vector<int> codes;
@@ -336,28 +357,11 @@ TEST_F(MainMenuLayerTest, TheBackKeyTwiceOpensAndClosesTheExitQuestion) {
     EXPECT_FALSE(lf::Director::getInstance()->isEnded());
 }
 
-// The settings and the load screen from the menu, with the window points of their buttons.
-struct MenuScreen {
-    const char* label;
-    lf::Vec2 button;  // opens it
-    lf::Vec2 other;   // the other screen's button, which the screen covers
-};
-const MenuScreen kMenuScreens[] = {{"settings", {1143, 485}, {1143, 391}},
-                                   {"load", {1143, 391}, {1143, 485}}};
-
 TEST_F(MainMenuLayerTest, AQuestionOverTheSettingsOrLoadScreenGivesTheTouchBackToThatScreen) {
     for (std::size_t i = 0; i < std::size(kMenuScreens); ++i) {
         const MenuScreen& c = kMenuScreens[i];
         SCOPED_TRACE(RowLabel(i, c.label));
-        engine_->reset();
-        lf::pinWallTime(Noon());
-        Enter();
-        ToMenu();
-        engine_->tap(c.button.x, c.button.y);
-        Step(2);
-        const bool settings = i == 0;
-        CLayerBase* screen = settings ? static_cast<CLayerBase*>(layer_->GetOptionLayer())
-                                      : static_cast<CLayerBase*>(layer_->GetSaveLoadLayer());
+        CLayerBase* screen = OpenFromMenu(c, 2);
         ASSERT_TRUE(screen != nullptr && screen->isVisible());
         layer_->showExitDialog();  // the menu's own question, as its back key asked it over such a screen
         Step(7);
@@ -371,8 +375,8 @@ TEST_F(MainMenuLayerTest, AQuestionOverTheSettingsOrLoadScreenGivesTheTouchBackT
         EXPECT_FALSE(layer_->GetMenu()->isTouchEnabled());
         engine_->tap(c.other.x, c.other.y);
         Step(3);
-        EXPECT_EQ(settings ? static_cast<lf::Node*>(layer_->GetSaveLoadLayer())
-                           : static_cast<lf::Node*>(layer_->GetOptionLayer()),
+        EXPECT_EQ(c.settings ? static_cast<lf::Node*>(layer_->GetSaveLoadLayer())
+                             : static_cast<lf::Node*>(layer_->GetOptionLayer()),
                   nullptr)
             << "a button under the screen opened its screen";
     }
@@ -382,17 +386,9 @@ TEST_F(MainMenuLayerTest, TheBackKeyClosesTheSettingsOrLoadScreenAsItsBackButton
     for (std::size_t i = 0; i < std::size(kMenuScreens); ++i) {
         const MenuScreen& c = kMenuScreens[i];
         SCOPED_TRACE(RowLabel(i, c.label));
-        engine_->reset();
-        lf::pinWallTime(Noon());
-        Enter();
-        ToMenu();
-        engine_->tap(c.button.x, c.button.y);
-        Step(40);  // the switches set on opening complete
-        const bool settings = i == 0;
-        CLayerBase* screen = settings ? static_cast<CLayerBase*>(layer_->GetOptionLayer())
-                                      : static_cast<CLayerBase*>(layer_->GetSaveLoadLayer());
+        CLayerBase* screen = OpenFromMenu(c, 40);  // the switches set on opening complete
         ASSERT_TRUE(screen != nullptr && screen->isVisible());
-        if (settings) {
+        if (c.settings) {
             const lf::Node* effects = layer_->GetOptionLayer()->GetEffectSwitch();
             const lf::Size& size = effects->getContentSize();
             engine_->tapGL(effects->convertToWorldSpace(lf::Vec2(size.width / 2, size.height / 2)));
@@ -404,7 +400,7 @@ TEST_F(MainMenuLayerTest, TheBackKeyClosesTheSettingsOrLoadScreenAsItsBackButton
         EXPECT_FALSE(layer_->GetQuestionDialog() != nullptr && layer_->GetQuestionDialog()->isShow())
             << "the back key asked to quit over an open screen";
         EXPECT_TRUE(layer_->GetMenu()->isTouchEnabled());
-        if (settings) {
+        if (c.settings) {
             std::ifstream config(save_ / "\\Config.dat", std::ios::binary);
             const std::string bytes{std::istreambuf_iterator<char>(config), std::istreambuf_iterator<char>()};
             EXPECT_EQ(bytes, std::string("\1\0\1", 3)) << "written as the back button writes it";
