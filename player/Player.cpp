@@ -523,6 +523,7 @@ int RunPlayer(const PlayerOptions& given) {
     std::optional<AuthorTools> author;
     if (options.author) author.emplace(options.console);
     Recorders recorders(trace, author ? &*author : nullptr, recorder);
+    if (author) AuthorTools::WarnForeignCatalogs();
     const Size window(static_cast<float>(options.windowWidth), static_cast<float>(options.windowHeight));
     std::unique_ptr<FrameSource> source;
     if (options.headless && options.screenshots.empty()) {

@@ -398,6 +398,17 @@ TEST_F(PlayerRun, ARecordingReplaysForTheFramesItRecorded) {
     EXPECT_NE(stderr_.find("lanternfly: frame 45 was not reached"), std::string::npos) << stderr_;
 }
 
+TEST_F(PlayerRun, AuthorToolsWarnOfCatalogsFromAnotherRootThanTheStorys) {
+    fs::create_directories(file("story"));
+    fs::copy_file(kStory / "ko.xml", file("story") / "ko.xml");
+    std::vector<std::string> args = headless(2);
+    args[4] = file("story").string();  // the story alone, the fixture's pictures and catalog after it
+    args.insert(args.end(), {"--resources", kStory.string(), "--author", "--start-scene", "Walk"});
+    ASSERT_EQ(play(args), 0) << stderr_;
+    EXPECT_NE(find(R"("text":"\"ItemInfo.xml\" comes from )" + kStory.string()), -1) << stderr_;
+    EXPECT_EQ(find(R"("text":"\"SceneInfo.xml\" comes from )"), -1) << "no root has one";
+}
+
 TEST_F(PlayerRun, BadArgumentsAndInputFilesExitWithTwoAndOneLine) {
     const struct {
         std::vector<std::string> args;
