@@ -12,6 +12,15 @@ class AuthorMistakes : public ScriptHarness {
 protected:
     void TearDown() override { lf::setAuthorMode(false); }
 
+    // The captured lines that name a line of the script file.
+    static std::vector<std::string> Mistakes(const lf::LogCapture& log) {
+        std::vector<std::string> mistakes;
+        for (const std::string& line : log.lines()) {
+            if (line.rfind("ko.xml:", 0) == 0) mistakes.push_back(line);
+        }
+        return mistakes;
+    }
+
     const std::string kStory =
         "<ELM>\n"
         "<SCRIPT NAME=\"Start\">\n"
@@ -61,11 +70,7 @@ TEST_F(AuthorMistakes, AuthorModeLogsEachMistakeOnceWithItsLine) {
         lf::LogCapture log;
         Start("Start");
         Step(8);
-        std::vector<std::string> mistakes;
-        for (const std::string& line : log.lines()) {
-            if (line.rfind("ko.xml:", 0) == 0) mistakes.push_back(line);
-        }
-        EXPECT_EQ(mistakes, c.expected);
+        EXPECT_EQ(Mistakes(log), c.expected);
         g_listEventList.clear();
     }
 }
@@ -85,10 +90,7 @@ TEST_F(AuthorMistakes, AMissingPictureIsNamedOnceWithTheLineOfTheEventThatAskedF
     lf::LogCapture log;
     Start("Start");
     Step(5);
-    std::vector<std::string> mistakes;
-    for (const std::string& line : log.lines()) {
-        if (line.rfind("ko.xml:", 0) == 0) mistakes.push_back(line);
-    }
+    std::vector<std::string> mistakes = Mistakes(log);
     const std::vector<std::string> expected = {"ko.xml:3: missing picture \"gone.png\" (not shown)",
                                                "ko.xml:4: missing picture \"gone_n.png\" (not shown)",
                                                "ko.xml:4: missing picture \"gone_s.png\" (not shown)"};
