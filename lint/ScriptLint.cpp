@@ -367,8 +367,7 @@ private:
             if (name.starts_with(kItem) && name.size() > kItem.size() &&
                 name.find_first_not_of("0123456789", kItem.size()) == std::string::npos)
                 result_.items.insert(ScriptToInt(name.substr(kItem.size())));
-            // The number follows the name ("변수 gettingItem 6") or its operator ("조건 selectedItem 같다
-            // 5").
+            // The number follows the name, or the operator after it in a condition.
             const std::size_t value =
                 i + 2 +
                 (info.command == ScriptCommand::Condition || info.command == ScriptCommand::ConditionElse);
