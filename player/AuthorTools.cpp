@@ -239,6 +239,9 @@ void AuthorTools::Reload() {
         data->saveSlot(CDataManager::kContinueSlot);
         lastGood_ = Place{data->m_arrSceneData[CDataManager::kContinueSlot].scene.name, g_strBookMark,
                           layer->GetVariableList()};
+        // A bookmark that names no script (none was set: "None") resumes in the script that runs.
+        if (!g_mapScript.contains(lastGood_->scene) && RunningEventOrigin().known)
+            lastGood_->scene = RunningEventOrigin().script;
     } else if (lastGood_) {
         // The play that stood nowhere has saved its empty variables into the slot since.
         data->saveValriable(lastGood_->variables, CDataManager::kContinueSlot);

@@ -164,6 +164,16 @@ TEST_F(AuthorToolsTest, AReloadThatFailsKeepsTheLastGoodPlaceForTheNextGoodOne) 
     EXPECT_EQ(CScriptScene::getScriptLayer()->GetVariable("x"), 5);
 }
 
+TEST_F(AuthorToolsTest, F5WhereNoBookmarkWasSetPlaysTheScriptThatRanAgain) {
+    Step(10);
+    g_strBookMark = "None";  // as in a story that sets none on its way to Room
+
+    std::ofstream(Dir() / "ko.xml") << Story("둘째");
+    lf::Director::getInstance()->getTouchDispatcher()->keyPressed("F5");
+    Step(10);
+    EXPECT_EQ(NoteText(), "둘째") << "Room, where the play stood, and not a script named \"None\"";
+}
+
 TEST_F(AuthorToolsTest, F5ShowsTheFindingsUntilATapThatGoesNoFurtherAndACleanOneSaysSoInOneLine) {
     Step(10);
     std::string typo = Story("둘째");
