@@ -206,6 +206,7 @@ private:
             return;
         }
         result_.scripts.push_back(name);
+        scriptSteps_ = &windowSteps_[name];
         for (const TiXmlElement* child = element.FirstChildElement(); child != nullptr;
              child = child->NextSiblingElement()) {
             if (child->ValueStr() == "EVT") {
@@ -263,14 +264,14 @@ private:
         for (std::size_t i = 0; i < kinds.size() && i < given; ++i)
             CheckArgument(script, *info, kinds[i], words_[i + 1], lines_[i + 1], i + 1);
         CheckShakeCount(*info);
-        NoteWindowStep(script, *info);
+        NoteWindowStep(*info);
         NoteItems(*info);
     }
 
     // What an event does to the dialogue window, for the check after all scripts are read.
-    void NoteWindowStep(const std::string& script, const ScriptCommandInfo& info) {
+    void NoteWindowStep(const ScriptCommandInfo& info) {
         using Kind = WindowStep::Kind;
-        std::vector<WindowStep>& steps = windowSteps_[script];
+        std::vector<WindowStep>& steps = *scriptSteps_;
         switch (info.command) {
             case ScriptCommand::ALLDCG:
                 steps.push_back({Kind::Removed, lines_[0], {}});
@@ -504,7 +505,8 @@ private:
     std::unordered_map<std::string, std::string_view> nearest_;
     std::unordered_map<std::string, std::vector<WindowStep>> windowSteps_;  // kept script -> its steps
     std::unordered_map<std::string, WindowStep::Kind> windowEffects_;
-    std::vector<std::string> words_;  // the event being read, reused to spare allocations
+    std::vector<WindowStep>* scriptSteps_ = nullptr;  // the steps of the script being read
+    std::vector<std::string> words_;                  // the event being read, reused to spare allocations
     std::vector<int> lines_;
 };
 
