@@ -19,6 +19,7 @@
 #include "engine/core/XmlScan.h"
 #include "play/ScriptSceneCallbacks.h"
 #include "script/ScriptCommands.h"
+#include "script/ScriptLimits.h"
 
 namespace lf::lint {
 
@@ -266,6 +267,7 @@ private:
         CheckShakeCount(*info);
         NoteWindowStep(*info);
         NoteItems(*info);
+        CheckSavedText(*info);
     }
 
     // What an event does to the dialogue window, for the check after all scripts are read.
@@ -375,6 +377,37 @@ private:
             if ((name == "gettingItem" || name == "selectedItem") && value < words_.size() &&
                 info.command != ScriptCommand::Arithmetic)
                 result_.items.insert(ScriptToInt(words_[value]));
+        }
+    }
+
+    // What a save holds of the script's state (script/ScriptLimits.h): the game refuses to store a
+    // longer variable name or bookmark, and any new variable once the variables would pass what the
+    // variable file holds.
+    void CheckSavedText(const ScriptCommandInfo& info) {
+        if (words_.size() < 2) return;
+        const std::string& text = words_[1];
+        if (info.command == ScriptCommand::BookMark && text.size() >= kBookmarkLimit) {
+            Add(lines_[1], Severity::Error,
+                "bookmark of " + std::to_string(text.size()) +
+                    " bytes: a save holds bookmarks shorter than " + std::to_string(kBookmarkLimit) +
+                    " bytes, so the game does not store it");
+        }
+        if (info.command != ScriptCommand::Variable && info.command != ScriptCommand::GlobalVariable) return;
+        if (text.size() >= kVariableNameLimit) {
+            Add(lines_[1], Severity::Error,
+                "variable name of " + std::to_string(text.size()) + " bytes (" + Quote(text, 40) +
+                    "): a save holds names shorter than " + std::to_string(kVariableNameLimit) +
+                    " bytes, so the game does not store it");
+            return;
+        }
+        if (!storedVariables_.insert(text).second) return;
+        savedVariableBytes_ += SavedVariableBytes(text.size());
+        if (savedVariableBytes_ > kVariableFileLimit && !variablesOverflowReported_) {
+            variablesOverflowReported_ = true;
+            Add(lines_[1], Severity::Error,
+                "the script's variables reach " + std::to_string(savedVariableBytes_) +
+                    " bytes here, more than the " + std::to_string(kVariableFileLimit) +
+                    " bytes a save holds: the game stores no new variable from here on");
         }
     }
 
@@ -508,6 +541,9 @@ private:
     std::vector<WindowStep>* scriptSteps_ = nullptr;  // the steps of the script being read
     std::vector<std::string> words_;                  // the event being read, reused to spare allocations
     std::vector<int> lines_;
+    std::set<std::string> storedVariables_;  // every name "변수" and "글로벌변수" store
+    std::uint64_t savedVariableBytes_ = kVariableFileHeaderBytes;  // what they take in a save
+    bool variablesOverflowReported_ = false;
 };
 
 }  // namespace

@@ -43,15 +43,6 @@ std::string WithoutFolder(const std::string& line) {
     return slash == std::string::npos ? line : line.substr(slash + 1);
 }
 
-int LineOfRunningEvent() {
-    const ScriptEventOrigin& origin = RunningEventOrigin();
-    if (!origin.known) return 0;
-    auto lines = g_mapScriptEventLines.find(origin.script);
-    return lines != g_mapScriptEventLines.end() && origin.index < lines->second.size()
-               ? lines->second[origin.index]
-               : 0;
-}
-
 // Receives the author's keys in the play scene and shows the overlay and the load error.
 class AuthorLayer : public Layer {
 public:
@@ -192,7 +183,7 @@ AuthorTools::AuthorTools(bool console) {
 AuthorTools::~AuthorTools() = default;
 
 void AuthorTools::noteEvent(const ScriptEvent& event) {
-    const int line = LineOfRunningEvent();
+    const int line = RunningEventLine();
     lastEvents_.push_back((line > 0 ? "ko.xml:" + std::to_string(line) + " " : std::string("(made up) ")) +
                           EventText(event));
     if (lastEvents_.size() > kLastEvents) lastEvents_.pop_front();
