@@ -12,10 +12,41 @@ namespace lf::lint {
 
 enum class Severity { Warning, Error };
 
+// A stretch of the file: the line (from 1) and byte column (from 1) of its first byte, and of the byte
+// just past it. Line ends count as the game reads them (CR LF and a lone CR are one line feed).
+struct SourceRange {
+    int line = 0;
+    int column = 0;
+    int endLine = 0;
+    int endColumn = 0;
+};
+
 struct Finding {
     int line = 0;
     Severity severity = Severity::Error;
     std::string message;
+    // What the finding points at in the file (a word, a tag); column 0 where only the line is known.
+    SourceRange range;
+    std::string suggestion;  // the existing word or name the message offers as nearest; empty when none
+};
+
+// What the linter read, with where each piece stands: for editors, which show and jump to the scripts.
+struct OutlineWord {
+    std::string text;   // as the game reads it
+    SourceRange range;  // its text in the TXT; the TXT's tag when it has no text
+};
+
+struct OutlineEvent {
+    SourceRange tag;  // the EVT start tag
+    std::vector<OutlineWord> words;
+};
+
+struct OutlineScript {
+    std::string name;
+    SourceRange element;               // from the SCRIPT start tag to the end of its end tag
+    SourceRange nameRange;             // the NAME attribute's value (its start tag when it has none)
+    bool kept = true;                  // false for a later SCRIPT of a name already taken: the game drops it
+    std::vector<OutlineEvent> events;  // of kept scripts only, as the game reads them
 };
 
 // One way a script can queue another; the call graph's edges.
@@ -33,12 +64,15 @@ struct LintInput {
     std::function<bool(const std::string&)> resourceExists;
     // Scripts that play starts from besides "Game_First" (the scenes of the scene catalog).
     std::vector<std::string> startScripts;
+    bool outline = false;  // also fill LintResult::outline
 };
 
 struct LintResult {
     std::vector<Finding> findings;     // in file order
     std::vector<std::string> scripts;  // the names the script table keeps, in file order
     std::vector<ScriptEdge> edges;     // in file order, each (from, to, command) once
+    std::vector<OutlineScript>
+        outline;  // every SCRIPT in file order, when asked for; empty when no ELM parses
     bool hasError() const;
 };
 
