@@ -15,6 +15,7 @@
 #include <tuple>
 #include <unordered_map>
 
+#include "engine/core/FileRead.h"
 #include "engine/core/Log.h"
 #include "engine/core/XmlScan.h"
 #include "play/ScriptSceneCallbacks.h"
@@ -584,6 +585,30 @@ bool LintResult::hasError() const {
 
 LintResult LintScript(const LintInput& input) {
     return Linter(input).Run();
+}
+
+void UseResourceRoots(LintInput& input, std::vector<std::filesystem::path> roots) {
+    namespace fs = std::filesystem;
+    input.startScripts.clear();
+    for (const fs::path& root : roots) {
+        if (std::optional<std::string> catalog = lf::ReadWholeFile((root / "SceneInfo.xml").string())) {
+            input.startScripts = SceneCatalogNames(*catalog);
+            break;
+        }
+    }
+    input.resourceExists = [roots = std::move(roots)](const std::string& name) {
+        std::error_code error;
+        for (const fs::path& root : roots) {
+            if (fs::is_regular_file(root / name, error)) return true;
+        }
+        return false;
+    };
+}
+
+std::vector<std::filesystem::path> DefaultResourceRoots(const std::filesystem::path& scriptFile) {
+    const std::filesystem::path folder = scriptFile.parent_path();
+    return {folder.empty() ? std::filesystem::path(".") : folder, LANTERNFLY_RESOURCE_DIR,
+            LANTERNFLY_SOURCE_RESOURCE_DIR};
 }
 
 std::string FormatFinding(std::string_view fileName, const Finding& finding) {

@@ -3,6 +3,7 @@
 // at play time: typos in command words, missing arguments, names and files that do not exist.
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -77,6 +78,13 @@ struct LintResult {
 };
 
 LintResult LintScript(const LintInput& input);
+
+// Looks pictures, sounds and fonts up in `roots` (a file is there when some root has it) and takes the
+// starting points from the scene catalog of the first root that has one, as the game does.
+void UseResourceRoots(LintInput& input, std::vector<std::filesystem::path> roots);
+
+// The roots the linter uses when given none: the script's own folder, then the bundled sample content.
+std::vector<std::filesystem::path> DefaultResourceRoots(const std::filesystem::path& scriptFile);
 
 // The candidate nearest to `word` by edit distance over letters (UTF-8 decoded, each Hangul syllable
 // taken apart into its jamo), the first of equals;

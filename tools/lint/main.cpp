@@ -69,29 +69,12 @@ int main(int argc, char** argv) {
         std::cerr << "lanternfly-lint: cannot read " << scriptFile << "\n";
         return 2;
     }
-    if (roots.empty()) {
-        roots.push_back(fs::path(scriptFile).parent_path().empty() ? fs::path(".")
-                                                                   : fs::path(scriptFile).parent_path());
-        roots.emplace_back(LANTERNFLY_RESOURCE_DIR);
-        roots.emplace_back(LANTERNFLY_SOURCE_RESOURCE_DIR);
-    }
+    if (roots.empty()) roots = lf::lint::DefaultResourceRoots(scriptFile);
 
     lf::lint::LintInput input;
     input.fileName = scriptFile;
     input.text = std::move(*text);
-    input.resourceExists = [&roots](const std::string& name) {
-        std::error_code error;
-        for (const fs::path& root : roots) {
-            if (fs::is_regular_file(root / name, error)) return true;
-        }
-        return false;
-    };
-    for (const fs::path& root : roots) {
-        if (std::optional<std::string> catalog = ReadFile(root / "SceneInfo.xml")) {
-            input.startScripts = lf::lint::SceneCatalogNames(*catalog);
-            break;
-        }
-    }
+    lf::lint::UseResourceRoots(input, std::move(roots));
 
     lf::lint::LintResult result = lf::lint::LintScript(input);
     for (const lf::lint::Finding& finding : result.findings)
