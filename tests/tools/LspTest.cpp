@@ -451,8 +451,11 @@ TEST(LspCompletion, CommandWordsCarryTheirArgumentsAndReplaceWhatIsTyped) {
     const auto item =
         std::find_if(items.begin(), items.end(), [](const json& i) { return i["label"] == "이동"; });
     ASSERT_NE(item, items.end());
-    EXPECT_EQ((*item)["detail"], "이동 picture name number number number");
-    EXPECT_NE((*item)["documentation"]["value"].get<std::string>().find("4. number"), std::string::npos);
+    EXPECT_EQ((*item)["detail"],
+              "이동 name x y seconds — Moves a picture to a place; the script waits for the move");
+    EXPECT_NE((*item)["documentation"]["value"].get<std::string>().find(
+                  "\n4. `seconds` (number): how long the move takes"),
+              std::string::npos);
     EXPECT_EQ((*item)["textEdit"]["range"]["start"], PositionOf(text, "조건문"));
     EXPECT_EQ((*item)["textEdit"]["range"]["end"], cursor);
 }
@@ -515,11 +518,20 @@ TEST(LspNavigation, HoverExplainsCommandWordsAndArguments) {
     session.Open(text);
     const json onWord = session.Result("textDocument/hover", session.At(PositionOf(text, "조건문", 0, 1)));
     const std::string help = onWord["contents"]["value"];
-    EXPECT_EQ(help.find("**조건문** — `조건문 variable name text integer script name script name`"), 0u)
-        << help;
+    EXPECT_EQ(
+        help,
+        "**조건문** — `조건문 variable comparison value ifTrue ifFalse`\n\n"
+        "Runs one script or another by how a variable compares\n\n"
+        "1. `variable` (variable name): its name (an unset one reads 0)\n"
+        "2. `comparison` (text): \"크다\" greater, \"작다\" less, \"같다\" equal, \"틀리다\" different\n"
+        "3. `value` (integer): what the variable is compared with\n"
+        "4. `ifTrue` (script name): the script to run when it holds\n"
+        "5. `ifFalse` (script name): the script to run when it does not");
     EXPECT_EQ(onWord["range"], RangeOf(text, "조건문"));
     const json onArgument = session.Result("textDocument/hover", session.At(PositionOf(text, "같다")));
-    EXPECT_EQ(onArgument["contents"]["value"], "**조건문** argument 2. text");
+    EXPECT_EQ(onArgument["contents"]["value"],
+              "**조건문** argument 2. `comparison` (text): \"크다\" greater, \"작다\" less, \"같다\" equal, "
+              "\"틀리다\" different");
     EXPECT_EQ(session.Result("textDocument/hover", session.At(PositionOf(text, "<ELM>"))), nullptr);
 }
 

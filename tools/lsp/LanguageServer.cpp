@@ -78,21 +78,25 @@ std::string_view KindName(ScriptArg kind) {
 // "이동 name x y seconds": the word and its arguments' names, in order.
 std::string Signature(const ScriptCommandInfo& info) {
     std::string out(info.word);
-    for (std::size_t i = 0; i < info.argCount; ++i) out += " " + std::string(KindName(info.args[i]));
+    for (const ScriptArgHelp& help : info.ArgHelp()) out += " " + std::string(help.name);
     if (info.trailingWords) out += " words…";
     return out;
 }
 
+// "2. `x` (number): the new x, from the left edge (design units)"
 std::string ArgumentLine(const ScriptCommandInfo& info, std::size_t index) {
-    return std::to_string(index) + ". " + std::string(KindName(info.args[index - 1]));
+    const ScriptArgHelp& help = info.argHelp[index - 1];
+    return std::to_string(index) + ". `" + std::string(help.name) + "` (" +
+           std::string(KindName(info.args[index - 1])) + "): " + std::string(help.description);
 }
 
 std::string CommandHelp(const ScriptCommandInfo& info) {
-    std::string out = "**" + std::string(info.word) + "** — `" + Signature(info) + "`\n";
-    if (info.argCount == 0 && !info.trailingWords) out += "\nNo arguments.\n";
+    std::string out = "**" + std::string(info.word) + "** — `" + Signature(info) + "`\n\n" +
+                      std::string(info.description) + "\n";
     for (std::size_t i = 1; i <= info.argCount; ++i) out += "\n" + ArgumentLine(info, i);
     if (info.trailingWords)
-        out += "\n\nEvery word after " + std::string(info.argCount ? "these" : "it") + " is read as text.";
+        out += std::string(info.argCount ? "\n\nEvery word after these" : "\nEvery word after it") +
+               " is read as text.";
     return out;
 }
 
@@ -440,7 +444,8 @@ json LanguageServer::Completion(const json& params) {
     };
     if (context.index == 0) {
         for (const ScriptCommandInfo& info : ScriptCommandTable())
-            add(std::string(info.word), kItemKeyword, Signature(info), CommandHelp(info));
+            add(std::string(info.word), kItemKeyword, Signature(info) + " — " + std::string(info.description),
+                CommandHelp(info));
         return items;
     }
     const WordMeaning meaning = MeaningOf(context.commandWord, context.index);
