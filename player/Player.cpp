@@ -32,6 +32,7 @@
 #include "framework/AuthorMode.h"
 #include "framework/CSceneBase.h"
 #include "framework/SceneSwitch.h"
+#include "lint/ScriptLint.h"
 #include "play/CScriptScene.h"
 #include "player/AuthorTools.h"
 #include "player/InputRecorder.h"
@@ -41,7 +42,6 @@
 #include "player/StateDump.h"
 #include "player/TreeDump.h"
 #include "script/CScriptLayer.h"
-#include "tools/lint/ScriptLint.h"
 
 namespace lf::play {
 namespace {

@@ -13,8 +13,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "lint/ScriptLint.h"
 #include "tests/support/TableRow.h"
-#include "tools/lint/ScriptLint.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/core/FileRead.h"
-#include "tools/lint/ScriptLint.h"
+#include "lint/ScriptLint.h"
 
 namespace {
 

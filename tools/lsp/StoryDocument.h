@@ -12,8 +12,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "lint/ScriptLint.h"
 #include "script/ScriptCommands.h"
-#include "tools/lint/ScriptLint.h"
 
 namespace lf::lsp {
 
