@@ -263,6 +263,18 @@ TEST(LspProtocol, RequestsBeforeInitializeAndAfterShutdownAreRefusedAndNotificat
         -32600);
 }
 
+TEST(LspProtocol, PositionsOutsideWholeNumbersAreInvalidParamsAndHugeOnesStayInTheText) {
+    Session session;
+    session.Initialize();
+    session.Open(ReadText(kFixtures / "story.xml"));
+    const json floats =
+        session.Request("textDocument/hover", session.At({{"line", 1e300}, {"character", 0.5}}));
+    EXPECT_EQ(floats["error"]["code"], -32602);
+    const json huge = session.Request("textDocument/hover",
+                                      session.At({{"line", 3000000000u}, {"character", -9000000000ll}}));
+    EXPECT_EQ(huge.at("result"), nullptr);
+}
+
 TEST(LspProtocol, ExitCodeSaysWhetherShutdownCameFirstAndClosedInputEndsTheServer) {
     auto frame = [](const std::string& body) { return lf::lsp::FrameMessage(body); };
     const std::string init = frame(R"({"jsonrpc":"2.0","id":1,"method":"initialize","params":{}})");
@@ -422,6 +434,7 @@ TEST(LspCompletion, OffersWhatTheWordUnderTheCursorCanBe) {
         {"a picture", "<TXT>bg_", 0, {"bg_room.png"}, 1},
         {"a picture name", "<TXT>CG</TXT><TXT>", 0, {"bg"}, 1},
         {"a flag", "<TXT>n", 0, {"y", "n"}, 2},
+        {"the words a comparison knows", "<TXT>같", 0, {"크다", "작다", "같다", "틀리다"}, 4},
         {"free text of a dialogue", "<TXT>계", 0, {}, 0},
         {"between tags", "</TXT>", 0, {}, 0},
         {"outside any event", "<SCRIPT NAME=\"Ha", 0, {}, 0},

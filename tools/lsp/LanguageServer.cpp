@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
+#include <cstdint>
 #include <system_error>
 
 #include "engine/core/Log.h"
@@ -41,8 +43,20 @@ json ToJson(const Range& range) {
     return {{"start", ToJson(range.start)}, {"end", ToJson(range.end)}};
 }
 
+// A whole number of the message, held to int's range: a float or a huge number never reaches a cast.
+int IntOf(const json& value) {
+    if (value.is_number_unsigned())
+        return static_cast<int>(std::min<std::uint64_t>(value.get<std::uint64_t>(), INT_MAX));
+    if (!value.is_number_integer()) throw RpcError{ErrorCode::InvalidParams, "a whole number was expected"};
+    return static_cast<int>(std::clamp<std::int64_t>(value.get<std::int64_t>(), INT_MIN, INT_MAX));
+}
+
 Position PositionOfJson(const json& position) {
-    return {position.at("line").get<int>(), position.at("character").get<int>()};
+    return {IntOf(position.at("line")), IntOf(position.at("character"))};
+}
+
+int VersionOf(const json& item, int otherwise) {
+    return item.contains("version") && !item.at("version").is_null() ? IntOf(item.at("version")) : otherwise;
 }
 
 std::string_view KindName(ScriptArg kind) {
@@ -137,6 +151,18 @@ std::set<std::string> ResourceFiles(const std::vector<fs::path>& roots, ScriptAr
         }
     }
     return names;
+}
+
+// "\"가운데\" centre, \"오른쪽\" right": 가운데, 오른쪽.
+std::vector<std::string> QuotedWords(std::string_view text) {
+    std::vector<std::string> words;
+    for (std::size_t open = text.find('"'); open != std::string_view::npos; open = text.find('"', open)) {
+        const std::size_t close = text.find('"', open + 1);
+        if (close == std::string_view::npos) break;
+        words.emplace_back(text.substr(open + 1, close - open - 1));
+        open = close + 1;
+    }
+    return words;
 }
 
 json TextEdit(const LineIndex& lines, std::size_t begin, std::size_t end, const std::string& text) {
@@ -325,7 +351,7 @@ void LanguageServer::DidOpen(const json& params) {
     const std::string uri = item.at("uri").get<std::string>();
     OpenDocument& document = documents_[uri];
     document.text = item.at("text").get<std::string>();
-    document.version = item.value("version", 0);
+    document.version = VersionOf(item, 0);
     document.analysed.reset();
     pending_.insert(uri);
 }
@@ -349,7 +375,7 @@ void LanguageServer::DidChange(const json& params) {
             document.text = text;
         }
     }
-    document.version = item.value("version", document.version);
+    document.version = VersionOf(item, document.version);
     if (document.analysed) document.lastNames = document.analysed->Names();
     document.analysed.reset();
     pending_.insert(uri);
@@ -483,6 +509,13 @@ json LanguageServer::Completion(const json& params) {
             add("y", kItemEnumMember, what + ": set");
             add("n", kItemEnumMember, what + ": not set");
             break;
+        case ScriptArg::Text:
+            // The words a text argument tells apart are the quoted ones of its description.
+            for (const std::string& word :
+                 QuotedWords(meaning.command->argHelp[context.index - 1].description))
+                add(word, kItemEnumMember,
+                    what + ": " + std::string(meaning.command->argHelp[context.index - 1].description));
+            break;
         default:
             break;
     }
@@ -591,6 +624,7 @@ int RunServer(std::istream& in, std::ostream& out, ServerOptions options) {
         if (frame.status == MessageReader::Status::End) break;
         server.Receive(frame);
         if (server.Exited()) return server.ExitCode();
+        if (!out) return 1;  // nobody reads the answers any more
         // Changes wait while more input is already here: a burst of typing is linted once, at its end.
         if (in.rdbuf()->in_avail() <= 0) server.AnalysePending();
     }

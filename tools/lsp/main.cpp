@@ -1,5 +1,6 @@
 // lanternfly-lsp: a Language Server Protocol server for story files ("ko.xml"), on standard input and
 // output. Exit code 0 after "shutdown" and "exit", 1 when the client leaves without them, 2 for bad usage.
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -48,6 +49,9 @@ int main(int argc, char** argv) {
             return Fail("unknown option " + arg);
         }
     }
+    // A client that goes away makes writes fail rather than end the server by a signal; it then ends
+    // as its input closes.
+    std::signal(SIGPIPE, SIG_IGN);
     std::ios::sync_with_stdio(false);
     return lf::lsp::RunServer(std::cin, std::cout, std::move(options));
 }
