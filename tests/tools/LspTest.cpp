@@ -59,8 +59,11 @@ public:
     explicit Session(lf::lsp::ServerOptions options = {})
         : server_(std::move(options), [this](const json& message) { received_.push_back(message); }) {}
 
-    void Send(const json& message) {
-        server_.Receive(message.dump());
+    void Send(const json& message) { SendBytes(message.dump()); }
+
+    // A message as bytes, which need not be JSON at all.
+    void SendBytes(std::string_view body) {
+        server_.Receive(body);
         server_.AnalysePending();
     }
 
@@ -234,14 +237,12 @@ TEST(LspProtocol, MalformedMessagesGetTheProtocolsErrorAnswers) {
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         const Case& c = cases[i];
         SCOPED_TRACE(RowLabel(i, c.label));
-        // Sent as raw bytes: some of them are not JSON at all.
-        std::vector<json> received;
-        lf::lsp::LanguageServer server({}, [&](const json& message) { received.push_back(message); });
-        server.Receive(R"({"jsonrpc":"2.0","id":0,"method":"initialize","params":{}})");
-        received.clear();
-        server.Receive(c.body);
-        ASSERT_EQ(received.size(), 1u);
-        const json& answer = received[0];
+        Session session;
+        session.Initialize();
+        session.Received().clear();
+        session.SendBytes(c.body);
+        ASSERT_EQ(session.Received().size(), 1u);
+        const json& answer = session.Received()[0];
         EXPECT_EQ(answer.at("jsonrpc"), "2.0");
         EXPECT_EQ(answer.at("id"), c.id);
         EXPECT_EQ(answer.at("error").at("code"), c.code) << answer.dump();
@@ -374,20 +375,16 @@ TEST(LspDiagnostics, BrokenDocumentsGetDiagnosticsAndTheServerAnswersOn) {
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         const Case& c = cases[i];
         SCOPED_TRACE(RowLabel(i, c.label));
-        std::vector<json> received;
-        lf::lsp::LanguageServer server({}, [&](const json& message) { received.push_back(message); });
-        server.Receive(R"({"jsonrpc":"2.0","id":0,"method":"initialize","params":{}})");
-        server.Receive(c.body);
-        server.AnalysePending();
-        ASSERT_EQ(received.size(), 2u);
-        const json& diagnostics = received[1].at("params").at("diagnostics");
+        Session session;
+        session.Initialize();
+        session.SendBytes(c.body);
+        ASSERT_EQ(session.Published().size(), 1u);
+        const json diagnostics = session.Published()[0].at("diagnostics");
         ASSERT_FALSE(diagnostics.empty());
         EXPECT_NE(diagnostics[0].at("message").get<std::string>().find(c.message), std::string::npos)
             << diagnostics[0].dump().substr(0, 300);
-        server.Receive(
-            R"({"jsonrpc":"2.0","id":1,"method":"textDocument/documentSymbol","params":{"textDocument":{"uri":")" +
-            kUri + "\"}}}");
-        EXPECT_TRUE(received.back().contains("result"));
+        EXPECT_TRUE(session.Request("textDocument/documentSymbol", {{"textDocument", {{"uri", kUri}}}})
+                        .contains("result"));
     }
 }
 

@@ -59,34 +59,16 @@ int VersionOf(const json& item, int otherwise) {
     return item.contains("version") && !item.at("version").is_null() ? IntOf(item.at("version")) : otherwise;
 }
 
+// What an argument is, in authors' words, by ScriptArg in its order.
+constexpr std::string_view kKindNames[] = {
+    "text",       "integer",   "number",       "flag",          "script name",   "picture file",
+    "sound file", "font file", "picture name", "callback name", "variable name", "animation name",
+};
+static_assert(std::size(kKindNames) == static_cast<std::size_t>(ScriptArg::AnimationName) + 1,
+              "one name for each kind of argument");
+
 std::string_view KindName(ScriptArg kind) {
-    switch (kind) {
-        case ScriptArg::Text:
-            return "text";
-        case ScriptArg::Integer:
-            return "integer";
-        case ScriptArg::Real:
-            return "number";
-        case ScriptArg::Flag:
-            return "flag";
-        case ScriptArg::ScriptName:
-            return "script name";
-        case ScriptArg::PictureFile:
-            return "picture file";
-        case ScriptArg::SoundFile:
-            return "sound file";
-        case ScriptArg::FontFile:
-            return "font file";
-        case ScriptArg::NodeName:
-            return "picture name";
-        case ScriptArg::CallbackName:
-            return "callback name";
-        case ScriptArg::VariableName:
-            return "variable name";
-        case ScriptArg::AnimationName:
-            return "animation name";
-    }
-    return "text";
+    return kKindNames[static_cast<std::size_t>(kind)];
 }
 
 // "이동 name x y seconds": the word and its arguments' names, in order.
@@ -116,22 +98,16 @@ std::string CommandHelp(const ScriptCommandInfo& info) {
 
 // Resource files by what they hold, as the file name's ending says.
 bool HoldsKind(const fs::path& path, ScriptArg kind) {
+    static const std::map<ScriptArg, std::set<std::string>> endings = {
+        {ScriptArg::PictureFile, {".png", ".jpg", ".jpeg", ".bmp", ".gif", ".webp"}},
+        {ScriptArg::SoundFile, {".ogg", ".wav", ".mp3", ".flac"}},
+        {ScriptArg::FontFile, {".ttf", ".otf", ".ttc"}},
+    };
     std::string extension = path.extension().string();
     std::transform(extension.begin(), extension.end(), extension.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    static const std::set<std::string> pictures = {".png", ".jpg", ".jpeg", ".bmp", ".gif", ".webp"};
-    static const std::set<std::string> sounds = {".ogg", ".wav", ".mp3", ".flac"};
-    static const std::set<std::string> fonts = {".ttf", ".otf", ".ttc"};
-    switch (kind) {
-        case ScriptArg::PictureFile:
-            return pictures.contains(extension);
-        case ScriptArg::SoundFile:
-            return sounds.contains(extension);
-        case ScriptArg::FontFile:
-            return fonts.contains(extension);
-        default:
-            return false;
-    }
+    const auto it = endings.find(kind);
+    return it != endings.end() && it->second.contains(extension);
 }
 
 // The files of `kind` under the roots, named as a script names them (relative, with '/'); the first
@@ -220,7 +196,9 @@ void LanguageServer::Receive(const MessageReader::Frame& frame) {
 }
 
 void LanguageServer::Receive(std::string_view body) {
-    json message = json::parse(ValidUtf8(body), nullptr, false);
+    // Stray bytes are mended, not refused: the rest of the message (a whole story) still counts.
+    json message =
+        IsValidUtf8(body) ? json::parse(body, nullptr, false) : json::parse(ValidUtf8(body), nullptr, false);
     if (message.is_discarded()) {
         SendError(nullptr, ErrorCode::ParseError, "the message is not JSON");
         return;
@@ -262,7 +240,9 @@ void LanguageServer::Dispatch(const json& message) {
         return;
     }
     const std::string& name = method->get_ref<const std::string&>();
-    const json params = message.value("params", json::object());
+    static const json kNoParams = json::object();
+    const auto given = message.find("params");
+    const json& params = given != message.end() ? *given : kNoParams;
     if (!hasId) {
         // Notifications get no answer, not even an error; before "initialize" only "exit" counts.
         const auto handler = Notifications().find(name);

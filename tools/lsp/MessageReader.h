@@ -47,5 +47,6 @@ std::string FrameMessage(std::string_view body);
 // `bytes` with every byte that does not begin or continue a well-formed UTF-8 character replaced by
 // U+FFFD, so that a JSON parser, which refuses such bytes, reads the rest of the message.
 std::string ValidUtf8(std::string_view bytes);
+bool IsValidUtf8(std::string_view bytes);
 
 }  // namespace lf::lsp
