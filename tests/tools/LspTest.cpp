@@ -2,7 +2,10 @@
 // the lifecycle, and each feature on a small story (tests/tools/fixtures/lsp). The real editor's session
 // is tests/tools/lsp_nvim_test.lua.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -301,6 +304,32 @@ TEST(LspProtocol, ExitCodeSaysWhetherShutdownCameFirstAndClosedInputEndsTheServe
         EXPECT_EQ(out.str().find("Content-Length: "), 0u);
         EXPECT_EQ(out.str().find("\"id\":1", out.str().find("\"id\":1") + 1), std::string::npos);
     }
+}
+
+// The program itself: its options, and a whole session through its standard input and output.
+TEST(LspProgram, ExitCodesOfUsageAndOfASession) {
+    const fs::path scratch = fs::temp_directory_path() / ("lsp_program_" + std::to_string(::getpid()));
+    fs::create_directories(scratch);
+    auto run = [&](const std::string& arguments, const std::string& input) {
+        std::ofstream(scratch / "in", std::ios::binary) << input;
+        const std::string command = std::string(LSP_EXECUTABLE) + " " + arguments + " <" +
+                                    (scratch / "in").string() + " >" + (scratch / "out").string() + " 2>&1";
+        const int status = std::system(command.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    const std::string session =
+        lf::lsp::FrameMessage(R"({"jsonrpc":"2.0","id":1,"method":"initialize","params":{}})") +
+        lf::lsp::FrameMessage(R"({"jsonrpc":"2.0","id":2,"method":"shutdown"})") +
+        lf::lsp::FrameMessage(R"({"jsonrpc":"2.0","method":"exit"})");
+    EXPECT_EQ(run("--help", ""), 0);
+    EXPECT_NE(ReadText(scratch / "out").find("usage: lanternfly-lsp"), std::string::npos);
+    EXPECT_EQ(run("--resources " + (kFixtures / "story.xml").string(), session), 2);  // not a directory
+    EXPECT_EQ(run("--bogus", session), 2);
+    EXPECT_EQ(run("--stdio --resources " + (kFixtures / "res").string(), session), 0);
+    EXPECT_NE(ReadText(scratch / "out").find("\"id\":2,\"jsonrpc\":\"2.0\",\"result\":null"),
+              std::string::npos);
+    EXPECT_EQ(run("", ""), 1);  // the input closed before any exit
+    fs::remove_all(scratch);
 }
 
 // ---- diagnostics
