@@ -16,6 +16,8 @@
 #include <unordered_map>
 
 #include "engine/core/FileRead.h"
+#include "engine/core/FileUtils.h"
+#include "engine/core/Label.h"
 #include "engine/core/Log.h"
 #include "engine/core/XmlScan.h"
 #include "play/ScriptSceneCallbacks.h"
@@ -601,14 +603,17 @@ void UseResourceRoots(LintInput& input, std::vector<std::filesystem::path> roots
         for (const fs::path& root : roots) {
             if (fs::is_regular_file(root / name, error)) return true;
         }
-        return false;
+        // As in the game, the system's NanumGothic stands in for the default font's name.
+        return name == lf::LabelTTF::kDefaultFontName &&
+               fs::is_regular_file(lf::LabelTTF::kSystemFontPath, error);
     };
 }
 
 std::vector<std::filesystem::path> DefaultResourceRoots(const std::filesystem::path& scriptFile) {
     const std::filesystem::path folder = scriptFile.parent_path();
-    return {folder.empty() ? std::filesystem::path(".") : folder, LANTERNFLY_RESOURCE_DIR,
-            LANTERNFLY_SOURCE_RESOURCE_DIR};
+    std::vector<std::filesystem::path> roots = {folder.empty() ? std::filesystem::path(".") : folder};
+    for (const std::string& root : lf::FileUtils::bundledResourceRoots()) roots.emplace_back(root);
+    return roots;
 }
 
 std::string FormatFinding(std::string_view fileName, const Finding& finding) {

@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "player/PlayerOptions.h"
+
 namespace lf::play {
 namespace {
 
@@ -43,7 +45,7 @@ bool InputRecorder::open(const std::string& path, const std::string& replay, std
         error = "cannot write the recording " + path;
         return false;
     }
-    write("# recorded by lanternfly --record; replay: " + replay);
+    write(std::string("# recorded by lanternfly ") + kPlayerVersion + " --record; replay: " + replay);
     return true;
 }
 

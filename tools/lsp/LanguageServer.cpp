@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <system_error>
 
+#include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
 #include "play/ScriptSceneCallbacks.h"
 
@@ -372,11 +373,11 @@ void LanguageServer::DidClose(const json& params) {
 
 std::vector<fs::path> LanguageServer::RootsFor(const std::string& uri) const {
     if (!options_.resourceRoots.empty()) return options_.resourceRoots;
-    // As the linter's command line: the story's own folder, then the bundled sample content.
-    std::vector<fs::path> roots;
     const fs::path path = PathOfUri(uri);
-    if (!path.empty()) roots.push_back(path.parent_path());
-    roots.insert(roots.end(), options_.bundledRoots.begin(), options_.bundledRoots.end());
+    if (!path.empty()) return lint::DefaultResourceRoots(path);
+    // A document that is no file (an editor's unsaved buffer) has no folder of its own.
+    std::vector<fs::path> roots;
+    for (const std::string& root : lf::FileUtils::bundledResourceRoots()) roots.emplace_back(root);
     return roots;
 }
 

@@ -23,10 +23,9 @@
 namespace lf::lsp {
 
 struct ServerOptions {
-    // Where pictures, sounds and fonts are looked up; empty: the story's own folder, then `bundledRoots`.
-    // The client's initialization option "resources" replaces it.
+    // Where pictures, sounds and fonts are looked up; empty: the story's own folder, then the bundled
+    // sample content, as for the linter. The client's initialization option "resources" replaces it.
     std::vector<std::filesystem::path> resourceRoots;
-    std::vector<std::filesystem::path> bundledRoots;  // the sample content the game falls back on
 };
 
 // JSON-RPC's error codes and the protocol's own.

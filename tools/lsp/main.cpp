@@ -29,7 +29,6 @@ int Fail(const std::string& message) {
 int main(int argc, char** argv) {
     namespace fs = std::filesystem;
     lf::lsp::ServerOptions options;
-    options.bundledRoots = {LANTERNFLY_RESOURCE_DIR, LANTERNFLY_SOURCE_RESOURCE_DIR};
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") {
