@@ -114,8 +114,8 @@ void LspMessages(std::string_view bytes) {
     lf::lsp::RunServer(in, out, options);
     std::istringstream written(out.str());
     lf::lsp::MessageReader reader(written);
-    for (lf::lsp::MessageReader::Frame frame = reader.Next(); frame.status != lf::lsp::MessageReader::Status::End;
-         frame = reader.Next()) {
+    for (lf::lsp::MessageReader::Frame frame = reader.Next();
+         frame.status != lf::lsp::MessageReader::Status::End; frame = reader.Next()) {
         const nlohmann::json answer = nlohmann::json::parse(frame.body, nullptr, false);
         if (frame.status != lf::lsp::MessageReader::Status::Message || !answer.is_object() ||
             answer.value("jsonrpc", "") != "2.0")
