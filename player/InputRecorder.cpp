@@ -1,3 +1,5 @@
+// The recording's lines: each delivered input and life-cycle change written, as the input timeline
+// spells it, and flushed at once, so that a session that ends abruptly keeps what was played.
 #include "player/InputRecorder.h"
 
 #include <charconv>
