@@ -499,6 +499,30 @@ TEST(LspCompletion, CommandWordsCarryTheirArgumentsAndReplaceWhatIsTyped) {
     EXPECT_EQ((*item)["textEdit"]["range"]["end"], cursor);
 }
 
+TEST(LspCompletion, SignatureHelpMarksTheArgumentBeingTyped) {
+    const std::string text = ReadText(kFixtures / "story.xml");
+    Session session(FixtureRoots());
+    session.Initialize();
+    session.Open(text);
+    const json help =
+        session.Result("textDocument/signatureHelp", session.At(PositionOf(text, "같다", 0, 3)));
+    ASSERT_EQ(help["signatures"].size(), 1u);
+    const json& signature = help["signatures"][0];
+    EXPECT_EQ(signature["label"], "조건문 variable comparison value ifTrue ifFalse");
+    EXPECT_EQ(help["activeParameter"], 1);
+    // Offsets in UTF-16 units: "조건문" is three.
+    EXPECT_EQ(signature["parameters"][1]["label"], json::array({13, 23}));
+    EXPECT_EQ(signature["parameters"].size(), 5u);
+    // Dialogue words after the command word: the words are its one parameter.
+    const json words =
+        session.Result("textDocument/signatureHelp", session.At(PositionOf(text, "계단", 0, 3)));
+    EXPECT_EQ(words["signatures"][0]["label"], "대사 words…");
+    EXPECT_EQ(words["activeParameter"], 0);
+    // None on the command word itself.
+    EXPECT_EQ(session.Result("textDocument/signatureHelp", session.At(PositionOf(text, "조건문", 0, 1))),
+              nullptr);
+}
+
 TEST(LspCompletion, FilesComeFromTheClientsResourceRootsInsideFolders) {
     const std::string text = "<ELM><SCRIPT NAME=\"Game_First\"><EVT><TXT>음성</TXT><TXT>";
     Session session;

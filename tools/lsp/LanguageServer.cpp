@@ -72,11 +72,18 @@ std::string_view KindName(ScriptArg kind) {
     return kKindNames[static_cast<std::size_t>(kind)];
 }
 
-// "이동 name x y seconds": the word and its arguments' names, in order.
-std::string Signature(const ScriptCommandInfo& info) {
+// "이동 name x y seconds": the word and its arguments' names, in order (and "words…" for text after
+// them), with where each name stands in it as byte offsets.
+std::string Signature(const ScriptCommandInfo& info,
+                      std::vector<std::pair<std::size_t, std::size_t>>* spans = nullptr) {
     std::string out(info.word);
-    for (const ScriptArgHelp& help : info.ArgHelp()) out += " " + std::string(help.name);
-    if (info.trailingWords) out += " words…";
+    auto add = [&](std::string_view name) {
+        out += " ";
+        if (spans != nullptr) spans->emplace_back(out.size(), out.size() + name.size());
+        out += name;
+    };
+    for (const ScriptArgHelp& help : info.ArgHelp()) add(help.name);
+    if (info.trailingWords) add("words…");
     return out;
 }
 
@@ -161,6 +168,7 @@ const std::map<std::string_view, LanguageServer::Request>& LanguageServer::Reque
         {"shutdown", &LanguageServer::Shutdown},
         {"textDocument/completion", &LanguageServer::Completion},
         {"textDocument/hover", &LanguageServer::Hover},
+        {"textDocument/signatureHelp", &LanguageServer::SignatureHelp},
         {"textDocument/definition", &LanguageServer::Definition},
         {"textDocument/references", &LanguageServer::References},
         {"textDocument/documentSymbol", &LanguageServer::DocumentSymbols},
@@ -307,6 +315,7 @@ json LanguageServer::Initialize(const json& params) {
              {"textDocumentSync", {{"openClose", true}, {"change", kSyncFull}}},
              {"completionProvider", {{"triggerCharacters", json::array({">"})}}},
              {"hoverProvider", true},
+             {"signatureHelpProvider", {{"triggerCharacters", json::array({">"})}}},
              {"definitionProvider", true},
              {"referencesProvider", true},
              {"documentSymbolProvider", true},
@@ -501,6 +510,33 @@ json LanguageServer::Completion(const json& params) {
             break;
     }
     return items;
+}
+
+json LanguageServer::SignatureHelp(const json& params) {
+    const StoryDocument& document = Document(params);
+    const std::size_t cursor = document.Lines().OffsetOf(PositionOfJson(params.at("position")));
+    TypingContext context;
+    if (!ReadTypingContext(document.Text(), cursor, context) || context.index == 0) return nullptr;
+    const ScriptCommandInfo* info = FindScriptCommand(context.commandWord);
+    if (info == nullptr) return nullptr;
+    std::vector<std::pair<std::size_t, std::size_t>> spans;
+    const std::string label = Signature(*info, &spans);
+    // Parameter labels are offsets into the signature, in the protocol's UTF-16 units.
+    const LineIndex units(label);
+    json parameters = json::array();
+    for (std::size_t i = 0; i < spans.size(); ++i) {
+        const std::string help =
+            i < info->argCount ? ArgumentLine(*info, i + 1) : "every word after is read as text";
+        parameters.push_back(
+            {{"label",
+              {units.PositionOf(spans[i].first).character, units.PositionOf(spans[i].second).character}},
+             {"documentation", Markdown(help)}});
+    }
+    json signature = {{"label", label},
+                      {"documentation", Markdown(std::string(info->description))},
+                      {"parameters", parameters}};
+    const json active = spans.empty() ? json(nullptr) : json(std::min(context.index, spans.size()) - 1);
+    return {{"signatures", json::array({signature})}, {"activeSignature", 0}, {"activeParameter", active}};
 }
 
 json LanguageServer::Hover(const json& params) {

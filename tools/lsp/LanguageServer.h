@@ -72,6 +72,7 @@ private:
     nlohmann::json Shutdown(const nlohmann::json& params);
     nlohmann::json Completion(const nlohmann::json& params);
     nlohmann::json Hover(const nlohmann::json& params);
+    nlohmann::json SignatureHelp(const nlohmann::json& params);
     nlohmann::json Definition(const nlohmann::json& params);
     nlohmann::json References(const nlohmann::json& params);
     nlohmann::json DocumentSymbols(const nlohmann::json& params);
