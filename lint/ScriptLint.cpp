@@ -253,6 +253,7 @@ public:
             Add({1, 0, 0, 0}, Severity::Error, "no ELM element: the game loads no script from this file");
             return std::move(result_);
         }
+        result_.parsed = true;
         for (const TiXmlElement* element = root->FirstChildElement(); element != nullptr;
              element = element->NextSiblingElement()) {
             if (element->ValueStr() == "SCRIPT") {

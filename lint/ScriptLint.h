@@ -72,8 +72,9 @@ struct LintResult {
     std::vector<Finding> findings;     // in file order
     std::vector<std::string> scripts;  // the names the script table keeps, in file order
     std::vector<ScriptEdge> edges;     // in file order, each (from, to, command) once
-    std::vector<OutlineScript>
-        outline;  // every SCRIPT in file order, when asked for; empty when no ELM parses
+    // Every SCRIPT in file order, when asked for.
+    std::vector<OutlineScript> outline;
+    bool parsed = false;  // the XML parsed and has an ELM, so the game reads scripts from it
     bool hasError() const;
 };
 

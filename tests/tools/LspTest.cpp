@@ -545,6 +545,11 @@ TEST(LspCompletion, NamesOutliveATextThatDoesNotParseWhileTyping) {
     const json items =
         session.Result("textDocument/completion", session.At(PositionOf(typing, added, 0, added.size())));
     EXPECT_EQ(Labels(items), (std::vector<std::string>{"Game_First", "Hall", "Stairs"}));
+    // A story that parses has only its own names, even none: an event outside every script is not read.
+    const std::string none = "<ELM><EVT><TXT>스크립트</TXT><TXT></TXT></EVT></ELM>";
+    session.Change(none, 3);
+    EXPECT_TRUE(
+        session.Result("textDocument/completion", session.At(PositionOf(none, "<TXT>", 1, 5))).empty());
 }
 
 // ---- hover, definition, references, symbols

@@ -131,7 +131,7 @@ StoryDocument::StoryDocument(std::string uri, int version, std::string text, lin
         }
     }
     // A text that does not parse has no scripts: completion goes on with the names of the last one that did.
-    names_ = lint_.outline.empty() && lastNames ? std::move(lastNames) : std::move(names);
+    names_ = !lint_.parsed && lastNames ? std::move(lastNames) : std::move(names);
 }
 
 const WordAt* StoryDocument::WordAtOffset(std::size_t offset) const {
