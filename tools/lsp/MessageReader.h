@@ -10,8 +10,9 @@
 
 namespace lf::lsp {
 
-// Far above any story an editor sends whole (a 10 MB story is some 10 MB of JSON), far below memory.
-inline constexpr std::size_t kMaxMessageBytes = std::size_t{256} << 20;
+// Far above any story an editor sends whole (a 10 MB story is 10 to 20 MB of JSON, as the client escapes
+// its letters or not), and low enough that a message's parsed form stays within a few hundred MB.
+inline constexpr std::size_t kMaxMessageBytes = std::size_t{64} << 20;
 
 class MessageReader {
 public:
