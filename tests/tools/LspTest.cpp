@@ -259,6 +259,10 @@ TEST(LspProtocol, RequestsBeforeInitializeAndAfterShutdownAreRefusedAndNotificat
         -32002);
     session.Open(ReadText(kFixtures / "story.xml"));
     EXPECT_TRUE(session.Published().empty());  // opened before initialize: not taken
+    // Resource roots that are no strings: refused, and the server is still to be initialized.
+    EXPECT_EQ(
+        session.Request("initialize", {{"initializationOptions", {{"resources", {1, 2}}}}})["error"]["code"],
+        -32602);
     session.Initialize();
     EXPECT_EQ(session.Request("initialize")["error"]["code"], -32600);
     EXPECT_EQ(session.Request("shutdown").at("result"), nullptr);

@@ -294,7 +294,6 @@ void LanguageServer::Dispatch(const json& message) {
 
 json LanguageServer::Initialize(const json& params) {
     if (initialized_) throw RpcError{ErrorCode::InvalidRequest, "the server is initialized already"};
-    initialized_ = true;
     // Resource roots from the client; relative ones are taken from the workspace's root.
     const json options = params.value("initializationOptions", json::object());
     if (options.is_object() && options.contains("resources")) {
@@ -303,12 +302,15 @@ json LanguageServer::Initialize(const json& params) {
         fs::path base;
         if (params.contains("rootUri") && params.at("rootUri").is_string())
             base = PathOfUri(params.at("rootUri").get<std::string>());
-        options_.resourceRoots.clear();
+        std::vector<fs::path> roots;
         for (const json& root : list) {
             const fs::path path = root.get<std::string>();
-            options_.resourceRoots.push_back(path.is_relative() && !base.empty() ? base / path : path);
+            roots.push_back(path.is_relative() && !base.empty() ? base / path : path);
         }
+        options_.resourceRoots = std::move(roots);
     }
+    // Only an initialize that is answered with the capabilities initializes.
+    initialized_ = true;
     return {
         {"capabilities",
          {
