@@ -1,7 +1,7 @@
 // The language server's answer to a change: the time from a whole-text change message to its
 // diagnostics, on the bundled sample story (target: under 50 ms) and on a generated 10 MB story (under
-// 1 s), with the resource roots of the bundled content so every file check runs. Also a first open
-// and a completion on the 10 MB story.
+// 1 s), with the resource roots of the bundled content so every file check runs; a story on one line
+// full of findings; a completion on the 10 MB story.
 #include <benchmark/benchmark.h>
 
 #include <nlohmann/json.hpp>
@@ -118,6 +118,16 @@ void BM_ChangeToDiagnostics10MBStory(benchmark::State& state) {
     ChangeToDiagnostics(state, GenerateStory(10u << 20));
 }
 BENCHMARK(BM_ChangeToDiagnostics10MBStory)->Unit(benchmark::kMillisecond)->Iterations(6);
+
+// A story on one line where every other event has a finding: places on a long line must not be found
+// by walking the line from its start each time.
+void BM_ChangeToDiagnosticsOneLine2MBStory(benchmark::State& state) {
+    std::string text = "<ELM><SCRIPT NAME=\"Game_First\">";
+    while (text.size() < (2u << 20))
+        text += "<EVT><TXT>대샤</TXT><TXT>말</TXT></EVT><EVT><TXT>대기</TXT></EVT>";
+    ChangeToDiagnostics(state, text + "</SCRIPT></ELM>");
+}
+BENCHMARK(BM_ChangeToDiagnosticsOneLine2MBStory)->Unit(benchmark::kMillisecond)->Iterations(4);
 
 void BM_Completion10MBStory(benchmark::State& state) {
     const std::string text = GenerateStory(10u << 20);

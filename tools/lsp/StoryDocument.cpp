@@ -67,11 +67,16 @@ Position LineIndex::PositionOf(std::size_t offset) const {
     const auto after = std::upper_bound(starts_.begin(), starts_.end(), offset);
     const std::size_t line = static_cast<std::size_t>(after - starts_.begin()) - 1;
     const std::size_t end = std::min(offset, LineEnd(line));
-    int units = 0;
+    // Places are mostly asked for in file order: a later place on the line of the last one walks on
+    // from there, so a story written on one long line is not walked again for each of its findings.
+    if (line != walk_.line || end < walk_.offset) walk_ = {line, starts_[line], 0};
     // A character counts once its first byte is before the offset.
-    for (std::size_t i = starts_[line]; i < end; i += Utf8Length(static_cast<unsigned char>(text_[i])))
-        units += Utf8Length(static_cast<unsigned char>(text_[i])) == 4 ? 2 : 1;
-    return {static_cast<int>(line), units};
+    while (walk_.offset < end) {
+        const std::size_t length = Utf8Length(static_cast<unsigned char>(text_[walk_.offset]));
+        walk_.units += length == 4 ? 2 : 1;
+        walk_.offset += length;
+    }
+    return {static_cast<int>(line), walk_.units};
 }
 
 Range LineIndex::RangeOf(const lint::SourceRange& range) const {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <set>
@@ -48,6 +49,13 @@ private:
 
     std::string_view text_;
     std::vector<std::size_t> starts_;
+    // Where the last conversion to a position stopped: its line, byte offset and UTF-16 units so far.
+    struct Walk {
+        std::size_t line = SIZE_MAX;
+        std::size_t offset = 0;
+        int units = 0;
+    };
+    mutable Walk walk_;
 };
 
 // One word of an event of a kept script, by byte offsets into the text.
