@@ -325,13 +325,14 @@ private:
     void ReadScript(const TiXmlElement& element) {
         const char* nameAttribute = element.Attribute("NAME");
         std::string name = nameAttribute != nullptr ? nameAttribute : "";
+        // The tag before its attribute: the map walks on through a line, never back.
+        const std::size_t begin = Offset(element);
         const SourceRange nameRange = NameRange(element);
         OutlineScript* outline = nullptr;
         if (input_.outline) {
             outline = &result_.outline.emplace_back();
             outline->name = name;
             outline->nameRange = nameRange;
-            const std::size_t begin = Offset(element);
             const std::size_t end = lf::XmlNodeEnd(map_->Text(), begin);
             outline->element =
                 map_->RangeOf(begin, end == std::string_view::npos ? map_->Text().size() : end);

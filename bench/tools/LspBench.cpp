@@ -1,7 +1,7 @@
 // The language server's answer to a change: the time from a whole-text change message to its
 // diagnostics, on the bundled sample story (target: under 50 ms) and on a generated 10 MB story (under
 // 1 s), with the resource roots of the bundled content so every file check runs; a story on one line
-// full of findings; a completion on the 10 MB story.
+// full of findings and scripts; a completion on the 10 MB story.
 #include <benchmark/benchmark.h>
 
 #include <nlohmann/json.hpp>
@@ -119,15 +119,38 @@ void BM_ChangeToDiagnostics10MBStory(benchmark::State& state) {
 }
 BENCHMARK(BM_ChangeToDiagnostics10MBStory)->Unit(benchmark::kMillisecond)->Iterations(6);
 
-// A story on one line where every other event has a finding: places on a long line must not be found
-// by walking the line from its start each time.
+// A story on one line, of many scripts where every other event has a finding: places on a long line
+// must not be found by walking the line from its start each time.
+std::string OneLineStory(std::size_t bytes) {
+    std::string text = "<ELM>";
+    for (int script = 0; text.size() < bytes; ++script) {
+        text += "<SCRIPT NAME=\"" + (script == 0 ? std::string("Game_First") : "S" + std::to_string(script)) +
+                "\"><EVT><TXT>대샤</TXT><TXT>말</TXT></EVT><EVT><TXT>대기</TXT></EVT><EVT><TXT>스크립트</"
+                "TXT><TXT>S" +
+                std::to_string(script + 1) + "</TXT></EVT></SCRIPT>";
+    }
+    return text + "</ELM>";
+}
+
 void BM_ChangeToDiagnosticsOneLine2MBStory(benchmark::State& state) {
-    std::string text = "<ELM><SCRIPT NAME=\"Game_First\">";
-    while (text.size() < (2u << 20))
-        text += "<EVT><TXT>대샤</TXT><TXT>말</TXT></EVT><EVT><TXT>대기</TXT></EVT>";
-    ChangeToDiagnostics(state, text + "</SCRIPT></ELM>");
+    ChangeToDiagnostics(state, OneLineStory(2u << 20));
 }
 BENCHMARK(BM_ChangeToDiagnosticsOneLine2MBStory)->Unit(benchmark::kMillisecond)->Iterations(4);
+
+void BM_DocumentSymbolsOneLine2MBStory(benchmark::State& state) {
+    Session session(OneLineStory(2u << 20));
+    const std::string request = R"({"jsonrpc":"2.0","id":2,"method":"textDocument/documentSymbol","params":)"
+                                R"({"textDocument":{"uri":")" +
+                                kUri + R"("}}})";
+    std::size_t symbols = 0;
+    for (auto _ : state) {
+        session.sent.clear();
+        session.server.Receive(request);
+        symbols = session.sent.back()["result"].size();
+    }
+    state.counters["symbols"] = static_cast<double>(symbols);
+}
+BENCHMARK(BM_DocumentSymbolsOneLine2MBStory)->Unit(benchmark::kMillisecond);
 
 void BM_Completion10MBStory(benchmark::State& state) {
     const std::string text = GenerateStory(10u << 20);

@@ -67,14 +67,19 @@ Position LineIndex::PositionOf(std::size_t offset) const {
     const auto after = std::upper_bound(starts_.begin(), starts_.end(), offset);
     const std::size_t line = static_cast<std::size_t>(after - starts_.begin()) - 1;
     const std::size_t end = std::min(offset, LineEnd(line));
-    // Places are mostly asked for in file order: a later place on the line of the last one walks on
-    // from there, so a story written on one long line is not walked again for each of its findings.
-    if (line != walk_.line || end < walk_.offset) walk_ = {line, starts_[line], 0};
-    // A character counts once its first byte is before the offset.
+    // A place on the line of the last one is walked to from there, forward or back, when that is nearer
+    // than the line's start: a story written on one long line is not walked again for each finding.
+    if (line != walk_.line || (end < walk_.offset && end - starts_[line] < walk_.offset - end))
+        walk_ = {line, starts_[line], 0};
+    // A character counts once its first byte is before the offset (the text is well-formed UTF-8).
     while (walk_.offset < end) {
         const std::size_t length = Utf8Length(static_cast<unsigned char>(text_[walk_.offset]));
         walk_.units += length == 4 ? 2 : 1;
-        walk_.offset += length;
+        walk_.offset = std::min(walk_.offset + length, text_.size());
+    }
+    while (walk_.offset > end) {
+        const unsigned char c = static_cast<unsigned char>(text_[--walk_.offset]);
+        if ((c & 0xc0) != 0x80) walk_.units -= Utf8Length(c) == 4 ? 2 : 1;
     }
     return {static_cast<int>(line), walk_.units};
 }
