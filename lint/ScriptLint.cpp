@@ -68,20 +68,77 @@ std::u32string SpellingLetters(std::string_view text) {
     return out;
 }
 
-std::size_t EditDistance(const std::u32string& a, const std::u32string& b) {
+// The edit distance of `a` and `b`, or `limit` when it is `limit` or more: the rows stop once every
+// cell of one reaches it. `cells` counts the cells filled.
+std::size_t EditDistance(const std::u32string& a, const std::u32string& b, std::size_t limit,
+                         std::size_t& cells) {
     std::vector<std::size_t> row(b.size() + 1);
     for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
     for (std::size_t i = 1; i <= a.size(); ++i) {
         std::size_t diagonal = row[0];
         row[0] = i;
+        std::size_t least = row[0];
         for (std::size_t j = 1; j <= b.size(); ++j) {
             std::size_t above = row[j];
             row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
             diagonal = above;
+            least = std::min(least, row[j]);
+        }
+        cells += b.size();
+        if (least >= limit) return limit;
+    }
+    return std::min(row[b.size()], limit);
+}
+
+// Candidates taken apart into letters once, for many searches.
+class SpellingIndex {
+public:
+    explicit SpellingIndex(const std::vector<std::string_view>& candidates) : words_(candidates) {
+        for (std::string_view word : candidates) {
+            letters_.push_back(SpellingLetters(word));
+            longest_ = std::max(longest_, word.size());
         }
     }
-    return row[b.size()];
-}
+
+    // NearestWord's answer. A search that would fill more than `budget` cells gives up with no answer
+    // (rather than a worse one); `budget` then holds what is left.
+    std::string_view Nearest(std::string_view word, std::size_t& budget) const {
+        // A word far longer than every candidate is near none, and its distances would take long to measure.
+        if (word.size() > 2 * longest_) return {};
+        const std::u32string target = SpellingLetters(word);
+        std::string_view best;
+        std::size_t bestDistance = SIZE_MAX;
+        for (std::size_t i = 0; i < words_.size(); ++i) {
+            const std::u32string& letters = letters_[i];
+            // The lengths alone differ by the best distance or more: no nearer.
+            const std::size_t gap = letters.size() > target.size() ? letters.size() - target.size()
+                                                                   : target.size() - letters.size();
+            if (gap >= bestDistance) continue;
+            std::size_t cells = 0;
+            const std::size_t distance = EditDistance(target, letters, bestDistance, cells);
+            if (cells > budget) {
+                budget = 0;
+                return {};
+            }
+            budget -= cells;
+            if (distance < bestDistance) {
+                bestDistance = distance;
+                best = words_[i];
+            }
+        }
+        return best;
+    }
+
+private:
+    std::vector<std::string_view> words_;
+    std::vector<std::u32string> letters_;
+    std::size_t longest_ = 0;
+};
+
+// How many edit-distance cells one reading of a file may spend on finding nearest names: far more than
+// a story's typos need, and a fraction of a second, so that a file of thousands of distinct misspelt
+// names is still read at once (its later findings then name no nearest).
+constexpr std::size_t kNearestBudget = 50'000'000;
 
 // Turns TinyXML's positions (a row, and a column counted in characters with tab stops of 4, byte-order
 // marks taking none) into byte offsets, and offsets into lines and byte columns. The linter asks for
@@ -162,13 +219,13 @@ private:
     std::size_t offset_ = 0;
 };
 
-std::string_view NearestCommand(std::string_view word) {
-    static const std::vector<std::string_view> words = [] {
+const SpellingIndex& CommandWords() {
+    static const SpellingIndex index = [] {
         std::vector<std::string_view> all;
         for (const ScriptCommandInfo& info : ScriptCommandTable()) all.push_back(info.word);
-        return all;
+        return SpellingIndex(all);
     }();
-    return NearestWord(word, words);
+    return index;
 }
 
 bool IsBlank(char c) {
@@ -487,17 +544,18 @@ private:
 
     std::string_view Nearest(const std::string& word) {
         auto it = nearest_.find(word);
-        if (it == nearest_.end()) it = nearest_.emplace(word, NearestCommand(word)).first;
+        if (it == nearest_.end())
+            it = nearest_.emplace(word, CommandWords().Nearest(word, nearestBudget_)).first;
         return it->second;
     }
 
     void CheckReferences() {
-        const std::vector<std::string_view> scriptNames(result_.scripts.begin(), result_.scripts.end());
+        const SpellingIndex scriptNames({result_.scripts.begin(), result_.scripts.end()});
         std::set<std::tuple<std::string, std::string, std::string_view>> seen;
         for (const ScriptReference& reference : references_) {
             bool exists = scripts_.contains(reference.to);
             if (!exists) {
-                std::string_view nearest = NearestWord(reference.to, scriptNames);
+                std::string_view nearest = scriptNames.Nearest(reference.to, nearestBudget_);
                 Add(reference.line, reference.range, Severity::Error,
                     Quote(reference.command) + " names script " + Quote(reference.to) +
                         ", which no SCRIPT has" +
@@ -543,6 +601,7 @@ private:
     std::vector<ScriptReference> references_;
     std::unordered_map<std::string, bool> files_;
     std::unordered_map<std::string, std::string_view> nearest_;
+    std::size_t nearestBudget_ = kNearestBudget;
     std::vector<std::string> words_;   // the event being read, reused to spare allocations
     std::vector<SourceRange> ranges_;  // of each word
     std::vector<int> lines_;           // of each word's TXT tag
@@ -565,21 +624,8 @@ std::string DotQuote(std::string_view text) {
 }
 
 std::string_view NearestWord(std::string_view word, const std::vector<std::string_view>& candidates) {
-    // A word far longer than every candidate is near none, and its distances would take long to measure.
-    std::size_t longest = 0;
-    for (std::string_view candidate : candidates) longest = std::max(longest, candidate.size());
-    if (word.size() > 2 * longest) return {};
-    std::u32string target = SpellingLetters(word);
-    std::string_view best;
-    std::size_t bestDistance = SIZE_MAX;
-    for (std::string_view candidate : candidates) {
-        std::size_t distance = EditDistance(target, SpellingLetters(candidate));
-        if (distance < bestDistance) {
-            bestDistance = distance;
-            best = candidate;
-        }
-    }
-    return best;
+    std::size_t unbounded = SIZE_MAX;
+    return SpellingIndex(candidates).Nearest(word, unbounded);
 }
 
 bool LintResult::hasError() const {

@@ -265,6 +265,25 @@ TEST(Lint, OutlineHoldsEveryScriptWithItsEventsAsTheGameReadsThem) {
     EXPECT_TRUE(lf::lint::LintScript(input).outline.empty());
 }
 
+TEST(Lint, ThousandsOfMisspeltNamesAreAllFoundAndOnlyTheFirstNameTheirNearest) {
+    // Finding the nearest of thousands of names for each of thousands of typos would take minutes: the
+    // search has a bound, and past it the findings stay without a suggestion.
+    std::string text = "<ELM>";
+    constexpr int kScripts = 3000;
+    for (int i = 0; i < kScripts; ++i) {
+        text += "<SCRIPT NAME=\"" + (i == 0 ? std::string("Game_First") : "Scene_" + std::to_string(i)) +
+                "\"><EVT><TXT>스크립트</TXT><TXT>Missing_" + std::to_string(i) +
+                "</TXT></EVT><EVT><TXT>스크립트</TXT><TXT>Scene_" + std::to_string(i + 1) +
+                "</TXT></EVT></SCRIPT>";
+    }
+    const lf::lint::LintResult result = Lint(text + "</ELM>");
+    ASSERT_EQ(result.findings.size(), static_cast<std::size_t>(kScripts + 1));
+    EXPECT_EQ(result.findings.front().suggestion, "Scene_1");
+    EXPECT_NE(result.findings.front().message.find("(nearest: \"Scene_1\")"), std::string::npos);
+    EXPECT_EQ(result.findings.back().suggestion, "");
+    EXPECT_EQ(result.findings.back().message.find("nearest"), std::string::npos);
+}
+
 TEST(Lint, CallGraphHasOneLabelledEdgePerCommandAndMarksMissingScripts) {
     lf::lint::LintResult result = Lint(
         "<ELM><SCRIPT NAME=\"Game_First\">"
