@@ -498,16 +498,14 @@ json LanguageServer::Completion(const json& params) {
                 add(name, kItemFile, std::string(KindName(meaning.kind)));
             break;
         case ScriptArg::Flag:
-            add("y", kItemEnumMember, what + ": set");
-            add("n", kItemEnumMember, what + ": not set");
+        case ScriptArg::Text: {
+            // A flag is one letter; the words a text argument tells apart are those its description quotes.
+            const std::string help(meaning.command->argHelp[context.index - 1].description);
+            const std::vector<std::string> words =
+                meaning.kind == ScriptArg::Flag ? std::vector<std::string>{"y", "n"} : QuotedWords(help);
+            for (const std::string& word : words) add(word, kItemEnumMember, what + ": " + help);
             break;
-        case ScriptArg::Text:
-            // The words a text argument tells apart are the quoted ones of its description.
-            for (const std::string& word :
-                 QuotedWords(meaning.command->argHelp[context.index - 1].description))
-                add(word, kItemEnumMember,
-                    what + ": " + std::string(meaning.command->argHelp[context.index - 1].description));
-            break;
+        }
         default:
             break;
     }
