@@ -429,7 +429,7 @@ private:
     std::multimap<int64_t, std::string> trees_;
     std::multimap<int64_t, std::string> screenshots_;
     Scene* scene_ = nullptr;   // the running scene last reported (compared, never used)
-    DesktopHost desktopHost_;  // answers the host's part in a window
+    DesktopHost desktopHost_;  // the host's part in a window: answers, rumbles and shakes
     AuthorTools* author_;      // null without --author
     InputRecorder& recorder_;
     Recorders& recorders_;
