@@ -412,7 +412,8 @@ private:
                     OutlineEvent& event = outline->events.emplace_back();
                     event.tag = eventTag_;
                     for (std::size_t i = 0; i < words_.size(); ++i)
-                        event.words.push_back({words_[i], ranges_[i]});
+                        event.words.push_back(
+                            {std::move(words_[i]), ranges_[i]});  // checked: the next event refills them
                 }
             } else {
                 Ignored(*child, "SCRIPT");
