@@ -396,8 +396,8 @@ void LanguageServer::Analyse(const std::string& uri, OpenDocument& document) {
     lint::LintInput input;
     input.fileName = uri;
     lint::UseResourceRoots(input, RootsFor(uri));
-    document.analysed = std::make_unique<StoryDocument>(uri, document.version, document.text,
-                                                        std::move(input), document.lastNames);
+    document.analysed =
+        std::make_unique<StoryDocument>(uri, document.text, std::move(input), document.lastNames);
     pending_.erase(uri);
     const StoryDocument& story = *document.analysed;
     json diagnostics = json::array();

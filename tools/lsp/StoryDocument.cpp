@@ -97,9 +97,9 @@ Range LineIndex::RangeOf(const lint::SourceRange& range) const {
     return RangeOf(begin, std::max(begin, OffsetOf(range.endLine, range.endColumn)));
 }
 
-StoryDocument::StoryDocument(std::string uri, int version, std::string text, lint::LintInput lint,
+StoryDocument::StoryDocument(std::string uri, std::string text, lint::LintInput lint,
                              std::shared_ptr<const StoryNames> lastNames)
-    : uri_(std::move(uri)), version_(version), text_(std::move(text)), lines_(text_) {
+    : uri_(std::move(uri)), text_(std::move(text)), lines_(text_) {
     lint.text = text_;
     lint.outline = true;
     lint_ = lint::LintScript(lint);

@@ -78,11 +78,13 @@ struct StoryNames {
 class StoryDocument {
 public:
     // `lint` is filled in but for `text` and `outline`, which the document sets.
-    StoryDocument(std::string uri, int version, std::string text, lint::LintInput lint,
+    StoryDocument(std::string uri, std::string text, lint::LintInput lint,
                   std::shared_ptr<const StoryNames> lastNames);
+    // The lines and words point into the document's own text and outline.
+    StoryDocument(const StoryDocument&) = delete;
+    StoryDocument& operator=(const StoryDocument&) = delete;
 
     const std::string& Uri() const { return uri_; }
-    int Version() const { return version_; }
     const std::string& Text() const { return text_; }
     const LineIndex& Lines() const { return lines_; }
     const lint::LintResult& Lint() const { return lint_; }
@@ -106,7 +108,6 @@ public:
 
 private:
     std::string uri_;
-    int version_;
     std::string text_;
     LineIndex lines_;
     lint::LintResult lint_;
