@@ -137,18 +137,24 @@ void BM_ChangeToDiagnosticsOneLine2MBStory(benchmark::State& state) {
 }
 BENCHMARK(BM_ChangeToDiagnosticsOneLine2MBStory)->Unit(benchmark::kMillisecond)->Iterations(4);
 
-void BM_DocumentSymbolsOneLine2MBStory(benchmark::State& state) {
-    Session session(OneLineStory(2u << 20));
-    const std::string request = R"({"jsonrpc":"2.0","id":2,"method":"textDocument/documentSymbol","params":)"
-                                R"({"textDocument":{"uri":")" +
-                                kUri + R"("}}})";
-    std::size_t symbols = 0;
+// Answers `method` at `params` for every iteration; counts the result's entries as `counter`.
+void AnswerRequest(benchmark::State& state, Session& session, const std::string& method, json params,
+                   const char* counter) {
+    const std::string request =
+        json({{"jsonrpc", "2.0"}, {"id", 2}, {"method", method}, {"params", std::move(params)}}).dump();
+    std::size_t entries = 0;
     for (auto _ : state) {
         session.sent.clear();
         session.server.Receive(request);
-        symbols = session.sent.back()["result"].size();
+        entries = session.sent.back()["result"].size();
     }
-    state.counters["symbols"] = static_cast<double>(symbols);
+    state.counters[counter] = static_cast<double>(entries);
+}
+
+void BM_DocumentSymbolsOneLine2MBStory(benchmark::State& state) {
+    Session session(OneLineStory(2u << 20));
+    AnswerRequest(state, session, "textDocument/documentSymbol", {{"textDocument", {{"uri", kUri}}}},
+                  "symbols");
 }
 BENCHMARK(BM_DocumentSymbolsOneLine2MBStory)->Unit(benchmark::kMillisecond);
 
@@ -157,20 +163,10 @@ void BM_Completion10MBStory(benchmark::State& state) {
     Session session(text);
     // At the end of the last script's condition: the script names of the whole story are offered.
     const lf::lsp::Position at = lf::lsp::LineIndex(text).PositionOf(text.rfind("<TXT>장면_") + 5);
-    const json position = {{"line", at.line}, {"character", at.character}};
-    const std::string request =
-        json({{"jsonrpc", "2.0"},
-              {"id", 2},
-              {"method", "textDocument/completion"},
-              {"params", {{"textDocument", {{"uri", kUri}}}, {"position", position}}}})
-            .dump();
-    std::size_t items = 0;
-    for (auto _ : state) {
-        session.sent.clear();
-        session.server.Receive(request);
-        items = session.sent.back()["result"].size();
-    }
-    state.counters["items"] = static_cast<double>(items);
+    AnswerRequest(
+        state, session, "textDocument/completion",
+        {{"textDocument", {{"uri", kUri}}}, {"position", {{"line", at.line}, {"character", at.character}}}},
+        "items");
 }
 BENCHMARK(BM_Completion10MBStory)->Unit(benchmark::kMillisecond);
 
