@@ -1,6 +1,6 @@
 -- A session of a real editor with lanternfly-lsp: Neovim starts the server through
--- vim.lsp.start_client, opens a story with a typo, and checks the diagnostic, completion lists and a
--- clean stop. Run headless by run-nvim-lsp-test.sh; the exit code is 0 when every check holds.
+-- vim.lsp.start_client, opens a story with a typo, and checks the diagnostic, completion lists, hover,
+-- go to definition and a clean stop. Run headless by run-nvim-lsp-test.sh; the exit code is 0 when every check holds.
 local server, story, resources = os.getenv('LSP_SERVER'), os.getenv('LSP_STORY'), os.getenv('LSP_RESOURCES')
 local failures = 0
 
@@ -57,6 +57,21 @@ local function session()
   check(scripts['Hall'] and scripts['Game_First'], 'the script names are offered')
   local sounds = labels_at(6, '<TXT>the')
   check(sounds['theme.ogg'], 'the sound files of the resource root are offered')
+
+  -- Hover and go to definition on the script name of the "스크립트" event.
+  local function answer(method)
+    local answers = vim.lsp.buf_request_sync(buffer, method, vim.lsp.util.make_position_params(), 5000)
+    for _, reply in pairs(answers or {}) do
+      if reply.result then return reply.result end
+    end
+  end
+  labels_at(3, '<TXT>Ha')
+  local hover = answer('textDocument/hover') or {}
+  check(((hover.contents or {}).value or ''):find('Defined at line 6; 1 place calls it.', 1, true) ~= nil,
+    'hover names where the script is defined: ' .. vim.inspect(hover.contents))
+  local definition = answer('textDocument/definition') or {}
+  check(definition.range and definition.range.start.line == 5, 'the definition is the SCRIPT on line 6: '
+    .. vim.inspect(definition))
 
   -- A clean stop: shutdown, exit, and the server's exit code 0.
   vim.lsp.stop_client(client)
