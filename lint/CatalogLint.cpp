@@ -12,7 +12,6 @@
 #include <set>
 
 #include "engine/core/FileRead.h"
-#include "engine/core/Label.h"
 #include "engine/core/Log.h"
 #include "engine/core/XmlScan.h"
 
@@ -71,6 +70,11 @@ std::vector<CatalogItem> CatalogItems(const std::string& text) {
         if (item.FirstChildElement("Division") != nullptr) out.makes.push_back(ChildInt(item, "Division"));
     });
     return items;
+}
+
+// Where a finding of a whole element or file points: its line, no column.
+SourceRange OnLine(int line) {
+    return {line, 0, line, 0};
 }
 
 std::string Folder(const std::string& file) {
@@ -134,7 +138,8 @@ std::vector<Finding> LintSceneCatalog(const std::string& catalog, const LintResu
         findings.push_back({scene.Row(), Severity::Warning,
                             "scene " + Quote(name) + " is no SCRIPT of the story" +
                                 (nearest.empty() ? std::string() : " (nearest: " + Quote(nearest) + ")") +
-                                ": play started there from the history screen runs nothing"});
+                                ": play started there from the history screen runs nothing",
+                            OnLine(scene.Row()), std::string(nearest)});
     });
     return findings;
 }
@@ -155,10 +160,13 @@ std::vector<Finding> LintItemCatalog(const std::string& catalog, const LintResul
         if (given.contains(item.index)) continue;
         char number[8];
         std::snprintf(number, sizeof number, "%02d", item.index);
-        findings.push_back({item.line, Severity::Warning,
+        findings.push_back({item.line,
+                            Severity::Warning,
                             "item " + std::to_string(item.index) + " (" + Quote(item.name) +
                                 ") is never given by the story: no \"item_" + number +
-                                "\", no \"gettingItem\" of it, and no combination or split makes it"});
+                                "\", no \"gettingItem\" of it, and no combination or split makes it",
+                            OnLine(item.line),
+                            {}});
     }
     return findings;
 }
@@ -174,14 +182,7 @@ StoryCheck CheckStory(const std::string& scriptFile, const std::string& text,
     LintInput input;
     input.fileName = scriptFile;
     input.text = text;
-    input.resourceExists = [&roots](const std::string& name) {
-        std::error_code error;
-        // As in the game, the system's NanumGothic stands in for the default font's name.
-        return !FindInRoots(name, roots).empty() ||
-               (name == lf::LabelTTF::kDefaultFontName &&
-                fs::is_regular_file(lf::LabelTTF::kSystemFontPath, error));
-    };
-    if (scenes) input.startScripts = SceneCatalogNames(*scenes);
+    UseResourceRoots(input, std::vector<fs::path>(roots.begin(), roots.end()));
     check.script = LintScript(input);
 
     auto add = [&check](const std::string& file, const Finding& finding) {
@@ -189,7 +190,7 @@ StoryCheck CheckStory(const std::string& scriptFile, const std::string& text,
         check.hasError = check.hasError || finding.severity == Severity::Error;
     };
     for (const std::string& warning : ForeignCatalogWarnings(scriptFile, roots))
-        add(scriptFile, {1, Severity::Warning, warning});
+        add(scriptFile, {1, Severity::Warning, warning, OnLine(1), {}});
     for (const Finding& finding : check.script.findings) add(scriptFile, finding);
     // A script that does not parse names no scripts: its catalogs are not measured against it.
     if (check.script.hasError() && check.script.scripts.empty()) return check;

@@ -35,10 +35,9 @@ std::vector<Finding> LintSceneCatalog(const std::string& catalog, const LintResu
 // catalog's line.
 std::vector<Finding> LintItemCatalog(const std::string& catalog, const LintResult& script);
 
-// A story checked as lanternfly-lint checks it: pictures, sounds and fonts looked up in `roots` (the
-// system's NanumGothic standing in for the default font, as in the game), the scene catalog's scenes
-// as starting points, then the catalogs. `lines` are the findings as FILE:LINE lines: the catalogs'
-// folder (at line 1 of the script), the script's, each catalog's.
+// A story checked as lanternfly-lint checks it: the script with `roots` as UseResourceRoots makes them
+// its resources and starting points, then the catalogs. `lines` are the findings as FILE:LINE lines: the
+// catalogs' folder (at line 1 of the script), the script's, each catalog's.
 struct StoryCheck {
     LintResult script;
     std::vector<std::string> lines;

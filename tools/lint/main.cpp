@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "engine/core/FileRead.h"
-#include "engine/core/FileUtils.h"
 #include "lint/CatalogLint.h"
 #include "lint/ScriptLint.h"
 
@@ -72,14 +71,10 @@ int main(int argc, char** argv) {
         std::cerr << "lanternfly-lint: cannot read " << scriptFile << "\n";
         return 2;
     }
-    if (roots.empty()) {
-        roots.push_back(fs::path(scriptFile).parent_path().empty() ? fs::path(".")
-                                                                   : fs::path(scriptFile).parent_path());
-        for (const std::string& root : lf::FileUtils::bundledResourceRoots()) roots.emplace_back(root);
-    }
+    if (roots.empty()) roots = lf::lint::DefaultResourceRoots(scriptFile);
 
-    std::vector<std::string> rootNames(roots.begin(), roots.end());
-    const lf::lint::StoryCheck check = lf::lint::CheckStory(scriptFile, *text, rootNames);
+    const lf::lint::StoryCheck check =
+        lf::lint::CheckStory(scriptFile, *text, std::vector<std::string>(roots.begin(), roots.end()));
     for (const std::string& line : check.lines) std::cout << line << "\n";
     if (!graphFile.empty()) {
         std::ofstream out(graphFile, std::ios::binary);
