@@ -4,12 +4,15 @@
 #include "data/CFileEasy.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
+#include <limits>
 
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
@@ -39,6 +42,23 @@ int CreateTemporary(const std::string& path, int flags, std::string& created) {
     }
     errno = EEXIST;
     return -1;
+}
+
+// The process id in the temporary name a write of a writable file makes (its stored name, then
+// ".tmp.<pid>.<count>"; `stored` is what every stored name starts with), or 0 when `leaf` is not one.
+pid_t WriterOfTemporary(const std::string& leaf, const std::string& stored) {
+    const auto marker = leaf.rfind(".tmp.");
+    if (leaf.compare(0, stored.size(), stored) != 0 || marker == std::string::npos || marker <= stored.size())
+        return 0;
+    const std::string rest = leaf.substr(marker + 5);
+    const auto dot = rest.find('.');
+    const auto digits = [](const std::string& text) {
+        return !text.empty() && text.size() <= 10 &&
+               std::all_of(text.begin(), text.end(), [](unsigned char c) { return c >= '0' && c <= '9'; });
+    };
+    if (dot == std::string::npos || !digits(rest.substr(0, dot)) || !digits(rest.substr(dot + 1))) return 0;
+    const long long pid = std::stoll(rest.substr(0, dot));
+    return pid > 0 && pid <= std::numeric_limits<pid_t>::max() ? static_cast<pid_t>(pid) : 0;
 }
 
 std::string Reason(const std::string& what, int error) {
@@ -291,4 +311,27 @@ std::optional<std::string> CFileEasy::KeepAside(const std::string& name, const s
         *why =
             "cannot keep it: every name up to " + name + suffix + "." + std::to_string(kNames) + " is taken";
     return std::nullopt;
+}
+
+int CFileEasy::RemoveLeftoverTemporaries() {
+    const std::string path = WritablePath("");
+    if (path.empty()) return 0;
+    const auto slash = path.rfind('/');
+    const std::string dir = slash == std::string::npos ? "." : path.substr(0, slash);
+    const std::string stored = slash == std::string::npos ? path : path.substr(slash + 1);
+    std::error_code ec;
+    int removed = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+        const std::string leaf = entry.path().filename().string();
+        const pid_t writer = WriterOfTemporary(leaf, stored);
+        if (writer == 0 || !entry.is_regular_file(ec) || entry.is_symlink(ec)) continue;
+        // Signal 0 only asks whether the process exists; ESRCH means it is gone.
+        if (::kill(writer, 0) == 0 || errno != ESRCH) continue;
+        if (std::filesystem::remove(entry.path(), ec)) {
+            lf::Log(lf::LogLevel::Info, "%s removed: left by a write that never finished",
+                    entry.path().c_str());
+            ++removed;
+        }
+    }
+    return removed;
 }

@@ -75,6 +75,10 @@ public:
     // written. Nullopt, with the reason in `why`, when it could not be kept.
     static std::optional<std::string> KeepAside(const std::string& name, const std::string& suffix,
                                                 std::string* why);
+    // Removes what writes of writable files left at their temporary names when their process died
+    // before the rename (a kill, a crash): regular files only, and never one of a process still
+    // running, which may be writing it now. Returns how many were removed.
+    static int RemoveLeftoverTemporaries();
 
 private:
     FILE* m_pFile;            // the open file (for writing: the temporary file)

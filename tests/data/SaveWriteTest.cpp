@@ -2,6 +2,7 @@
 // is first kept beside itself, one it cannot open is left alone), every failed write is reported with
 // its reason once until a write succeeds, and nothing left at a temporary name can block a save.
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -9,6 +10,7 @@
 #include <functional>
 #include <stdexcept>
 
+#include "data/CFileEasy.h"
 #include "engine/core/Log.h"
 #include "tests/data/DataTestSupport.h"
 #include "tests/support/TableRow.h"
@@ -240,6 +242,41 @@ TEST_F(SaveWriteTest, NothingLeftAtATemporaryNameBlocksASave) {
         EXPECT_EQ(FileBytes(outside), "not a save");
         fs::remove_all(leftover);
     }
+}
+
+TEST_F(SaveWriteTest, TemporaryFilesOfWritesThatDiedAreRemoved) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) _exit(0);
+    ASSERT_EQ(waitpid(child, nullptr, 0), child);
+    const std::string dead = std::to_string(child), alive = std::to_string(getpid());
+    PutStored("ValueData_5.dat", Le32(0));
+    struct Case {
+        const char* what;
+        fs::path path;
+        bool directory;
+        bool removed;
+    };
+    const Case cases[] = {
+        {"a variables file of a write that died", Stored("ValueData_5.dat.tmp." + dead + ".7"), false, true},
+        {"an inventory of a write that died", Stored("ItemData_2.dat.tmp." + dead + ".0"), false, true},
+        {"a file this process may be writing", Stored("ValueData_5.dat.tmp." + alive + ".7"), false, false},
+        {"a directory at such a name", Stored("SceneData.df.tmp." + dead + ".8"), true, false},
+        {"a name no write makes", Stored("ValueData_5.dat.tmp." + dead), false, false},
+        {"a file that is no save", root_ / "writable" / ("notes.txt.tmp." + dead + ".1"), false, false},
+    };
+    for (const Case& c : cases) {
+        if (c.directory)
+            fs::create_directory(c.path);
+        else
+            PutFile(c.path, "cut off");
+    }
+    EXPECT_EQ(CFileEasy::RemoveLeftoverTemporaries(), 2);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(RowLabel(i, cases[i].what));
+        EXPECT_EQ(fs::exists(cases[i].path), !cases[i].removed);
+    }
+    EXPECT_EQ(StoredBytes("ValueData_5.dat"), Le32(0));
 }
 
 TEST_F(SaveWriteTest, EveryVariableTheScriptStoresReadsBackFromItsSlot) {
