@@ -1028,21 +1028,35 @@ private:
         for (;;) pause();
     }
 
-    // In a game process: sends the segment; at a decision, forks a play for each option it is asked for.
-    [[noreturn]] void ReportAndServe(const Segment& segment) {
-        MessageWriter report;
-        report.put(kReport);
-        WriteSegment(report, segment);
-        if (!SendMessage(channel_, report.bytes()) || segment.options.empty()) _exit(0);
-        for (std::string command;;) {
-            MessageReader in(command);
-            int64_t kind = 0, branch = 0, slot = 0, last = 0;
-            std::string option;
-            if (!ReceiveMessage(channel_, command) || !(in = MessageReader(command)).get(kind) ||
-                kind != kStart || !in.get(branch) || !in.get(option) || !in.get(slot) || !in.get(last))
-                _exit(0);
-            ForkPlay(static_cast<std::size_t>(branch), option, static_cast<std::size_t>(slot));
-            if (last != 0) _exit(0);
+    // In a game process: sends each segment it plays; at a decision, forks a play for each option it is
+    // asked for but the last, which it takes itself.
+    [[noreturn]] void ReportAndServe(Segment segment) {
+        for (;;) {
+            MessageWriter report;
+            report.put(kReport);
+            WriteSegment(report, segment);
+            if (!SendMessage(channel_, report.bytes()) || segment.options.empty()) _exit(0);
+            for (std::string command;;) {
+                int64_t kind = 0, branch = 0, slot = 0, last = 0;
+                std::string option;
+                if (!ReceiveMessage(channel_, command)) _exit(0);
+                MessageReader in(command);
+                if (!in.get(kind) || kind != kStart || !in.get(branch) || !in.get(option) || !in.get(slot) ||
+                    !in.get(last))
+                    _exit(0);
+                if (last == 0) {
+                    ForkPlay(static_cast<std::size_t>(branch), option, static_cast<std::size_t>(slot));
+                    continue;
+                }
+                const std::string folder = BranchFolder(static_cast<std::size_t>(branch));
+                std::error_code error;
+                fs::rename(FileUtils::getInstance()->getWritablePath(), folder, error);
+                FileUtils::getInstance()->setWritablePath(folder);
+                slot_ = &slots_[slot];
+                SendMessage(channel_, MessageWriter().put(kStarted).put(branch).put(getpid()).bytes());
+                segment = PlayOn(&option, {}, NothingPlayedElsewhere);
+                break;
+            }
         }
     }
 
@@ -1140,7 +1154,8 @@ private:
             freeSlots.push_back(static_cast<std::size_t>(branch.slot));
             --running;
         };
-        auto handle = [&](Game& game, const std::string& message) {
+        auto handle = [&](pid_t sender, const std::string& message) {
+            Game& game = games.at(sender);
             MessageReader in(message);
             int64_t kind = 0;
             in.get(kind);
@@ -1153,12 +1168,16 @@ private:
                 int64_t id = 0, pid = 0;
                 in.get(id);
                 in.get(pid);
-                const int fd = game.inbox->takeFd();
                 Planned& branch = branches.at(static_cast<std::size_t>(id));
                 branch.state = Planned::State::Running;
                 branch.pid = static_cast<pid_t>(pid);
                 branch.deadline = std::chrono::steady_clock::now() + timeout;
-                games[branch.pid] = Game{std::make_unique<Inbox>(fd), static_cast<std::size_t>(id)};
+                if (branch.pid == sender) {
+                    game.branch = static_cast<std::size_t>(id);  // the snapshot took its last option itself
+                } else {
+                    games[branch.pid] =
+                        Game{std::make_unique<Inbox>(game.inbox->takeFd()), static_cast<std::size_t>(id)};
+                }
             } else {
                 std::string why;
                 in.get(kind);
@@ -1169,7 +1188,7 @@ private:
         auto readAll = [&](pid_t pid) {
             Game& game = games.at(pid);
             const bool open = game.inbox->read();
-            while (std::optional<std::string> message = game.inbox->next()) handle(games.at(pid), *message);
+            while (std::optional<std::string> message = game.inbox->next()) handle(pid, *message);
             return open;
         };
         auto reaped = [&](pid_t pid, int status) {
