@@ -1277,7 +1277,9 @@ private:
                  ++committed) {
                 Planned& branch = branches[committed];
                 if (branch.failure) {
+                    // What the play ran is lost with it, but for where it was.
                     ++report_.branches;
+                    if (!branch.failure->script.empty()) reached_.insert(branch.failure->script);
                     Record(std::move(*branch.failure), false);
                     continue;
                 }
