@@ -492,33 +492,47 @@ private:
         }
     }
 
-    // What each script may still read: every word of it and of the scripts it can lead to (any word that
-    // names a script counts as a way there), and which variables the script's conditions test.
+    // What each script may still read: the variables its conditions test and those of the scripts it can
+    // lead to (any word that names a script counts as a way there). Only tested variables can be told
+    // dead, so no other word is kept.
     void CollectLiveWords() {
-        std::map<std::string, std::set<std::string>> mentions;
         for (const auto& [script, events] : lines_.events) {
             for (const ScriptLineTable::Event& event : events) {
-                if (event.words.empty()) continue;
-                mentions[script].insert(event.words.begin() + 1, event.words.end());
-                const ScriptCommandInfo* info = FindScriptCommand(event.words[0]);
+                const ScriptCommandInfo* info =
+                    event.words.empty() ? nullptr : FindScriptCommand(event.words[0]);
                 if (info != nullptr && event.words.size() > 1 &&
                     (info->command == ScriptCommand::Condition ||
                      info->command == ScriptCommand::ConditionElse))
                     testedVariables_.insert(event.words[1]);
             }
         }
-        for (const auto& [script, words] : mentions) {
+        std::map<std::string, std::set<std::string>> tested,
+            next;  // script -> the variables, the scripts it names
+        for (const auto& [script, events] : lines_.events) {
+            for (const ScriptLineTable::Event& event : events) {
+                for (std::size_t i = 1; i < event.words.size(); ++i) {
+                    const std::string& word = event.words[i];
+                    if (testedVariables_.contains(word)) tested[script].insert(word);
+                    if (const auto it = lines_.events.find(word);
+                        it != lines_.events.end() && !it->second.empty())
+                        next[script].insert(word);
+                }
+            }
+        }
+        for (const auto& [script, events] : lines_.events) {
+            if (events.empty()) continue;
             std::set<std::string>& live = liveWords_[script];
             std::vector<std::string> todo = {script};
             std::set<std::string> visited = {script};
             while (!todo.empty()) {
-                const std::string next = std::move(todo.back());
+                const std::string at = std::move(todo.back());
                 todo.pop_back();
-                const auto it = mentions.find(next);
-                if (it == mentions.end()) continue;
-                live.insert(it->second.begin(), it->second.end());
+                if (const auto it = tested.find(at); it != tested.end())
+                    live.insert(it->second.begin(), it->second.end());
+                const auto it = next.find(at);
+                if (it == next.end()) continue;
                 for (const std::string& word : it->second) {
-                    if (mentions.contains(word) && visited.insert(word).second) todo.push_back(word);
+                    if (visited.insert(word).second) todo.push_back(word);
                 }
             }
         }
@@ -535,7 +549,7 @@ private:
         if (const ScriptEventOrigin& origin = RunningEventOrigin(); origin.known) from(origin.script);
         for (const ScriptEvent& event : g_listEventList) {
             for (const std::string& word : event) {
-                live.insert(word);
+                if (testedVariables_.contains(word)) live.insert(word);
                 from(word);
             }
         }
@@ -1334,8 +1348,9 @@ private:
     std::set<std::string> reached_;
     std::vector<std::pair<std::string, int32_t>> selectedItemTests_;  // (operator, operand) of each condition
     bool selectedItemExact_ = false;
-    std::set<std::string> testedVariables_;                   // the first word after a condition's
-    std::map<std::string, std::set<std::string>> liveWords_;  // script -> words it and its successors hold
+    std::set<std::string> testedVariables_;  // the first word after a condition's
+    std::map<std::string, std::set<std::string>>
+        liveWords_;  // script -> tested variables it and its successors name
     Branch branch_;
     Segment segment_;                             // what the play records since its last decision
     std::deque<std::string> replay_;              // decisions still to replay
