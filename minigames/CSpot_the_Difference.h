@@ -24,7 +24,7 @@ public:
     static constexpr int kDifferences = 5;
     static constexpr int kLives = 3;
 
-    CSpot_the_Difference(CLayerBase* parent, CScriptLayer* script);
+    explicit CSpot_the_Difference(CPlayContext& play);
 
     bool init() override;
     // Three lives and five hidden, unfound marks; the show and the retry.

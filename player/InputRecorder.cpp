@@ -1,6 +1,10 @@
+// The recording's lines: each delivered input and life-cycle change written, as the input timeline
+// spells it, and flushed at once, so that a session that ends abruptly keeps what was played.
 #include "player/InputRecorder.h"
 
 #include <charconv>
+
+#include "player/PlayerOptions.h"
 
 namespace lf::play {
 namespace {
@@ -43,7 +47,7 @@ bool InputRecorder::open(const std::string& path, const std::string& replay, std
         error = "cannot write the recording " + path;
         return false;
     }
-    write("# recorded by lanternfly --record; replay: " + replay);
+    write(std::string("# recorded by lanternfly ") + kPlayerVersion + " --record; replay: " + replay);
     return true;
 }
 

@@ -32,6 +32,7 @@
 #include "framework/AuthorMode.h"
 #include "framework/CSceneBase.h"
 #include "framework/SceneSwitch.h"
+#include "lint/ScriptLint.h"
 #include "play/CScriptScene.h"
 #include "player/AuthorTools.h"
 #include "player/InputRecorder.h"
@@ -41,7 +42,6 @@
 #include "player/StateDump.h"
 #include "player/TreeDump.h"
 #include "script/CScriptLayer.h"
-#include "tools/lint/ScriptLint.h"
 
 namespace lf::play {
 namespace {
@@ -463,6 +463,7 @@ int RunPlayer(const PlayerOptions& options) {
     PlayerTrace trace;
     std::string error;
     if (!options.traceFile.empty() && !trace.open(options.traceFile, error)) return Fail(error);
+    trace.version(kPlayerVersion);
 
     FileUtils::getInstance()->setResourceRoots(options.resourceRoots);
     if (!CheckStartScene(options.startScene, error)) return Fail(error);
@@ -522,6 +523,10 @@ int PlayerMain(const std::vector<std::string>& args) {
     }
     if (options->help) {
         std::cout << kPlayerUsage;
+        return 0;
+    }
+    if (options->version) {
+        std::cout << "lanternfly " << kPlayerVersion << "\n";
         return 0;
     }
     return RunPlayer(*options);

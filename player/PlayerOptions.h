@@ -35,6 +35,7 @@ struct PlayerOptions {
     bool console = false;            // with author: script lines from standard input while the game runs
     std::string recordFile;          // window: fixed step, and every input written there as a timeline
     bool help = false;
+    bool version = false;  // --version: say the version and end
 };
 
 // What applies when an option is not given.
@@ -52,5 +53,7 @@ std::optional<PlayerOptions> ParsePlayerOptions(const std::vector<std::string>& 
                                                 const PlayerDefaults& defaults, std::string& error);
 
 extern const char* const kPlayerUsage;
+// The program's version, as `--version` says it and the trace's first record carries it.
+extern const char* const kPlayerVersion;
 
 }  // namespace lf::play

@@ -38,6 +38,18 @@ FileUtils* FileUtils::getInstance() {
     return utils;
 }
 
+std::vector<std::string> FileUtils::bundledResourceRoots() {
+    std::error_code ec;
+    const fs::path program = fs::read_symlink("/proc/self/exe", ec);
+    if (ec) return {LANTERNFLY_RESOURCE_DIR, LANTERNFLY_SOURCE_RESOURCE_DIR};
+    // An installed program never falls back on a build folder that happens to be on the machine.
+    const fs::path build = fs::weakly_canonical(LANTERNFLY_BUILD_DIR, ec);
+    const fs::path folder = program.parent_path();
+    if (!ec && std::mismatch(build.begin(), build.end(), folder.begin(), folder.end()).first == build.end())
+        return {LANTERNFLY_RESOURCE_DIR, LANTERNFLY_SOURCE_RESOURCE_DIR};
+    return {(folder / LANTERNFLY_INSTALLED_CONTENT).lexically_normal().string()};
+}
+
 void FileUtils::addResourceRoot(const std::string& dir) {
     if (dir.empty()) return;
     const std::string root = absoluteDir(dir);

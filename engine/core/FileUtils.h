@@ -13,6 +13,11 @@ class FileUtils {
 public:
     static FileUtils* getInstance();
 
+    // The resource roots the programs bring with them. A program run from its build folder uses the
+    // content the build assembled, then the source tree's; an installed one, the content at a fixed place
+    // relative to its own folder, wherever the installation is.
+    static std::vector<std::string> bundledResourceRoots();
+
     void addResourceRoot(const std::string& dir);
     void setResourceRoots(const std::vector<std::string>& dirs);
     const std::vector<std::string>& getResourceRoots() const { return roots_; }

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/FileUtils.h"
 #include "tools/explore/StoryExplorer.h"
 
 namespace {
@@ -110,8 +111,7 @@ int main(int argc, char** argv) {
                 options.faultForTests = {kind, std::string(text.substr(std::strlen(prefix)))};
         }
     }
-    if (options.resourceRoots.empty())
-        options.resourceRoots = {LANTERNFLY_RESOURCE_DIR, LANTERNFLY_SOURCE_RESOURCE_DIR};
+    if (options.resourceRoots.empty()) options.resourceRoots = lf::FileUtils::bundledResourceRoots();
     const fs::path writable = lf::explore::ScratchSaveDirectory("lanternfly-explore");
     options.writablePath = writable.string();
 

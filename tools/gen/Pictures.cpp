@@ -505,6 +505,19 @@ void Lantern(Canvas& c, const ManifestEntry& e, bool& ok) {
     c.Rect(40, 190, 80, 8, Hex(0x1a1816), 3);
 }
 
+// The program's icon: the lantern of the style's flame on a night-blue tile with round corners, drawn
+// once large and scaled down, so that every size shows the same picture.
+void Icon(Canvas& c, const ManifestEntry& e, bool& ok) {
+    Canvas tile(256, 256);
+    tile.Rect(8, 8, 240, 240, Hex(0x161c30), 48);
+    tile.Frame(8, 8, 240, 240, 6, Hex(0x3a4260), 48);
+    tile.Glow(128, 140, 120, Hex(0xffb040, 0.3f));
+    Canvas lantern(160, 220);
+    Lantern(lantern, e, ok);
+    tile.Draw(lantern, 55, 24, 146, 200);
+    c.Draw(tile, 0, 0, e.width, e.height);
+}
+
 void ItemSymbol(Canvas& c, const std::string& style, bool& ok) {
     if (style == "letter") {
         c.Rect(28, 30, 72, 48, Hex(0x101012), 3);
@@ -602,6 +615,7 @@ const std::map<std::string, Painter>& Painters() {
         {"ring", [](Canvas& c, const ManifestEntry& e, Fonts&, bool& ok) { Ring(c, e, ok); }},
         {"figure", [](Canvas& c, const ManifestEntry&, Fonts&, bool&) { Figure(c); }},
         {"lantern", [](Canvas& c, const ManifestEntry& e, Fonts&, bool& ok) { Lantern(c, e, ok); }},
+        {"icon", [](Canvas& c, const ManifestEntry& e, Fonts&, bool& ok) { Icon(c, e, ok); }},
         {"close", [](Canvas& c, const ManifestEntry&, Fonts&, bool&) { Close(c); }},
         {"scrollbar", ScrollBarPicture},
         {"listrow", ListRowPicture},
