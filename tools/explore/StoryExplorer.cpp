@@ -1320,14 +1320,14 @@ private:
                 }
             }
         }
-        // Whatever still runs (after an error or an interruption) ends here.
-        if (!games.empty()) kill(-root, SIGKILL);
-        while (!games.empty()) {
-            int status = 0;
-            const pid_t pid = waitpid(-root, &status, 0);
-            if (pid < 0 && errno == EINTR) continue;
-            if (pid < 0) break;
-            games.erase(pid);
+        // Whatever still runs (after an error or an interruption: plays being forked too) ends here, and
+        // every game process is reaped. Once none is left, its group's number may belong to another.
+        const bool forking =
+            std::any_of(branches.begin() + static_cast<std::ptrdiff_t>(committed), branches.end(),
+                        [](const Planned& b) { return b.state == Planned::State::Starting; });
+        if (root > 0 && (!games.empty() || forking)) kill(-root, SIGKILL);
+        for (int status = 0; root > 0;) {
+            if (waitpid(-root, &status, 0) < 0 && errno != EINTR) break;
         }
         std::error_code ignored;
         for (std::size_t i = 0; i < branches.size(); ++i) fs::remove_all(BranchFolder(i), ignored);
