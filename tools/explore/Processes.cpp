@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <fcntl.h>
 #include <sched.h>
+#include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -10,11 +11,17 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <csignal>
 #include <cstring>
 #include <fstream>
+#include <mutex>
+#include <sstream>
+#include <thread>
 
 namespace lf::explore {
 
@@ -262,6 +269,82 @@ int64_t ProportionalMemory(pid_t pid) {
         if (line.starts_with("Pss:")) return std::stoll(line.substr(4)) * 1024;
     }
     return 0;
+}
+
+struct MemorySampler::State {
+    mutable std::mutex mutex;
+    std::condition_variable wake;
+    std::vector<pid_t> pids;
+    bool changed = false;
+    bool stop = false;
+    int64_t peak = 0;
+    std::thread thread;
+};
+
+MemorySampler::MemorySampler() : state_(std::make_unique<State>()) {
+    state_->thread = std::thread([state = state_.get()] {
+        std::unique_lock lock(state->mutex);
+        while (!state->stop) {
+            state->wake.wait(lock, [&] { return state->stop || state->changed; });
+            if (state->stop) break;
+            state->changed = false;
+            const std::vector<pid_t> pids = state->pids;
+            lock.unlock();
+            const auto started = std::chrono::steady_clock::now();
+            int64_t memory = 0;
+            for (pid_t pid : pids) memory += ProportionalMemory(pid);
+            // At most a fifth of a core, and no more often than every 20 ms.
+            const auto took = std::chrono::steady_clock::now() - started;
+            lock.lock();
+            state->peak = std::max(state->peak, memory);
+            state->wake.wait_for(
+                lock, std::max<std::chrono::steady_clock::duration>(4 * took, std::chrono::milliseconds(20)),
+                [&] { return state->stop; });
+        }
+    });
+}
+
+MemorySampler::~MemorySampler() {
+    {
+        std::lock_guard lock(state_->mutex);
+        state_->stop = true;
+    }
+    state_->wake.notify_all();
+    state_->thread.join();
+}
+
+void MemorySampler::setProcesses(std::vector<pid_t> pids) {
+    {
+        std::lock_guard lock(state_->mutex);
+        state_->pids = std::move(pids);
+        state_->changed = true;
+    }
+    state_->wake.notify_all();
+}
+
+int64_t MemorySampler::peak() const {
+    std::lock_guard lock(state_->mutex);
+    return state_->peak;
+}
+
+void PreferHugePages() {
+    std::ifstream maps("/proc/self/maps");
+    for (std::string line; std::getline(maps, line);) {
+        std::istringstream fields(line);
+        std::string range, permissions, offset, device, path;
+        unsigned long inode = 0;
+        fields >> range >> permissions >> offset >> device >> inode >> path;
+        if (permissions != "rw-p" || inode != 0 || (!path.empty() && path != "[heap]")) continue;
+        const std::size_t dash = range.find('-');
+        const uintptr_t begin = std::stoul(range.substr(0, dash), nullptr, 16);
+        const uintptr_t end = std::stoul(range.substr(dash + 1), nullptr, 16);
+        constexpr uintptr_t kHuge = 2 << 20;
+        const uintptr_t from = (begin + kHuge - 1) & ~(kHuge - 1), to = end & ~(kHuge - 1);
+        if (to <= from) continue;
+        void* at = reinterpret_cast<void*>(from);
+        madvise(at, to - from, MADV_HUGEPAGE);
+        madvise(at, to - from, 25 /* MADV_COLLAPSE */);
+    }
 }
 
 void RaiseDescriptorLimit() {

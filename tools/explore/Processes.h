@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -116,6 +117,27 @@ void BecomeGameProcess(pid_t coordinator, pid_t group);
 
 // The proportional share of memory a process holds (its Pss), in bytes; 0 when unknown.
 int64_t ProportionalMemory(pid_t pid);
+
+// Measures, on a thread of its own, how much memory the processes given hold together (their Pss), and
+// keeps the most: reading a process's Pss walks its page tables, which the coordinator has no time for.
+// Start it only once nothing forks this process any more.
+class MemorySampler {
+public:
+    MemorySampler();
+    ~MemorySampler();
+    MemorySampler(const MemorySampler&) = delete;
+    MemorySampler& operator=(const MemorySampler&) = delete;
+    void setProcesses(std::vector<pid_t> pids);
+    int64_t peak() const;
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+// Backs the process's large anonymous memory with huge pages where the kernel can, so that a fork copies
+// one page table entry for 2 MB instead of 512.
+void PreferHugePages();
 
 // Raises the limit of open descriptors to its hard limit: the coordinator holds one channel per live game.
 void RaiseDescriptorLimit();

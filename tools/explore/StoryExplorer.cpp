@@ -1145,9 +1145,14 @@ private:
             channel_ = pair[1];
             slot_ = &slots_[0];
             Launch(BranchFolder(0));
-            ReportAndServe(PlayOn(nullptr, {}, NothingPlayedElsewhere));
+            Segment first = PlayOn(nullptr, {}, NothingPlayedElsewhere);
+            // Every play descends from this one: with its memory in huge pages, their forks copy one page
+            // table entry for 2 MB of it instead of 512.
+            PreferHugePages();
+            ReportAndServe(std::move(first));
         }
         close(pair[1]);
+        MemorySampler memory;  // this process forks no more
         std::map<pid_t, Game> games;
         std::vector<Planned> branches(1);
         if (root < 0) {
@@ -1162,6 +1167,7 @@ private:
             branches[0].deadline = std::chrono::steady_clock::now() + timeout;
         }
         std::size_t committed = 0, started = 1, running = 1;
+        bool gamesChanged = true;
 
         auto finish = [&](Planned& branch) {
             branch.state = Planned::State::Done;
@@ -1191,6 +1197,7 @@ private:
                 } else {
                     games[branch.pid] =
                         Game{std::make_unique<Inbox>(game.inbox->takeFd()), static_cast<std::size_t>(id)};
+                    gamesChanged = true;
                 }
             } else {
                 std::string why;
@@ -1223,6 +1230,7 @@ private:
             std::error_code ignored;
             fs::remove_all(BranchFolder(game.branch), ignored);
             games.erase(pid);
+            gamesChanged = true;
         };
 
         while (error.empty() && committed < branches.size()) {
@@ -1249,14 +1257,11 @@ private:
                 ++started;
                 ++running;
             }
-            if (static_cast<int64_t>(games.size()) > report_.peakSnapshots) {
-                report_.peakSnapshots = static_cast<int64_t>(games.size());
-                if (games.size() >= nextMemorySample_) {
-                    int64_t memory = 0;
-                    for (const auto& [pid, game] : games) memory += ProportionalMemory(pid);
-                    report_.peakSnapshotMemory = std::max(report_.peakSnapshotMemory, memory);
-                    nextMemorySample_ = games.size() + games.size() / 4 + 1;
-                }
+            report_.peakSnapshots = std::max(report_.peakSnapshots, static_cast<int64_t>(games.size()));
+            if (std::exchange(gamesChanged, false)) {
+                std::vector<pid_t> pids;
+                for (const auto& [pid, game] : games) pids.push_back(pid);
+                memory.setProcesses(std::move(pids));
             }
 
             auto now = std::chrono::steady_clock::now();
@@ -1329,6 +1334,7 @@ private:
         for (int status = 0; root > 0;) {
             if (waitpid(-root, &status, 0) < 0 && errno != EINTR) break;
         }
+        report_.peakSnapshotMemory = memory.peak();
         std::error_code ignored;
         for (std::size_t i = 0; i < branches.size(); ++i) fs::remove_all(BranchFolder(i), ignored);
         munmap(shared, sizeof(PlaySlot) * jobs);
@@ -1360,7 +1366,6 @@ private:
     PlaySlot* slots_ = nullptr;  // shared with every play, one per job
     PlaySlot* slot_ = nullptr;   // in a forked play: its own
     int channel_ = -1;           // in a game process: to the coordinator
-    std::size_t nextMemorySample_ = 0;
 };
 
 void WriteStops(play::JsonWriter& json, const char* key, const std::vector<StoryStop>& stops) {
