@@ -506,8 +506,8 @@ private:
                     testedVariables_.insert(event.words[1]);
             }
         }
-        std::map<std::string, std::set<std::string>> tested,
-            next;  // script -> the variables, the scripts it names
+        std::map<std::string, std::set<std::string>> tested;  // script -> the tested variables it names
+        std::map<std::string, std::set<std::string>> next;    // script -> the scripts it names
         for (const auto& [script, events] : lines_.events) {
             for (const ScriptLineTable::Event& event : events) {
                 for (std::size_t i = 1; i < event.words.size(); ++i) {
@@ -603,7 +603,10 @@ private:
             branch_.lastScript = origin.script;
             if (slot_ != nullptr) {
                 slot_->set(origin.script, LineOf(origin));
-                if (origin.index == 0 && origin.script == options_.faultForTests.script) TripFault();
+                const ExploreOptions::Fault& fault = options_.faultForTests;
+                if (fault.kind != ExploreOptions::Fault::Kind::None && origin.index == 0 &&
+                    origin.script == fault.script)
+                    TripFault();
             }
         }
         branch_.lastOrigin = origin;
