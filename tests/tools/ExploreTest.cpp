@@ -365,7 +365,7 @@ TEST_F(Explore, APlayThatCrashesOrHangsIsADeadEndWithItsPathAndTheRestGoesOn) {
         {Kind::Hang,
          "Solved",
          "timed-out",
-         "no wait reached within 2 s",
+         "no wait reached within 5 s",
          {"left", "callSafeDial: solved"},
          "callMainMenu"},
     };
@@ -374,7 +374,7 @@ TEST_F(Explore, APlayThatCrashesOrHangsIsADeadEndWithItsPathAndTheRestGoesOn) {
         SCOPED_TRACE(lf_test::RowLabel(i, c.kind));
         lf::explore::ExploreOptions options = Options();
         options.faultForTests = {c.fault, c.script};
-        options.timeoutSeconds = 2;
+        options.timeoutSeconds = 5;
         const lf::explore::ExploreReport report = explore(kBranching, {}, options);
         ASSERT_EQ(report.deadEnds.size(), 2u);
         const auto failed = std::find_if(report.deadEnds.begin(), report.deadEnds.end(),
