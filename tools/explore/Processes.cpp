@@ -343,7 +343,9 @@ void PreferHugePages() {
         if (to <= from) continue;
         void* at = reinterpret_cast<void*>(from);
         madvise(at, to - from, MADV_HUGEPAGE);
-        madvise(at, to - from, 25 /* MADV_COLLAPSE */);
+        // Now, not some time later; kernels before Linux 6.1 refuse it, and the pages stay as they are.
+        constexpr int kCollapse = 25;  // MADV_COLLAPSE, which older headers lack
+        madvise(at, to - from, kCollapse);
     }
 }
 
