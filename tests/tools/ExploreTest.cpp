@@ -261,6 +261,29 @@ TEST_F(Explore, CommandLineExitsOneOnADeadEndAndWritesItsFiles) {
     EXPECT_NE(ReadText(dir_ / "out.txt").find("path: left > callSafeDial: given up"), std::string::npos);
 }
 
+TEST_F(Explore, CommandLineRefusesJobsAndTimeoutsThatAreNoNumbers) {
+    const struct {
+        const char* arguments;
+        const char* message;
+    } cases[] = {
+        {"--jobs 0", "--jobs needs a number of plays"},
+        {"--jobs two", "--jobs needs a number of plays"},
+        {"--timeout 0", "--timeout needs a number of seconds"},
+        {"--timeout inf", "--timeout needs a number of seconds"},
+        {"--timeout 1s", "--timeout needs a number of seconds"},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(lf_test::RowLabel(i, cases[i].arguments));
+        const fs::path err = dir_ / "err.txt";
+        const std::string command = std::string(EXPLORE_EXECUTABLE) + " --resources '" + kBranching.string() +
+                                    "' " + cases[i].arguments + " > /dev/null 2> '" + err.string() + "'";
+        const int status = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 2);
+        EXPECT_NE(ReadText(err).find(cases[i].message), std::string::npos) << ReadText(err);
+    }
+}
+
 // Everything a report says but for how long it took and how much memory the plays held.
 auto Findings(const lf::explore::ExploreReport& report) {
     auto stops = [](const std::vector<StoryStop>& list) {

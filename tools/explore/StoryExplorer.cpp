@@ -1119,7 +1119,7 @@ private:
         // Finished plays wait for their turn to be committed; a slow one holds back at most this many.
         const std::size_t window = 4 * jobs;
         const auto timeout = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-            std::chrono::duration<double>(options_.timeoutSeconds));
+            std::chrono::duration<double>(std::clamp(options_.timeoutSeconds, 0.001, 1e9)));
         RaiseDescriptorLimit();
         SignalWatch signals;
         void* shared =

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -90,7 +91,8 @@ int main(int argc, char** argv) {
         } else if (arg == "--timeout") {
             char* end = nullptr;
             options.timeoutSeconds = std::strtod(value.c_str(), &end);
-            if (value.empty() || *end != '\0' || !(options.timeoutSeconds > 0))
+            if (value.empty() || *end != '\0' || !std::isfinite(options.timeoutSeconds) ||
+                options.timeoutSeconds <= 0)
                 return Fail("--timeout needs a number of seconds");
         } else if (arg == "--report") {
             reportFile = value;
