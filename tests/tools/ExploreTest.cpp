@@ -9,12 +9,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <condition_variable>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -414,6 +417,30 @@ TEST_F(Explore, APlayThatCrashesOrHangsIsADeadEndWithItsPathAndTheRestGoesOn) {
         EXPECT_EQ(report.endings[0].kind, c.otherEnding);
         EXPECT_FALSE(fs::exists(saves_ / "branch-0"));
     }
+}
+
+TEST_F(Explore, ForksNoPlayWhileAnotherThreadRuns) {
+    // fork() copies the calling thread alone: a lock the other one holds would stay locked in the copy.
+    std::mutex mutex;
+    std::condition_variable done;
+    bool finished = false;
+    std::thread other([&] {
+        std::unique_lock lock(mutex);
+        done.wait(lock, [&] { return finished; });
+    });
+    lf::explore::ExploreOptions options = Options();
+    options.resourceRoots = {kBranching.string()};
+    options.writablePath = saves_.string();
+    std::string error;
+    const lf::explore::ExploreReport report = lf::explore::Explore(options, error);
+    {
+        std::lock_guard lock(mutex);
+        finished = true;
+    }
+    done.notify_all();
+    other.join();
+    EXPECT_EQ(error, "cannot fork the plays: the process runs 2 threads");
+    EXPECT_EQ(report.branches, 0);
 }
 
 // The pids of `parent`'s children.
