@@ -293,12 +293,12 @@ MemorySampler::MemorySampler() : state_(std::make_unique<State>()) {
             const auto started = std::chrono::steady_clock::now();
             int64_t memory = 0;
             for (pid_t pid : pids) memory += ProportionalMemory(pid);
-            // At most a fifth of a core, and no more often than every 20 ms.
+            // At most a twentieth of a core, and no more often than every 50 ms.
             const auto took = std::chrono::steady_clock::now() - started;
             lock.lock();
             state->peak = std::max(state->peak, memory);
             state->wake.wait_for(
-                lock, std::max<std::chrono::steady_clock::duration>(4 * took, std::chrono::milliseconds(20)),
+                lock, std::max<std::chrono::steady_clock::duration>(19 * took, std::chrono::milliseconds(50)),
                 [&] { return state->stop; });
         }
     });

@@ -78,7 +78,8 @@ public:
     // Reads what is there; false once the other end has closed and everything was read.
     bool read();
     std::optional<std::string> next();
-    int takeFd();  // -1 when none came
+    int takeFd();                          // -1 when none came
+    bool ended() const { return ended_; }  // the other end closed: nothing more will come
 
 private:
     int fd_;

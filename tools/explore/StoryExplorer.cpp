@@ -1275,6 +1275,8 @@ private:
             std::vector<pollfd> watched = {{signals.fd(), POLLIN, 0}};
             std::vector<pid_t> owners = {0};
             for (const auto& [pid, game] : games) {
+                // A closed channel stays readable: its process's end comes as SIGCHLD.
+                if (game.inbox->ended()) continue;
                 watched.push_back({game.inbox->fd(), POLLIN, 0});
                 owners.push_back(pid);
             }
