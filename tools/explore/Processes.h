@@ -109,8 +109,10 @@ public:
 std::string WhyNotFork();
 
 // fork() for a game process: the new process is a child of this process's parent, as a sibling. It is
-// a copy of this one as fork() makes it, but for the handlers of pthread_atfork, which do not run: the
-// process runs one thread (WhyNotFork), so no lock is held that they would have to release.
+// a copy of this one as fork() makes it, but for the handlers of pthread_atfork, which do not run (the
+// process runs one thread, see WhyNotFork, so no lock is held that they would have to release), and for
+// the C library's own record of the thread's id, which stays the parent's (abort() and raise() ask the
+// kernel instead).
 pid_t ForkSibling();
 // In a new game process: the group of the game processes is `group` (0: this one starts it), and the
 // process dies with the coordinator, which is its parent.
