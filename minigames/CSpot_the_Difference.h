@@ -45,6 +45,7 @@ public:
 
     const CorrectData& getCorrectData(int index) const { return m_correct[index]; }
     lf::Sprite* getLifeSign(int index) const { return m_pLifeSign[index]; }
+    lf::Sprite* getLeftPicture() const { return m_pLeft; }
     lf::Sprite* getRightPicture() const { return m_pRight; }
     int getLives() const { return m_iLives; }
 

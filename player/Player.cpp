@@ -304,6 +304,7 @@ public:
         AudioEngine* audio = AudioEngine::getInstance();
         audio->stopAllEffects();
         audio->stopBackgroundMusic(true);
+        app_->applicationWillTerminate();
         source_->close();
         FileUtils::getInstance()->setResourceRoots(options_.resourceRoots);
         FileUtils::getInstance()->setWritablePath(options_.writablePath);
@@ -407,6 +408,7 @@ public:
                 return !relaunchFailed_;
             });
         }
+        app.applicationWillTerminate();  // the window closed, or the run is over
         recorder_.finish(frame + 1);
         if (!error.empty()) return Fail(error);
         if (relaunchFailed_) return Fail("the game did not start again at frame " + std::to_string(frame));
@@ -429,7 +431,7 @@ private:
     std::multimap<int64_t, std::string> trees_;
     std::multimap<int64_t, std::string> screenshots_;
     Scene* scene_ = nullptr;   // the running scene last reported (compared, never used)
-    DesktopHost desktopHost_;  // answers the host's part in a window
+    DesktopHost desktopHost_;  // the host's part in a window: answers, rumbles and shakes
     AuthorTools* author_;      // null without --author
     InputRecorder& recorder_;
     Recorders& recorders_;

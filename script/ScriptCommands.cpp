@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <initializer_list>
+#include <iterator>
 #include <unordered_map>
 
 namespace {
@@ -27,10 +28,9 @@ constexpr ScriptCommandInfo kTable[] = {
 #include "script/ScriptCommandList.h"
 };
 
-static_assert(std::ranges::all_of(kTable,
-                                  [](const ScriptCommandInfo& info) {
-                                      return info.argCount <= kMaxScriptArgs;
-                                  }),
+// std::all_of, not the ranges one: Emscripten's libc++ (the browser build) has no ranges algorithms.
+static_assert(std::all_of(std::begin(kTable), std::end(kTable),
+                          [](const ScriptCommandInfo& info) { return info.argCount <= kMaxScriptArgs; }),
               "a command reads at most kMaxScriptArgs fixed arguments");
 
 const std::string kEmpty;

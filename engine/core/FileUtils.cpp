@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include "FileRead.h"
 #include "Log.h"
@@ -108,10 +109,19 @@ void FileUtils::setWritablePath(const std::string& dir) {
     if (ec) Log(LogLevel::Error, "FileUtils: cannot create the writable directory %s", writablePath_.c_str());
 }
 
+void FileUtils::setWriteListener(std::function<void(const std::string&)> listener) {
+    writeListener_ = std::move(listener);
+}
+
+void FileUtils::notifyWritten(const std::string& path) const {
+    if (writeListener_) writeListener_(path);
+}
+
 void FileUtils::reset() {
     roots_.clear();
     searchPaths_.assign(1, "");
     writablePath_.clear();
+    writeListener_ = nullptr;
 }
 
 }  // namespace lf

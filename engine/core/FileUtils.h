@@ -3,6 +3,7 @@
 // root in order, an absolute one on its own. The first existing file wins.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -39,7 +40,13 @@ public:
     void setWritablePath(const std::string& dir);
     const std::string& getWritablePath() const { return writablePath_; }
 
-    // Roots, search paths and writable path back to empty.
+    // Called with the full path after every completed write of a file in the writable directory (a
+    // save's atomic replace included); null removes it. A platform whose writable directory lives in
+    // memory copies it to lasting storage here (the browser's).
+    void setWriteListener(std::function<void(const std::string& path)> listener);
+    void notifyWritten(const std::string& path) const;
+
+    // Roots, search paths and writable path back to empty; the write listener removed.
     void reset();
 
 private:
@@ -47,6 +54,7 @@ private:
     std::vector<std::string> roots_;
     std::vector<std::string> searchPaths_{""};
     std::string writablePath_;
+    std::function<void(const std::string&)> writeListener_;
 };
 
 }  // namespace lf

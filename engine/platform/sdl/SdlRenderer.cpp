@@ -4,7 +4,9 @@
 #include "SdlRenderer.h"
 
 #include <SDL.h>
+#ifndef __EMSCRIPTEN__
 #include <png.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -132,6 +134,8 @@ void SdlRenderer::fitInto(const Size& logical, float width, float height, float&
 void SdlRenderer::updateWindowFit() {
     SDL_GetRendererOutputSize(renderer_, &outputW_, &outputH_);
     fitInto(logical_, float(outputW_), float(outputH_), scale_, offsetX_, offsetY_);
+    offsetX_ += std::round(pictureOffset_.x * scale_);
+    offsetY_ += std::round(pictureOffset_.y * scale_);
 }
 
 void SdlRenderer::toPixels(const Vec2& p, float& x, float& y) const {
@@ -396,6 +400,7 @@ std::optional<Image> SdlRenderer::readTarget(const TextureHandle* target) {
     return image;
 }
 
+#ifndef __EMSCRIPTEN__
 namespace {
 
 void PngError(png_structp png, png_const_charp message) {
@@ -445,5 +450,12 @@ bool SdlRenderer::savePng(const Image& image, const std::string& path) {
     }
     return ok;
 }
+#else
+// A page takes its pictures from the canvas; the browser build has no PNG writer.
+bool SdlRenderer::savePng(const Image&, const std::string& path) {
+    Log(LogLevel::Warning, "Screenshot: pictures are not written in a browser, %s not written", path.c_str());
+    return false;
+}
+#endif
 
 }  // namespace lf
