@@ -498,6 +498,7 @@ TEST_F(Explore, AnExplorerStoppedWhilePlaysRunLeavesNoProcessBehind) {
             fs::remove_all(base / scratch, ignored);
         }
     }
+    prctl(PR_SET_CHILD_SUBREAPER, 0);
 }
 
 }  // namespace
