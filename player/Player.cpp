@@ -319,6 +319,7 @@ public:
         AudioEngine* audio = AudioEngine::getInstance();
         audio->stopAllEffects();
         audio->stopBackgroundMusic(true);
+        app_->applicationWillTerminate();
         source_->close();
         FileUtils::getInstance()->setResourceRoots(options_.resourceRoots);
         FileUtils::getInstance()->setWritablePath(options_.writablePath);
@@ -422,6 +423,7 @@ public:
                 return !relaunchFailed_;
             });
         }
+        app.applicationWillTerminate();  // the window closed, or the run is over
         recorder_.finish(frame + 1);
         if (!error.empty()) return Fail(error);
         if (relaunchFailed_) return Fail("the game did not start again at frame " + std::to_string(frame));
