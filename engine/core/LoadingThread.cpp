@@ -29,11 +29,11 @@ void LoadingThread::join() {
     if (joined_) return;
     joined_ = true;
 #ifdef __EMSCRIPTEN__
-    work_();
+    RunHoldingReports(work_, reports_);
 #else
     thread_.join();
-    for (std::function<void()>& report : reports_) report();
 #endif
+    for (std::function<void()>& report : reports_) report();
     reports_.clear();
 }
 
