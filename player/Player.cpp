@@ -498,6 +498,12 @@ int RunPlayer(const PlayerOptions& options) {
     Recorders recorders(trace, author ? &*author : nullptr, recorder);
     FileUtils::getInstance()->setWritablePath(options.writablePath);
     ApplySeedAndClock(options);
+    struct Unpin {
+        ~Unpin() {
+            setRandomSeed(std::nullopt);
+            pinWallTime(std::nullopt);
+        }
+    } unpin;  // however the run ends
     PlayerApp app(options.startScene, recorder);
     Loop loop(options, std::move(timeline), trace, author ? &*author : nullptr, recorder, recorders);
     const Size window(static_cast<float>(options.windowWidth), static_cast<float>(options.windowHeight));
@@ -527,8 +533,6 @@ int RunPlayer(const PlayerOptions& options) {
     }
     int code = loop.run(*source, app);
     trace.flush();
-    setRandomSeed(std::nullopt);
-    pinWallTime(std::nullopt);
     return code;
 }
 
