@@ -73,5 +73,26 @@ TEST(LoadingWhileOpening, TheGameLoadsBesideTheWindowAndDrawsInTheFirstFrame) {
     std::filesystem::remove_all(dir);
 }
 
+// The loading is over, and its lines written after the window's failure, however the window fares.
+TEST(LoadingWhileOpening, AWindowThatCannotOpenStillEndsTheLoadingAndSaysSoFirst) {
+    ASSERT_EQ(setenv("SDL_VIDEODRIVER", "no-such-driver", 1), 0);
+    SdlPlatform::Options options;
+    options.headless = true;
+    options.audio = false;
+    bool loaded = false;
+    options.whileOpening = [&](SdlPlatform&) {
+        Log(LogLevel::Debug, "loaded");
+        loaded = true;
+    };
+    LogCapture log;
+    EXPECT_EQ(SdlPlatform::create(options), nullptr);
+    unsetenv("SDL_VIDEODRIVER");
+    EXPECT_TRUE(loaded);
+    ASSERT_EQ(log.lines().size(), 2u);
+    EXPECT_EQ(log.lines()[0].rfind("Platform: cannot start SDL video", 0), 0u) << log.lines()[0];
+    EXPECT_EQ(log.lines()[1], "loaded");
+    EXPECT_EQ(Platform::current(), nullptr);
+}
+
 }  // namespace
 }  // namespace lf::test
