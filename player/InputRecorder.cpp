@@ -68,7 +68,8 @@ std::optional<int64_t> RecordedFrames(const std::string& text) {
 std::string TimelineLine(int64_t frame, TouchDispatcher::Input input, const Vec2& point,
                          const std::string& key) {
     const std::string at = std::to_string(frame) + " ";
-    const std::string where = " " + Number(point.x) + " " + Number(point.y);
+    // Appended: GCC 12 at -O2 warns falsely (-Wrestrict) on a literal added before a temporary string.
+    const std::string where = std::string(" ").append(Number(point.x)).append(" ").append(Number(point.y));
     using Input = TouchDispatcher::Input;
     switch (input) {
         case Input::Began:
