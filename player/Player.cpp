@@ -450,6 +450,7 @@ void ApplySeedAndClock(const PlayerOptions& options) {
 }
 
 int RunPlayer(const PlayerOptions& options) {
+    SetLogOutputLevel(options.logLevel);
     std::vector<InputAction> timeline;
     if (!options.inputFile.empty()) {
         std::string text;

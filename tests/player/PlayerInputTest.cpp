@@ -37,7 +37,8 @@ TEST(PlayerOptions, ReadsEveryOption) {
                                        "20:e.json",   "--screenshot",
                                        "5:s.png",     "--seed",
                                        "-42",         "--now",
-                                       "1700000000"},
+                                       "1700000000",  "--log-level",
+                                       "warning"},
                                       kDefaults, error);
     ASSERT_TRUE(options) << error;
     // Directories are taken from the working directory once, so later lookups do not depend on it.
@@ -59,6 +60,8 @@ TEST(PlayerOptions, ReadsEveryOption) {
     EXPECT_EQ(options->screenshots[0].frame, 5);
     EXPECT_EQ(options->seed, -42);
     EXPECT_EQ(options->now, 1700000000);
+    EXPECT_EQ(options->logLevel, lf::LogLevel::Warning);
+    EXPECT_EQ(ParsePlayerOptions({"--log-level", "none"}, kDefaults, error)->logLevel, std::nullopt);
 }
 
 TEST(PlayerOptions, ReadsTheAuthorOptions) {
@@ -83,6 +86,7 @@ TEST(PlayerOptions, DefaultsApplyWhenNotGiven) {
     EXPECT_FALSE(options->frames);
     EXPECT_FALSE(options->seed);
     EXPECT_FALSE(options->now);
+    EXPECT_EQ(options->logLevel, lf::LogLevel::Info);
 }
 
 TEST(PlayerOptions, RejectsBadArgumentsWithOneLine) {
@@ -101,6 +105,7 @@ TEST(PlayerOptions, RejectsBadArgumentsWithOneLine) {
         {{"--trace"}, "--trace needs a value"},
         {{"--seed", "1.5"}, "--seed 1.5: expected an integer"},
         {{"--now", "today"}, "--now today: expected Unix seconds"},
+        {{"--log-level", "Debug"}, "--log-level Debug: expected debug, info, warning, error or none"},
         {{"--console"}, "--console needs --author"},
         {{"--headless", "--frames", "5", "--record", "r.txt"}, "--record records the window"},
         {{"--resources", "/nonexistent"}, "--resources /nonexistent: no such directory"},
