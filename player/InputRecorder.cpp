@@ -38,13 +38,16 @@ std::string TimelineLine(int64_t frame, TouchDispatcher::Input input, const Vec2
 }
 
 bool InputRecorder::open(const std::string& path, const std::string& replay, std::string& error) {
-    out_.open(path, std::ios::binary | std::ios::trunc);
-    if (!out_) {
-        error = "cannot write the recording " + path;
-        return false;
-    }
-    write("# recorded by lanternfly --record; replay: " + replay);
-    return true;
+    path_ = path;
+    failed_ = !out_.open(path);
+    if (!failed_) write("# recorded by lanternfly --record; replay: " + replay);
+    return good(error);
+}
+
+bool InputRecorder::good(std::string& error) const {
+    if (!failed_) return true;
+    error = "cannot write the recording " + path_ + ": " + out_.error();
+    return false;
 }
 
 void InputRecorder::input(TouchDispatcher::Input input, const Vec2& point, const std::string& key) {
@@ -57,13 +60,15 @@ void InputRecorder::lifeCycle(const char* action) {
 
 void InputRecorder::finish(int64_t frames) {
     write("# " + std::to_string(frames) + " frames");
+    if (out_.isOpen() && !out_.close()) failed_ = true;
 }
 
 void InputRecorder::write(const std::string& line) {
-    if (!out_.is_open()) return;
-    out_ << line << "\n";
+    if (!out_.isOpen()) return;
+    out_.write(line);
+    out_.write("\n");
     // A session ended by closing the window or a crash keeps what was played.
-    out_.flush();
+    if (!out_.flush()) failed_ = true;
 }
 
 }  // namespace lf::play

@@ -8,7 +8,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <iostream>
 #include <map>
@@ -23,6 +22,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/FileRead.h"
 #include "engine/core/FileUtils.h"
+#include "engine/core/FileWrite.h"
 #include "engine/core/Log.h"
 #include "engine/core/TextureCache.h"
 #include "engine/core/TouchDispatcher.h"
@@ -89,7 +89,8 @@ public:
     virtual void close() = 0;
     // Runs frames, calling afterFrame after each, until it returns false or the platform quits.
     virtual void run(const std::function<bool()>& afterFrame) = 0;
-    virtual bool screenshot(const std::string& file) = 0;
+    // False, with the reason, when the picture cannot be written.
+    virtual bool screenshot(const std::string& file, std::string& reason) = 0;
 };
 
 class HeadlessSource : public FrameSource {
@@ -103,7 +104,10 @@ public:
         } while (afterFrame());
     }
     // Never asked: runs that want pictures use the SDL platform.
-    bool screenshot(const std::string&) override { return false; }
+    bool screenshot(const std::string&, std::string& reason) override {
+        reason = "nothing is drawn in this run";
+        return false;
+    }
 
 private:
     HeadlessEngine engine_;
@@ -127,7 +131,9 @@ public:
             platform_->run([&afterFrame](uint64_t) { return afterFrame(); });
         }
     }
-    bool screenshot(const std::string& file) override { return platform_->captureScreenshot(file); }
+    bool screenshot(const std::string& file, std::string& reason) override {
+        return platform_->captureScreenshot(file, &reason);
+    }
 
 private:
     std::unique_ptr<SdlPlatform> platform_;
@@ -365,22 +371,21 @@ public:
         } kDumps[] = {{dumps_, DumpState, "state dump"}, {trees_, DumpTree, "tree dump"}};
         for (const auto& kind : kDumps) {
             for (auto [it, end] = kind.files.equal_range(frame); it != end; ++it) {
-                std::ofstream out(it->second, std::ios::binary | std::ios::trunc);
-                out << kind.dump(frame);
-                if (!out.flush()) {
-                    error = std::string("cannot write the ") + kind.what + " " + it->second;
+                std::string reason;
+                if (!WriteWholeFile(it->second, kind.dump(frame), &reason)) {
+                    error = std::string("cannot write the ") + kind.what + " " + it->second + ": " + reason;
                     return false;
                 }
             }
         }
         for (auto [it, end] = screenshots_.equal_range(frame); it != end; ++it) {
-            if (!source.screenshot(it->second)) {
-                error = "cannot write the screenshot " + it->second;
+            std::string reason;
+            if (!source.screenshot(it->second, reason)) {
+                error = "cannot write the screenshot " + it->second + ": " + reason;
                 return false;
             }
         }
-        trace_.flush();
-        return true;
+        return trace_.flush(error) && recorder_.good(error);
     }
 
     int run(FrameSource& source, PlayerApp& app) {
@@ -408,6 +413,7 @@ public:
             });
         }
         recorder_.finish(frame + 1);
+        if (error.empty()) recorder_.good(error);
         if (!error.empty()) return Fail(error);
         if (relaunchFailed_) return Fail("the game did not start again at frame " + std::to_string(frame));
         // The game ended (or the run was cut short) before some requested frames.
@@ -508,7 +514,7 @@ int RunPlayer(const PlayerOptions& options) {
     PlayerApp app(options.startScene, recorder);
     Loop loop(options, std::move(timeline), trace, author ? &*author : nullptr, recorder, recorders);
     int code = loop.run(*source, app);
-    trace.flush();
+    if (!trace.close(error) && code == 0) code = Fail(error);
     setRandomSeed(std::nullopt);
     pinWallTime(std::nullopt);
     return code;

@@ -37,7 +37,7 @@ const char* const kPlayerUsage =
     "  --monkey SEED         headless: random touches, drags, taps on what is touchable, back keys and\n"
     "                        trips to the background, the same for the same SEED; a crash prints the\n"
     "                        seed, the frame and the input timeline that replays it\n"
-    "Exit code: 0 normal end, 2 bad arguments or input file.\n";
+    "Exit code: 0 normal end, 2 bad arguments, input file or output that cannot be written.\n";
 
 namespace {
 

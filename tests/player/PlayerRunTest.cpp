@@ -344,7 +344,23 @@ TEST_F(PlayerRun, BadArgumentsAndInputFilesExitWithTwoAndOneLine) {
         {{"--headless", "--frames", "5", "--input", "/"}, "", "cannot read the input file /"},
         {{"--headless", "--frames", "5", "--trace", "/nonexistent/dir/t.jsonl"},
          "",
-         "cannot write the trace file /nonexistent/dir/t.jsonl"},
+         "cannot write the trace file /nonexistent/dir/t.jsonl: No such file or directory"},
+        // A device that takes no bytes: every output's writes are checked, not only its opening.
+        {{"--headless", "--frames", "5", "--trace", "/dev/full"},
+         "",
+         "cannot write the trace file /dev/full: No space left on device"},
+        {{"--headless", "--frames", "5", "--dump-state", "1:/dev/full"},
+         "",
+         "cannot write the state dump /dev/full: No space left on device"},
+        {{"--headless", "--frames", "5", "--dump-tree", "1:/dev/full"},
+         "",
+         "cannot write the tree dump /dev/full: No space left on device"},
+        {{"--headless", "--frames", "5", "--screenshot", "1:/dev/full"},
+         "",
+         "cannot write the screenshot /dev/full: No space left on device"},
+        {{"--frames", "5", "--record", "/dev/full"},
+         "",
+         "cannot write the recording /dev/full: No space left on device"},
         {{"--headless", "--frames", "5", "--resources", "/nonexistent"},
          "",
          "--resources /nonexistent: no such directory"},
@@ -365,6 +381,8 @@ TEST_F(PlayerRun, BadArgumentsAndInputFilesExitWithTwoAndOneLine) {
         EXPECT_EQ(stderr_.rfind("lanternfly: ", 0), 0u) << stderr_;
         EXPECT_EQ(std::count(stderr_.begin(), stderr_.end(), '\n'), 1) << stderr_;
     }
+    // A picture that could not be written is removed only where it is a file of its own.
+    EXPECT_TRUE(fs::is_character_file("/dev/full"));
 }
 
 }  // namespace

@@ -184,6 +184,12 @@ TEST(LintProgram, ExitCodesAndMessageForm) {
     EXPECT_EQ(RunLint(res + kFixtures.string(), out), 2);  // a directory
     EXPECT_EQ(RunLint("--graph", out), 2);
     EXPECT_EQ(RunLint("--bogus x.xml", out), 2);
+    // Outputs that take no bytes (a full disk) fail the run instead of passing for a clean script.
+    EXPECT_EQ(RunLint("--graph /dev/full " + res + (kFixtures / "clean.xml").string(), out), 2);
+    EXPECT_EQ(out, "lanternfly-lint: cannot write /dev/full: No space left on device\n");
+    const int status =
+        std::system((std::string(LINT_EXECUTABLE) + " " + res + tooFew + " >/dev/full 2>/dev/null").c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << status;
 }
 
 TEST(LintProgram, DefaultRootsIncludeTheScriptsFolderAndGraphIsWritten) {

@@ -1,15 +1,15 @@
 // lanternfly-lint: checks a script file before it ships and prints findings as FILE:LINE: messages that
-// editors can jump to. Exit code 0: no error (warnings allowed), 1: errors found, 2: bad usage or an
-// unreadable file.
+// editors can jump to. Exit code 0: no error (warnings allowed), 1: errors found, 2: bad usage, an
+// unreadable file or findings or a graph that cannot be written.
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/FileRead.h"
+#include "engine/core/FileWrite.h"
 #include "tools/lint/ScriptLint.h"
 
 namespace {
@@ -22,7 +22,7 @@ constexpr const char* kUsage =
     "script's folder and the bundled sample content); \"SceneInfo.xml\" found there adds starting points.\n"
     "  --resources DIR  a resource root (repeatable; replaces the default roots)\n"
     "  --graph FILE     write the scripts' call graph for Graphviz\n"
-    "Exit code: 0 no error, 1 errors found, 2 bad usage or unreadable file.\n";
+    "Exit code: 0 no error, 1 errors found, 2 bad usage, unreadable file or unwritable output.\n";
 
 std::optional<std::string> ReadFile(const fs::path& path) {
     return lf::ReadWholeFile(path.string());
@@ -96,13 +96,15 @@ int main(int argc, char** argv) {
     lf::lint::LintResult result = lf::lint::LintScript(input);
     for (const lf::lint::Finding& finding : result.findings)
         std::cout << lf::lint::FormatFinding(scriptFile, finding) << "\n";
-    if (!graphFile.empty()) {
-        std::ofstream out(graphFile, std::ios::binary);
-        out << lf::lint::CallGraphDot(result);
-        if (!out.flush()) {
-            std::cerr << "lanternfly-lint: cannot write " << graphFile << "\n";
-            return 2;
-        }
+    // Findings lost on a full disk would read as a clean script.
+    if (!std::cout.flush()) {
+        std::cerr << "lanternfly-lint: cannot write the findings to standard output\n";
+        return 2;
+    }
+    std::string reason;
+    if (!graphFile.empty() && !lf::WriteWholeFile(graphFile, lf::lint::CallGraphDot(result), &reason)) {
+        std::cerr << "lanternfly-lint: cannot write " << graphFile << ": " << reason << "\n";
+        return 2;
     }
     return result.hasError() ? 1 : 0;
 }
