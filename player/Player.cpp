@@ -139,14 +139,6 @@ private:
     std::unique_ptr<SdlPlatform> platform_;
 };
 
-// A regular file, or a pipe read to its end (`--input <(...)`).
-bool ReadWholeFile(const std::string& path, std::string& text) {
-    std::optional<std::string> bytes = lf::ReadWholeFile(path, {.streams = true});
-    if (!bytes) return false;
-    text = std::move(*bytes);
-    return true;
-}
-
 int Fail(const std::string& message) {
     std::cerr << "lanternfly: " << message << "\n";
     return 2;
@@ -335,7 +327,7 @@ public:
                 touches->backKey();
                 break;
             case InputAction::Kind::Key:
-                touches->keyPressed(action.key);
+                touches->keyPressed(std::string(action.key));
                 break;
             case InputAction::Kind::HostData:
                 DeviceConfig::SetDataFromJava(action.value);
@@ -459,11 +451,15 @@ int RunPlayer(const PlayerOptions& options) {
     SetLogOutputLevel(options.logLevel);
     std::vector<InputAction> timeline;
     if (!options.inputFile.empty()) {
-        std::string text;
-        if (!ReadWholeFile(options.inputFile, text))
-            return Fail("cannot read the input file " + options.inputFile);
+        // Only a regular file, up to a limit: a device or an endless pipe would fill the memory.
+        FileStatus status = FileStatus::Read;
+        const std::optional<std::string> text =
+            ReadWholeFile(options.inputFile, {.limit = kInputFileLimit}, &status);
+        if (!text)
+            return Fail("cannot read the input file " + options.inputFile + ": " +
+                        FileStatusText(status, kInputFileLimit));
         std::string error;
-        std::optional<std::vector<InputAction>> parsed = ParseInputTimeline(text, error);
+        std::optional<std::vector<InputAction>> parsed = ParseInputTimeline(*text, error);
         if (!parsed) return Fail(options.inputFile + ":" + error);
         timeline = std::move(*parsed);
     }

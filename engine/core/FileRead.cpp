@@ -107,4 +107,22 @@ FileStatus ProbeFile(const std::string& path) {
     return status;
 }
 
+std::string FileStatusText(FileStatus status, std::uint64_t limit) {
+    switch (status) {
+        case FileStatus::Read:
+            return "read";
+        case FileStatus::Missing:
+            return "no such file";
+        case FileStatus::NotAFile:
+            return "not a regular file";
+        case FileStatus::Unreadable:
+            return "cannot be opened or read";
+        case FileStatus::TooLarge:
+            break;
+    }
+    constexpr std::uint64_t kMB = 1 << 20;
+    return "larger than " + (limit % kMB == 0 && limit > 0 ? std::to_string(limit / kMB) + " MB"
+                                                           : std::to_string(limit) + " bytes");
+}
+
 }  // namespace lf

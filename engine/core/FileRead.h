@@ -32,4 +32,8 @@ std::optional<std::string> ReadWholeFile(const std::string& path, const FileRead
 // What reading `path` as a regular file would meet, without reading it: Read when it can be opened.
 FileStatus ProbeFile(const std::string& path);
 
+// Why a file was not read, as messages say it: "no such file", "not a regular file" (a directory,
+// a pipe or a device), "cannot be opened or read", "larger than LIMIT" (in MB or bytes).
+std::string FileStatusText(FileStatus status, std::uint64_t limit = 0);
+
 }  // namespace lf

@@ -216,6 +216,25 @@ TEST(InputRecorder, RecordedLinesReadBackAsTheInputsTheyRecord) {
     EXPECT_EQ((*actions)[3].kind, Kind::Back);
 }
 
+TEST(InputTimeline, AByteOrderMarkBeforeTheFirstLineIsSkippedAndNowhereElse) {
+    std::string error;
+    auto actions = ParseInputTimeline(
+        "\xEF\xBB\xBF"
+        "5 back\n6 back\n",
+        error);
+    ASSERT_TRUE(actions) << error;
+    ASSERT_EQ(actions->size(), 2u);
+    EXPECT_EQ((*actions)[0].frame, 5);
+    EXPECT_EQ((*actions)[0].line, 1);
+    EXPECT_FALSE(
+        ParseInputTimeline("5 back\n\xEF\xBB\xBF"
+                           "6 back\n",
+                           error));
+    EXPECT_EQ(error,
+              "2: \"\xEF\xBB\xBF"
+              "6\" is not a frame number");
+}
+
 TEST(InputTimeline, CarriageReturnsEndLinesAndLongWordsAreQuotedShort) {
     std::string error;
     auto actions = ParseInputTimeline("1 back\r2 back\r\n3 tap 1 2\r", error);

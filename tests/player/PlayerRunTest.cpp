@@ -329,6 +329,9 @@ TEST_F(PlayerRun, SeedFixesTheTitlesRandomScratchesAndAHeadlessRunWithoutOneUses
 }
 
 TEST_F(PlayerRun, BadArgumentsAndInputFilesExitWithTwoAndOneLine) {
+    // One byte over the input file limit (32 MB), without taking the disk space.
+    std::ofstream(file("huge.txt")) << "0 back\n";
+    fs::resize_file(file("huge.txt"), (32 << 20) + 1);
     const struct {
         std::vector<std::string> args;
         const char* input;
@@ -337,11 +340,20 @@ TEST_F(PlayerRun, BadArgumentsAndInputFilesExitWithTwoAndOneLine) {
         {{"--headless"}, "", "--headless needs --frames N"},
         {{"--headless", "--frames", "5", "--input", "/nonexistent/input.txt"},
          "",
-         "cannot read the input file /nonexistent/input.txt"},
+         "cannot read the input file /nonexistent/input.txt: no such file"},
         {{"--headless", "--frames", "5"},
          "1 tap 1 2\n2 swipe 3 4\n",
          "input.txt:2: unknown action \"swipe\""},
-        {{"--headless", "--frames", "5", "--input", "/"}, "", "cannot read the input file /"},
+        {{"--headless", "--frames", "5", "--input", "/"},
+         "",
+         "cannot read the input file /: not a regular file"},
+        // Devices and pipes never end: only a regular file is read, up to its limit.
+        {{"--headless", "--frames", "5", "--input", "/dev/zero"},
+         "",
+         "cannot read the input file /dev/zero: not a regular file"},
+        {{"--headless", "--frames", "5", "--input", file("huge.txt").string()},
+         "",
+         "huge.txt: larger than 32 MB"},
         {{"--headless", "--frames", "5", "--trace", "/nonexistent/dir/t.jsonl"},
          "",
          "cannot write the trace file /nonexistent/dir/t.jsonl: No such file or directory"},
