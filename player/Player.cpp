@@ -158,8 +158,8 @@ bool CheckStartScene(const std::string& name, std::string& error) {
     return false;
 }
 
-// What a monkey run prints when the game crashes or a sanitizer stops it: the report is kept written
-// out frame by frame, so the handler only has to write bytes.
+// What a monkey run prints when the game crashes or a sanitizer stops it: the monkey keeps its timeline
+// in a scratch file, so the handler only copies bytes.
 struct MonkeyWatch {
     const Monkey* monkey = nullptr;
     uint64_t seed = 0;
@@ -171,13 +171,7 @@ void WriteMonkeyReport() {
     static volatile sig_atomic_t written = 0;
     if (g_monkeyWatch.monkey == nullptr || written) return;
     written = 1;
-    const std::string report =
-        MonkeyReport(g_monkeyWatch.seed, g_monkeyWatch.frame, g_monkeyWatch.monkey->timeline());
-    for (std::size_t done = 0; done < report.size();) {
-        const ssize_t n = write(STDERR_FILENO, report.data() + done, report.size() - done);
-        if (n <= 0) break;
-        done += std::size_t(n);
-    }
+    g_monkeyWatch.monkey->writeReport(STDERR_FILENO, g_monkeyWatch.seed, g_monkeyWatch.frame);
 }
 
 void OnFatalSignal(int signal) {
