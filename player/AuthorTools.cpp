@@ -177,7 +177,7 @@ void AuthorTools::Reload() {
     const std::string path = files->fullPathForFilename("ko.xml");
     lint::LintInput input;
     input.fileName = path;
-    input.text = files->getFileData("ko.xml").value_or("");
+    input.text = files->getFileData("ko.xml", ResourceKind::Script).value_or("");
     input.resourceExists = [files](const std::string& name) { return files->isFileExist(name); };
     for (const SceneInfoData& scene : CSceneInfoManager::getInstance()->getSceneInfoListData())
         input.startScripts.push_back(scene.name);

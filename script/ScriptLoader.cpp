@@ -209,6 +209,8 @@ private:
     int line_ = 1;
 };
 
+const std::string kNoSuchFile = lf::FileStatusText(lf::FileStatus::Missing);
+
 void ClearTable() {
     g_mapScript.clear();
     g_mapScriptEventLines.clear();
@@ -218,6 +220,8 @@ void Fail(ScriptLoadError error) {
     if (error.line > 0) {
         lf::Log("Xml Load Error : %s (line %d, column %d: %s)", error.file.c_str(), error.line, error.column,
                 error.message.c_str());
+    } else if (error.message != kNoSuchFile) {
+        lf::Log("Xml Load Error : %s (%s)", error.file.c_str(), error.message.c_str());
     } else {
         lf::Log("Xml Load Error : %s", error.file.c_str());
     }
@@ -231,7 +235,9 @@ const std::optional<ScriptLoadError>& LastScriptLoadError() {
 }
 
 void CScriptLayer::LoadScriptFile(const std::string& file) {
-    std::optional<std::string> bytes = lf::FileUtils::getInstance()->getFileData(file);
+    lf::FileStatus status = lf::FileStatus::Read;
+    std::optional<std::string> bytes =
+        lf::FileUtils::getInstance()->getFileData(file, lf::ResourceKind::Script, &status);
     // Compared after normalising: files that differ only in line ends build the same table.
     if (bytes) NormalizeLineEnds(*bytes);
     const ScriptFileDigest digest = bytes ? DigestOf(*bytes) : ScriptFileDigest{};
@@ -242,7 +248,7 @@ void CScriptLayer::LoadScriptFile(const std::string& file) {
     LastError().reset();
     last.loaded = false;
     if (!bytes) {
-        Fail({file, 0, 0, "cannot be read"});
+        Fail({file, 0, 0, lf::FileStatusText(status, lf::ResourceSizeLimit(lf::ResourceKind::Script))});
         return;
     }
     // The stream bounds each node's nesting before parsing it; the whole document is checked whole.

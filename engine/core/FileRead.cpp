@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace lf {
@@ -84,7 +85,7 @@ std::optional<std::string> ReadWholeFile(const std::string& path, const FileRead
         const auto size = static_cast<std::uint64_t>(info.st_size);
         if (size > options.limit) return Fail(FileStatus::TooLarge, status);
         // The file may have shrunk meanwhile: what is there is read.
-        if (!ReadInto(fd.get(), bytes, static_cast<std::size_t>(size)))
+        if (!ReadInto(fd.get(), bytes, static_cast<std::size_t>(std::min(size, options.head))))
             return Fail(FileStatus::Unreadable, status);
     } else {
         constexpr std::size_t kChunk = 64 * 1024;

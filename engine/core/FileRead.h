@@ -23,6 +23,8 @@ struct FileReadOptions {
     // Also read pipes and devices, to their end (waiting for their writer). Off, only a regular file is
     // opened, and opening never waits, so a pipe under the name cannot stall the caller.
     bool streams = false;
+    // Only the first bytes of a regular file (its size is still held against the limit): a header.
+    std::uint64_t head = std::numeric_limits<std::uint64_t>::max();
 };
 
 // The whole file at `path`; nullopt when it is not read, with the reason in `status` when given.

@@ -58,9 +58,10 @@ TEST_F(ScriptLoaderTest, AFileThatDoesNotLoadLogsWhereAndWhy) {
         for (int i = 0; i < 100000; ++i) nest += "<a>";
         return nest;
     }();
+    std::filesystem::create_directories(WrittenDir() / "folder.xml");
     struct Case {
         const char* label;
-        std::optional<std::string> xml;  // none: the file is not there
+        std::optional<std::string> xml;  // none: the file of the log line is loaded as it is
         std::string log;
         int line;
         int column;
@@ -70,6 +71,7 @@ TEST_F(ScriptLoaderTest, AFileThatDoesNotLoadLogsWhereAndWhy) {
         {"nested too deep", deep, "Xml Load Error : ko.xml (line 2, column 22998: Elements nested too deep.)",
          2, 20000 + 3 * lf::kXmlDepthLimit - 2},
         {"not there", std::nullopt, "Xml Load Error : missing.xml", 0, 0},
+        {"a folder", std::nullopt, "Xml Load Error : folder.xml (not a regular file)", 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -77,7 +79,8 @@ TEST_F(ScriptLoaderTest, AFileThatDoesNotLoadLogsWhereAndWhy) {
         if (c.xml) {
             LoadXml(*c.xml);
         } else {
-            layer_->LoadScriptFile("missing.xml");
+            const std::size_t name = c.log.find(": ") + 2;
+            layer_->LoadScriptFile(c.log.substr(name, c.log.find_first_of(" ", name) - name));
         }
         EXPECT_TRUE(g_mapScript.empty());
         ASSERT_TRUE(LastScriptLoadError().has_value());
