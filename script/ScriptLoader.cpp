@@ -111,11 +111,16 @@ void AddScript(const TiXmlElement& element, int lineBase) {
 
 // The whole document at once, dropped script by script as the table grows.
 std::optional<ScriptLoadError> ReadDocument(std::string xml, const std::string& file) {
+    const std::size_t size = xml.size();
     lf::PadForXmlParser(xml);
     TiXmlDocument document;
     document.Parse(xml.c_str(), nullptr, TIXML_ENCODING_UTF8);
     if (document.Error()) {
-        return ScriptLoadError{file, document.ErrorRow(), document.ErrorCol(), document.ErrorDesc()};
+        // A NUL byte or a broken character reference is reported where it is, not at line 0.
+        const lf::XmlPosition reported{document.ErrorRow(), document.ErrorCol()};
+        if (auto cause = lf::XmlErrorCause(std::string_view(xml).substr(0, size), reported))
+            return ScriptLoadError{file, cause->first.line, cause->first.column, std::move(cause->second)};
+        return ScriptLoadError{file, reported.line, reported.column, document.ErrorDesc()};
     }
     TiXmlElement* root = document.FirstChildElement("ELM");
     if (root == nullptr) return std::nullopt;

@@ -13,6 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "tests/support/TableRow.h"
 #include "tools/lint/ScriptLint.h"
 
 namespace {
@@ -135,6 +136,41 @@ TEST(Lint, NestingTooDeepForTheParserDoesNotParse) {
     std::string catalog = "<SceneInfo>";
     for (int i = 0; i < 100000; ++i) catalog += "<Scene><Name>A</Name>";
     EXPECT_TRUE(lf::lint::SceneCatalogNames(catalog).empty());
+}
+
+TEST(Lint, NulBytesAndCharacterReferencesThatAreNoCharacterAreFoundOnTheirLine) {
+    auto story = [](const std::string& text) {
+        return "<ELM>\n<SCRIPT NAME=\"Game_First\">\n<EVT><TXT>대사</TXT>\n<TXT>" + text +
+               "</TXT></EVT>\n</SCRIPT></ELM>";
+    };
+    const struct {
+        const char* label;
+        std::string text;
+        Severity severity;
+        std::string message;
+    } cases[] = {
+        // The parser stops at these, and says line 0 or a line after them.
+        {"a NUL byte", std::string("a\0b", 3), Severity::Error,
+         "XML does not parse (column 7): a NUL byte; the game loads no script from this file"},
+        {"a reference to no number", "&#12a;", Severity::Error,
+         "XML does not parse (column 6): the character reference \"&#12a;\" is not a character; the game "
+         "loads no script from this file"},
+        // The parser reads these as nothing, and the text after "&#0;" is lost.
+        {"a reference to 0", "a&#0;b", Severity::Warning,
+         "the character reference \"&#0;\" is not a character; the game reads no character for it"},
+        {"a reference beyond Unicode", "&#x110000;", Severity::Warning,
+         "the character reference \"&#x110000;\" is not a character; the game reads no character for it"},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const auto& c = cases[i];
+        SCOPED_TRACE(RowLabel(i, c.label));
+        lf::lint::LintResult result = Lint(story(c.text));
+        ASSERT_EQ(result.findings.size(), 1u);
+        EXPECT_EQ(result.findings[0].line, 4);
+        EXPECT_EQ(result.findings[0].severity, c.severity);
+        EXPECT_EQ(result.findings[0].message, c.message);
+    }
+    EXPECT_TRUE(Lint(story("&#xAC00;&#65; &amp;<!-- &#0; -->")).findings.empty());
 }
 
 TEST(Lint, AHugeUnknownWordIsQuotedShortWithoutANearestCommand) {

@@ -147,15 +147,25 @@ public:
                     "; the game loads no script from this file");
             return std::move(result_);
         }
+        const std::size_t size = text.size();
         lf::PadForXmlParser(text);
         TiXmlDocument document;
         document.Parse(text.c_str(), nullptr, TIXML_ENCODING_UTF8);
+        const std::string_view xml = std::string_view(text).substr(0, size);
         if (document.Error()) {
-            Add(document.ErrorRow(), Severity::Error,
-                "XML does not parse (column " + std::to_string(document.ErrorCol()) +
-                    "): " + document.ErrorDesc() + "; the game loads no script from this file");
+            lf::XmlPosition at{document.ErrorRow(), document.ErrorCol()};
+            std::string why = document.ErrorDesc();
+            // A NUL byte or a broken character reference is reported where it is, not at line 0.
+            if (auto cause = lf::XmlErrorCause(xml, at)) std::tie(at, why) = std::move(*cause);
+            Add(at.line, Severity::Error,
+                "XML does not parse (column " + std::to_string(at.column) + "): " + why +
+                    "; the game loads no script from this file");
             return std::move(result_);
         }
+        // References the parser takes but reads as no character: "&#0;" ends the text there.
+        if (std::optional<lf::XmlBadCharacter> bad = lf::XmlBadCharacterAt(xml))
+            Add(lf::XmlPositionOf(xml, bad->offset).line, Severity::Warning,
+                bad->what + "; the game reads no character for it");
         const TiXmlElement* root = document.FirstChildElement("ELM");
         if (root == nullptr) {
             Add(1, Severity::Error, "no ELM element: the game loads no script from this file");
