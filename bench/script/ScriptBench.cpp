@@ -1,11 +1,13 @@
 // Loading generated script files of 10 MB and 52 MB (first load next to TinyXML's bare parse of the same
-// bytes, a repeated load, heap peak against file size) and running 100,000 events in continuous run. Heap
+// bytes, a repeated load, heap peak against file size), running 100,000 events in continuous run, and
+// the heap a dialogue line of one huge argument takes. Heap
 // figures come from counting every operator new of the process while a load runs.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <tinyxml.h>
 
 #include <unistd.h>
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
@@ -253,6 +255,39 @@ void BM_ContinuousRun(benchmark::State& state) {
     g_mapScript.erase("연속");
 }
 BENCHMARK(BM_ContinuousRun)->Unit(benchmark::kMillisecond);
+
+// One dialogue line far beyond any page, as one argument: 0 is 100,000 words (700 KB), 1 one word of
+// 1 MB, 2 100,000 words parted by line breaks. The rows are laid out and typed headless; the peak is the
+// heap above what the engine held before the line.
+void BM_DialogueOfOneHugeArgument(benchmark::State& state) {
+    lf::HeadlessEngine engine;
+    auto* scene = new CSceneBase("BenchScene", 1280, 720, false);
+    scene->autorelease();
+    lf::Director::getInstance()->runWithScene(scene);
+    scene->init();
+    auto* layer = new CScriptLayer();
+    scene->AddLayer(layer, 0);
+    std::string text;
+    unsigned seed = 7;
+    if (state.range(0) == 1) {
+        text.assign(1 << 20, 'x');
+    } else {
+        for (int w = 0; w < 100000; ++w) (text += Word(seed)) += state.range(0) == 0 ? ' ' : '\n';
+    }
+    double peak = 0;
+    for (auto _ : state) {
+        HeapWindow window;
+        g_listEventList.push_front({"대사", text});
+        layer->OnEvent();
+        engine.step(3);
+        peak = std::max(peak, window.PeakAbove());
+        layer->OnLinesErase({}, false);
+        engine.step(1);
+    }
+    state.counters["text_MB"] = double(text.size()) / (1 << 20);
+    state.counters["peak_MB"] = peak / (1 << 20);
+}
+BENCHMARK(BM_DialogueOfOneHugeArgument)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
