@@ -328,7 +328,7 @@ void CMainMenuLayer::startNewGame(lf::Ref* /*dialog*/) {
 
 void CMainMenuLayer::onClickLoad() {
     if (m_pSaveLoad == nullptr) {
-        m_pSaveLoad = new CSaveLoadLayer(this);
+        m_pSaveLoad = new CSaveLoadLayer(this, CScriptScene::outsidePlay());
         m_pSaveLoad->autorelease();
         m_pSaveLoad->SetRate(GetRateX(), GetRateY());
         m_pSaveLoad->SetBasePosition(m_pScene->GetBasePosition());

@@ -6,6 +6,7 @@
 DeviceConfig* DeviceConfig::inst = nullptr;
 std::atomic<int32_t> DeviceConfig::m_nStatus{0};
 std::atomic<int32_t> DeviceConfig::m_nDataFromJava{0};
+uint32_t DeviceConfig::s_nStatusPosts = 0;
 std::function<void(int32_t)> DeviceConfig::s_statusListener;
 
 DeviceConfig* DeviceConfig::GetInstance() {
@@ -20,6 +21,7 @@ void DeviceConfig::freeInstance() {
 
 void DeviceConfig::SetStatus(int32_t status) {
     m_nStatus.store(status);
+    ++s_nStatusPosts;
     if (s_statusListener) s_statusListener(status);
 }
 

@@ -19,6 +19,8 @@ public:
     // The game's post (main thread): stores the code, then tells the status listener.
     static void SetStatus(int32_t status);
     static int32_t GetStatus() { return m_nStatus.load(); }
+    // How many codes the game has posted so far (main thread), so that a poller sees a code posted again.
+    static uint32_t StatusPosts() { return s_nStatusPosts; }
     // The host's overwrite of the slot, from any of its threads; the listener is not told.
     static void SetStatusFromHost(int32_t status) { m_nStatus.store(status); }
     static void SetDataFromJava(int32_t data) { m_nDataFromJava.store(data); }
@@ -33,6 +35,7 @@ private:
     static DeviceConfig* inst;
     static std::atomic<int32_t> m_nStatus;        // the pending request to the host
     static std::atomic<int32_t> m_nDataFromJava;  // the host's last answer
+    static uint32_t s_nStatusPosts;
     static std::function<void(int32_t)> s_statusListener;
     static_assert(std::atomic<int32_t>::is_always_lock_free);
 };

@@ -133,6 +133,7 @@ bool CFileEasy::Close() {
             ok = false;
         } else {
             SyncDirectoryOf(m_strTarget);
+            lf::FileUtils::getInstance()->notifyWritten(m_strTarget);
         }
     }
     SafeClose(m_pFile);

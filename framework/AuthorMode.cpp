@@ -1,3 +1,4 @@
+// The process-wide author-mode switch, which the player sets from `--author` before the game starts.
 #include "framework/AuthorMode.h"
 
 namespace lf {

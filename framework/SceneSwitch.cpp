@@ -1,3 +1,4 @@
+// The registered way back to the title; the switch itself is the template in the header.
 #include "framework/SceneSwitch.h"
 
 #include "engine/core/Log.h"

@@ -34,7 +34,7 @@ std::string PieceImage(int id, bool on) {
 
 }  // namespace
 
-CBox::CBox(CLayerBase* parent, CScriptLayer* script) : CMiniGameLayer(kFrame, parent, script) {}
+CBox::CBox(CPlayContext& play) : CMiniGameLayer(kFrame, play) {}
 
 bool CBox::init() {
     if (!CMiniGameLayer::init()) return false;

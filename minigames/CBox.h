@@ -28,7 +28,7 @@ struct BoxData {
 
 class CBox : public CMiniGameLayer {
 public:
-    CBox(CLayerBase* parent, CScriptLayer* script);
+    explicit CBox(CPlayContext& play);
 
     bool init() override;
     // Every piece home, every slot empty, and the panel spinning in.

@@ -34,7 +34,7 @@ constexpr float kRest = 1.6f;
 
 }  // namespace
 
-CDarkRoom::CDarkRoom(CLayerBase* parent, CScriptLayer* script) : CMiniGameLayer(kFrame, parent, script) {}
+CDarkRoom::CDarkRoom(CPlayContext& play) : CMiniGameLayer(kFrame, play) {}
 
 bool CDarkRoom::init() {
     if (!CMiniGameLayer::init()) return false;

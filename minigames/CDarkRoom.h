@@ -14,7 +14,7 @@ class SpotLight;
 
 class CDarkRoom : public CMiniGameLayer {
 public:
-    CDarkRoom(CLayerBase* parent, CScriptLayer* script);
+    explicit CDarkRoom(CPlayContext& play);
 
     bool init() override;
     // The frame's take-over with every effect stopped; the sweep starts on the next action step.

@@ -8,7 +8,7 @@
 #include "engine/core/Menu.h"
 #include "engine/core/Sprite.h"
 #include "framework/SetPos.h"
-#include "play/CScriptScene.h"
+#include "screens/CPlayContext.h"
 #include "screens/ScreenParts.h"
 #include "script/CScriptLayer.h"
 
@@ -25,8 +25,7 @@ constexpr int kGoodItem = 55, kBadItem = 56;
 
 }  // namespace
 
-CDrugMixLayer::CDrugMixLayer(CLayerBase* parent, CScriptLayer* script)
-    : CMiniGameLayer(kFrame, parent, script) {}
+CDrugMixLayer::CDrugMixLayer(CPlayContext& play) : CMiniGameLayer(kFrame, play) {}
 
 bool CDrugMixLayer::init() {
     if (!CMiniGameLayer::init()) return false;
@@ -224,7 +223,7 @@ void CDrugMixLayer::mixed(int item, const lf::Color3B& tint) {
                                                lf::CallFunc::create([this] { popupRechange(nullptr); })));
     if (m_pScriptLayer != nullptr) m_pScriptLayer->SetVariable("item_" + std::to_string(item), 1);
     // The puzzle resumes the script itself when it closes, not the popup.
-    if (auto* scene = dynamic_cast<CScriptScene*>(getParent())) scene->callItemGetting(item, false);
+    m_play.callItemGetting(item, false);
 }
 
 void CDrugMixLayer::popupRechange(lf::Ref* /*sender*/) {

@@ -13,7 +13,7 @@ class Sprite;
 
 class CDrugMixLayer : public CMiniGameLayer {
 public:
-    CDrugMixLayer(CLayerBase* parent, CScriptLayer* script);
+    explicit CDrugMixLayer(CPlayContext& play);
 
     bool init() override;
     // Touch on, no drops yet.

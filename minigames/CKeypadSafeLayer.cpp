@@ -18,8 +18,8 @@ constexpr lf::Vec2 kBottomLeft{0, 0};
 }  // namespace
 
 CKeypadSafeLayer::CKeypadSafeLayer(const Frame& frame, const Look& look, const std::array<int, 4>& code,
-                                   CLayerBase* parent, CScriptLayer* script)
-    : CMiniGameLayer(frame, parent, script), m_look(look), m_iCodeAtStart(code) {}
+                                   CPlayContext& play)
+    : CMiniGameLayer(frame, play), m_look(look), m_iCodeAtStart(code) {}
 
 bool CKeypadSafeLayer::init() {
     if (!CMiniGameLayer::init()) return false;

@@ -37,8 +37,8 @@ public:
         std::array<float, 4> keyY;  // rows 1-2-3, 4-5-6, 7-8-9, inert-0-inert
     };
 
-    CKeypadSafeLayer(const Frame& frame, const Look& look, const std::array<int, 4>& code, CLayerBase* parent,
-                     CScriptLayer* script);
+    CKeypadSafeLayer(const Frame& frame, const Look& look, const std::array<int, 4>& code,
+                     CPlayContext& play);
 
     bool init() override;
     void initSetting();

@@ -18,7 +18,7 @@ constexpr float kDialogDelay = 1.5f;
 
 }  // namespace
 
-CKick::CKick(CLayerBase* parent, CScriptLayer* script) : CMiniGameLayer(kFrame, parent, script) {}
+CKick::CKick(CPlayContext& play) : CMiniGameLayer(kFrame, play) {}
 
 bool CKick::init() {
     if (!CMiniGameLayer::init()) return false;

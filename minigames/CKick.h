@@ -13,7 +13,7 @@ class CKick : public CMiniGameLayer {
 public:
     static constexpr int kKicksToOpen = 10;
 
-    CKick(CLayerBase* parent, CScriptLayer* script);
+    explicit CKick(CPlayContext& play);
 
     bool init() override;
     // The closed door and an empty gauge.

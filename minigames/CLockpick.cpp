@@ -27,7 +27,7 @@ constexpr float kStep = 0.05f;
 
 }  // namespace
 
-CLockpick::CLockpick(CLayerBase* parent, CScriptLayer* script) : CMiniGameLayer(kFrame, parent, script) {}
+CLockpick::CLockpick(CPlayContext& play) : CMiniGameLayer(kFrame, play) {}
 
 bool CLockpick::init() {
     if (!CMiniGameLayer::init()) return false;

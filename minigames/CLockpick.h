@@ -19,7 +19,7 @@ class CVibrationManager;
 
 class CLockpick : public CMiniGameLayer {
 public:
-    CLockpick(CLayerBase* parent, CScriptLayer* script);
+    explicit CLockpick(CPlayContext& play);
 
     bool init() override;
     // Also takes away the item the player had chosen and the pick item (30), then starts afresh.

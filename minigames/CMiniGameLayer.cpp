@@ -8,6 +8,7 @@
 #include "engine/core/TextureCache.h"
 #include "screens/CDialogLayer.h"
 #include "screens/CDialogLayer2.h"
+#include "screens/CPlayContext.h"
 #include "screens/ScreenParts.h"
 #include "script/CScriptLayer.h"
 
@@ -15,8 +16,12 @@ namespace {
 constexpr int kDialogZ = 600;
 }  // namespace
 
-CMiniGameLayer::CMiniGameLayer(const Frame& frame, CLayerBase* parent, CScriptLayer* script)
-    : CLayerBase(frame.layerName), m_pParentLayer(parent), m_pScriptLayer(script), m_frame(frame) {
+CMiniGameLayer::CMiniGameLayer(const Frame& frame, CPlayContext& play)
+    : CLayerBase(frame.layerName),
+      m_play(play),
+      m_pParentLayer(play.playControls()),
+      m_pScriptLayer(play.playScript()),
+      m_frame(frame) {
     setPosition(0, 0);
     setAnchorPoint({0, 0});
 }

@@ -18,6 +18,7 @@ class Sprite;
 
 class CDialogLayer;
 class CDialogLayer2;
+class CPlayContext;
 class CScriptLayer;
 class CSoundManager;
 
@@ -32,8 +33,9 @@ public:
         const char* closeSelected;  // pressed
     };
 
-    // `parent` is the layer whose touches the puzzle takes, `script` the one it resumes when it closes.
-    CMiniGameLayer(const Frame& frame, CLayerBase* parent, CScriptLayer* script);
+    // `play` is the play the puzzle covers: it takes the play's control-layer touches and resumes its
+    // script when it closes.
+    CMiniGameLayer(const Frame& frame, CPlayContext& play);
 
     // The base's init and the sound manager; each puzzle builds its picture after calling this.
     bool init() override;
@@ -85,8 +87,9 @@ protected:
     // Keeps the sprite where it is and shows `file` instead.
     static void showImage(lf::Sprite* sprite, const std::string& file);
 
-    CLayerBase* m_pParentLayer;                 // borrowed: the control layer whose touches we take
-    CScriptLayer* m_pScriptLayer;               // borrowed: told the result and resumed by hide()
+    CPlayContext& m_play;                       // the play scene, which outlives the puzzle
+    CLayerBase* m_pParentLayer;                 // the play's control layer, whose touches we take
+    CScriptLayer* m_pScriptLayer;               // the play's script, told the result and resumed by hide()
     CSoundManager* m_pSoundManager = nullptr;   // the singleton, from init()
     std::string m_strMusicToRestore;            // playing when show() ran; empty when none was
     bool m_bSuccess = false;                    // solved; hide() reports it

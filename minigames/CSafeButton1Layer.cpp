@@ -35,8 +35,8 @@ const CKeypadSafeLayer::Look kLook = {
 
 }  // namespace
 
-CSafeButton1Layer::CSafeButton1Layer(CLayerBase* parent, CScriptLayer* script)
-    : CKeypadSafeLayer(kFrame, kLook, {3, 8, 5, 9}, parent, script) {}
+CSafeButton1Layer::CSafeButton1Layer(CPlayContext& play)
+    : CKeypadSafeLayer(kFrame, kLook, {3, 8, 5, 9}, play) {}
 
 void CSafeButton1Layer::reset() {
     initSetting();

@@ -6,7 +6,7 @@
 
 class CSafeButton1Layer : public CKeypadSafeLayer {
 public:
-    CSafeButton1Layer(CLayerBase* parent, CScriptLayer* script);
+    explicit CSafeButton1Layer(CPlayContext& play);
 
     void actionCloseLEDFadeIn() { actionFade(m_pLock, true); }
     void actionCloseLEDFadeOut() { actionFade(m_pLock, false); }

@@ -26,8 +26,7 @@ std::string ButtonImage(int button, bool lit) {
 
 }  // namespace
 
-CSafeButton2Layer::CSafeButton2Layer(CLayerBase* parent, CScriptLayer* script)
-    : CMiniGameLayer(kFrame, parent, script) {}
+CSafeButton2Layer::CSafeButton2Layer(CPlayContext& play) : CMiniGameLayer(kFrame, play) {}
 
 bool CSafeButton2Layer::init() {
     if (!CMiniGameLayer::init()) return false;

@@ -12,7 +12,7 @@ class Sprite;
 
 class CSafeButton2Layer : public CMiniGameLayer {
 public:
-    CSafeButton2Layer(CLayerBase* parent, CScriptLayer* script);
+    explicit CSafeButton2Layer(CPlayContext& play);
 
     bool init() override;
     void initSetting();

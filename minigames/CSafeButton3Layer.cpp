@@ -33,8 +33,8 @@ const CKeypadSafeLayer::Look kLook = {
 
 }  // namespace
 
-CSafeButton3Layer::CSafeButton3Layer(CLayerBase* parent, CScriptLayer* script)
-    : CKeypadSafeLayer(kFrame, kLook, {7, 4, 1, 8}, parent, script) {}
+CSafeButton3Layer::CSafeButton3Layer(CPlayContext& play)
+    : CKeypadSafeLayer(kFrame, kLook, {7, 4, 1, 8}, play) {}
 
 void CSafeButton3Layer::actionWinChangeLED() {
     actionCloseLEDFadeOut();

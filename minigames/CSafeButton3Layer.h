@@ -6,7 +6,7 @@
 
 class CSafeButton3Layer : public CKeypadSafeLayer {
 public:
-    CSafeButton3Layer(CLayerBase* parent, CScriptLayer* script);
+    explicit CSafeButton3Layer(CPlayContext& play);
 
     void actionCloseLEDFadeIn() { actionFade(m_pLock, true); }
     void actionCloseLEDFadeOut() { actionFade(m_pLock, false); }

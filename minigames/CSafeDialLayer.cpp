@@ -31,8 +31,7 @@ std::string NumberImage(int number) {
 
 }  // namespace
 
-CSafeDialLayer::CSafeDialLayer(CLayerBase* parent, CScriptLayer* script)
-    : CMiniGameLayer(kFrame, parent, script) {}
+CSafeDialLayer::CSafeDialLayer(CPlayContext& play) : CMiniGameLayer(kFrame, play) {}
 
 bool CSafeDialLayer::init() {
     if (!CMiniGameLayer::init()) return false;

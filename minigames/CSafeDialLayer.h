@@ -13,7 +13,7 @@ class Sprite;
 
 class CSafeDialLayer : public CMiniGameLayer {
 public:
-    CSafeDialLayer(CLayerBase* parent, CScriptLayer* script);
+    explicit CSafeDialLayer(CPlayContext& play);
 
     bool init() override;
     void initSetting();

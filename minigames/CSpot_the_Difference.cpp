@@ -30,8 +30,7 @@ lf::Sprite* Picture(lf::Node* parent, const char* file, float x, float y, int z)
 
 }  // namespace
 
-CSpot_the_Difference::CSpot_the_Difference(CLayerBase* parent, CScriptLayer* script)
-    : CMiniGameLayer(kFrame, parent, script) {}
+CSpot_the_Difference::CSpot_the_Difference(CPlayContext& play) : CMiniGameLayer(kFrame, play) {}
 
 bool CSpot_the_Difference::init() {
     if (!CMiniGameLayer::init()) return false;

@@ -24,7 +24,7 @@ public:
     static constexpr int kDifferences = 5;
     static constexpr int kLives = 3;
 
-    CSpot_the_Difference(CLayerBase* parent, CScriptLayer* script);
+    explicit CSpot_the_Difference(CPlayContext& play);
 
     bool init() override;
     // Three lives and five hidden, unfound marks; the show and the retry.
@@ -45,6 +45,7 @@ public:
 
     const CorrectData& getCorrectData(int index) const { return m_correct[index]; }
     lf::Sprite* getLifeSign(int index) const { return m_pLifeSign[index]; }
+    lf::Sprite* getLeftPicture() const { return m_pLeft; }
     lf::Sprite* getRightPicture() const { return m_pRight; }
     int getLives() const { return m_iLives; }
 

@@ -55,7 +55,7 @@ constexpr struct {
 
 }  // namespace
 
-CWheelFit::CWheelFit(CLayerBase* parent, CScriptLayer* script) : CMiniGameLayer(kFrame, parent, script) {}
+CWheelFit::CWheelFit(CPlayContext& play) : CMiniGameLayer(kFrame, play) {}
 
 bool CWheelFit::init() {
     if (!CMiniGameLayer::init()) return false;

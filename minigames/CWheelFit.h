@@ -32,7 +32,7 @@ public:
     // The arrangement that links the drive gear to the clock.
     static constexpr int kSolution = 146;
 
-    CWheelFit(CLayerBase* parent, CScriptLayer* script);
+    explicit CWheelFit(CPlayContext& play);
 
     bool init() override;
     // Every gear home, pegs 1 and 2 and the top of peg 0 empty, only the drive gear turning.

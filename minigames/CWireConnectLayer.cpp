@@ -37,8 +37,7 @@ int First(const std::array<bool, 3>& flags, bool value) {
 
 }  // namespace
 
-CWireConnectLayer::CWireConnectLayer(CLayerBase* parent, CScriptLayer* script)
-    : CMiniGameLayer(kFrame, parent, script) {}
+CWireConnectLayer::CWireConnectLayer(CPlayContext& play) : CMiniGameLayer(kFrame, play) {}
 
 bool CWireConnectLayer::init() {
     if (!CMiniGameLayer::init()) return false;

@@ -13,7 +13,7 @@ class Sprite;
 
 class CWireConnectLayer : public CMiniGameLayer {
 public:
-    CWireConnectLayer(CLayerBase* parent, CScriptLayer* script);
+    explicit CWireConnectLayer(CPlayContext& play);
 
     bool init() override;
     void initSetting();

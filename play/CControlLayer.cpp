@@ -42,9 +42,9 @@ CControlLayer::CControlLayer(CScriptScene* scene) : CLayerBase("ItemUse"), m_pSc
 
 bool CControlLayer::init() {
     if (!CLayerBase::init()) return false;
-    m_pInventoryLayer = new CInventoryLayer(this);
+    m_pInventoryLayer = new CInventoryLayer(*m_pScene);
     AddScreenLayer(this, m_pInventoryLayer, 11);
-    m_pSystemMenuLayer = new CSystemMenuLayer(this);
+    m_pSystemMenuLayer = new CSystemMenuLayer(*m_pScene);
     AddScreenLayer(this, m_pSystemMenuLayer, 12);
 
     m_pInventoryButton = PlayButton("common_btn_inventory_out.png", "common_btn_inventory_in.png", 10, 10,

@@ -78,7 +78,7 @@ bool CScriptScene::init() {
     // Adding the layer runs its init(), which resets the whole script state including the callback
     // table: everything below depends on coming after it.
     auto* scriptLayer = new CScriptLayer();
-    m_pScriptLayer = scriptLayer;
+    m_pScriptLayer = m_pScript = scriptLayer;
     AddLayer(scriptLayer, 0);
     CScriptLayer::LoadScriptFile(kScriptFile);
     scriptLayer->SetVoicePlay(true);
@@ -108,10 +108,42 @@ bool CScriptScene::isShowingItem() {
 
 void CScriptScene::callItemGetting(int itemNumber, bool resume) {
     if (m_pItemGetting == nullptr) {
-        m_pItemGetting = new CItemGettingLayer(m_pControlLayer);
+        m_pItemGetting = new CItemGettingLayer(m_pControlLayer, *this);
         AddLayer(m_pItemGetting, 101);
     }
     m_pItemGetting->show(itemNumber, resume);
+}
+
+CLayerBase* CScriptScene::playControls() const {
+    return m_pControlLayer;
+}
+
+void CScriptScene::showItem(const std::string& picture) {
+    m_pControlLayer->showItem(picture);
+}
+
+namespace {
+void StartPlay(const std::string& name) {
+    SwitchScene<CScriptScene>()->loadScript(name);
+}
+}  // namespace
+
+void CScriptScene::enterPlay(const std::string& name) {
+    StartPlay(name);
+}
+
+CPlayContext& CScriptScene::outsidePlay() {
+    class OutsidePlay final : public CPlayContext {
+    public:
+        CScriptLayer* playScript() const override { return nullptr; }
+        CLayerBase* playControls() const override { return nullptr; }
+        void callItemGetting(int, bool) override {}
+        void showItem(const std::string&) override {}
+        float playTime() const override { return 0; }
+        void enterPlay(const std::string& name) override { StartPlay(name); }
+    };
+    static OutsidePlay context;
+    return context;
 }
 
 void CScriptScene::callItemGetting() {
@@ -140,7 +172,7 @@ void CScriptScene::callLocation() {
 template <class Puzzle>
 void CScriptScene::launchMiniGame(Puzzle*& puzzle) {
     if (puzzle == nullptr) {
-        puzzle = new Puzzle(m_pControlLayer, m_pScriptLayer);
+        puzzle = new Puzzle(*this);
         AddLayer(puzzle, 100);
     }
     puzzle->show();

@@ -1,12 +1,14 @@
 // The play scene: hosts the script interpreter and the heads-up layer, loads the story, and answers the
-// script's named callbacks (main menu, vibration, locations; screens add theirs as they land). It
-// publishes itself and its script layer through two statics that are empty outside play.
+// script's named callbacks (main menu, vibration, locations, the puzzles and screens it opens). It is the
+// play context of every screen and puzzle it makes, and publishes itself and its script layer through
+// two statics that are empty outside play, for the code above it that has no context.
 #pragma once
 
 #include <cstddef>
 #include <string>
 
 #include "framework/CSceneBase.h"
+#include "screens/CPlayContext.h"
 
 class CBox;
 class CControlLayer;
@@ -26,7 +28,7 @@ class CVibrationManager;
 class CWheelFit;
 class CWireConnectLayer;
 
-class CScriptScene : public CSceneBase {
+class CScriptScene : public CSceneBase, public CPlayContext {
 public:
     // The story's script file, found in the resource roots.
     static constexpr const char* kScriptFile = "ko.xml";
@@ -42,14 +44,24 @@ public:
     static CScriptLayer* getScriptLayer() { return m_pScriptLayer; }
     // True while the item popup shows an item.
     bool isShowingItem();
-    // Shows the item popup for `itemNumber`; `resume` lets the popup resume the script when it closes.
-    void callItemGetting(int itemNumber, bool resume);
     CControlLayer* getControlLayer() const { return m_pControlLayer; }
 
     // The most recently constructed play scene; null outside play.
     static CScriptScene* s_pScriptScene;
     // The script layer of the most recently initialised play scene; null outside play.
     static CScriptLayer* m_pScriptLayer;
+
+    // The play context of the screens and puzzles this scene makes.
+    CScriptLayer* playScript() const override { return m_pScript; }
+    CLayerBase* playControls() const override;
+    // Shows the item popup for `itemNumber`; `resume` lets the popup resume the script when it closes.
+    void callItemGetting(int itemNumber, bool resume) override;
+    void showItem(const std::string& picture) override;
+    float playTime() const override { return GetTime(); }
+    void enterPlay(const std::string& name) override;
+    // The context of screens opened where no play runs: no script and no control layer; entering play
+    // starts a play scene.
+    static CPlayContext& outsidePlay();
 
     // Named callbacks (see ScriptSceneCallbacks.h for the names they are registered under).
     // The item popup for the item in the script variable "gettingItem"; the script goes on when it closes.
@@ -81,6 +93,7 @@ private:
     template <class Puzzle>
     void launchMiniGame(Puzzle*& puzzle);
 
+    CScriptLayer* m_pScript = nullptr;  // child; m_pScriptLayer follows the newest play scene instead
     CControlLayer* m_pControlLayer = nullptr;
     // The screens and puzzles below are created on their first call and live as long as the scene.
     CBox* m_pBox = nullptr;

@@ -15,9 +15,9 @@
 #include "engine/core/Layer.h"
 #include "engine/core/Log.h"
 #include "framework/SceneSwitch.h"
+#include "lint/ScriptLint.h"
 #include "play/CScriptScene.h"
 #include "script/CScriptLayer.h"
-#include "tools/lint/ScriptLint.h"
 
 namespace lf::play {
 namespace {

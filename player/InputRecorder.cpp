@@ -1,6 +1,10 @@
+// The recording's lines: each delivered input and life-cycle change written, as the input timeline
+// spells it, and flushed at once, so that a session that ends abruptly keeps what was played.
 #include "player/InputRecorder.h"
 
 #include <charconv>
+
+#include "player/PlayerOptions.h"
 
 namespace lf::play {
 namespace {
@@ -40,7 +44,7 @@ std::string TimelineLine(int64_t frame, TouchDispatcher::Input input, const Vec2
 bool InputRecorder::open(const std::string& path, const std::string& replay, std::string& error) {
     path_ = path;
     failed_ = !out_.open(path);
-    if (!failed_) write("# recorded by lanternfly --record; replay: " + replay);
+    if (!failed_) write(std::string("# recorded by lanternfly ") + kPlayerVersion + " --record; replay: " + replay);
     return good(error);
 }
 

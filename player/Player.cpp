@@ -32,6 +32,7 @@
 #include "framework/AuthorMode.h"
 #include "framework/CSceneBase.h"
 #include "framework/SceneSwitch.h"
+#include "lint/ScriptLint.h"
 #include "play/CScriptScene.h"
 #include "player/AuthorTools.h"
 #include "player/InputRecorder.h"
@@ -41,7 +42,6 @@
 #include "player/StateDump.h"
 #include "player/TreeDump.h"
 #include "script/CScriptLayer.h"
-#include "tools/lint/ScriptLint.h"
 
 namespace lf::play {
 namespace {
@@ -421,7 +421,7 @@ private:
     std::multimap<int64_t, std::string> trees_;
     std::multimap<int64_t, std::string> screenshots_;
     Scene* scene_ = nullptr;   // the running scene last reported (compared, never used)
-    DesktopHost desktopHost_;  // answers the host's part in a window
+    DesktopHost desktopHost_;  // the host's part in a window: answers, rumbles and shakes
     AuthorTools* author_;      // null without --author
     InputRecorder& recorder_;
     Recorders& recorders_;
@@ -460,6 +460,7 @@ int RunPlayer(const PlayerOptions& options) {
     PlayerTrace trace;
     std::string error;
     if (!options.traceFile.empty() && !trace.open(options.traceFile, error)) return Fail(error);
+    trace.version(kPlayerVersion);
 
     FileUtils::getInstance()->setResourceRoots(options.resourceRoots);
     if (!CheckStartScene(options.startScene, error)) return Fail(error);
@@ -519,6 +520,10 @@ int PlayerMain(const std::vector<std::string>& args) {
     }
     if (options->help) {
         std::cout << kPlayerUsage;
+        return 0;
+    }
+    if (options->version) {
+        std::cout << "lanternfly " << kPlayerVersion << "\n";
         return 0;
     }
     return RunPlayer(*options);

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "engine/core/FileUtils.h"
+
 namespace lf::play {
 
 const char* const kPlayerUsage =
@@ -37,7 +39,10 @@ const char* const kPlayerUsage =
     "  --monkey SEED         headless: random touches, drags, taps on what is touchable, back keys and\n"
     "                        trips to the background, the same for the same SEED; a crash prints the\n"
     "                        seed, the frame and the input timeline that replays it\n"
+    "  --version             the version of lanternfly\n"
     "Exit code: 0 normal end, 2 bad arguments, input file or output that cannot be written.\n";
+
+const char* const kPlayerVersion = LANTERNFLY_VERSION;
 
 namespace {
 
@@ -183,7 +188,7 @@ const FlagOption kFlagOptions[] = {
 
 PlayerDefaults DefaultPlayerOptions() {
     PlayerDefaults defaults;
-    defaults.resourceRoots = {LANTERNFLY_RESOURCE_DIR, LANTERNFLY_SOURCE_RESOURCE_DIR};
+    defaults.resourceRoots = FileUtils::bundledResourceRoots();
     const char* xdg = std::getenv("XDG_DATA_HOME");
     const char* home = std::getenv("HOME");
     // The XDG rules ignore a relative XDG_DATA_HOME.
@@ -200,8 +205,8 @@ std::optional<PlayerOptions> ParsePlayerOptions(const std::vector<std::string>& 
     PlayerOptions options;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        if (arg == "--help" || arg == "-h") {
-            options.help = true;
+        if (arg == "--help" || arg == "-h" || arg == "--version") {
+            (arg == "--version" ? options.version : options.help) = true;
             return options;
         }
         const FlagOption* flag = nullptr;

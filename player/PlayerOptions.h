@@ -39,6 +39,7 @@ struct PlayerOptions {
     // The least level of the log lines on standard error; nullopt: none. The trace gets every line.
     std::optional<LogLevel> logLevel = LogLevel::Info;
     bool help = false;
+    bool version = false;  // --version: say the version and end
 };
 
 // What applies when an option is not given.
@@ -56,5 +57,7 @@ std::optional<PlayerOptions> ParsePlayerOptions(const std::vector<std::string>& 
                                                 const PlayerDefaults& defaults, std::string& error);
 
 extern const char* const kPlayerUsage;
+// The program's version, as `--version` says it and the trace's first record carries it.
+extern const char* const kPlayerVersion;
 
 }  // namespace lf::play

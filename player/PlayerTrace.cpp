@@ -32,6 +32,12 @@ void PlayerTrace::write(JsonWriter& json) {
     pending_ = true;
 }
 
+void PlayerTrace::version(std::string_view version) {
+    JsonWriter json = begin("version");
+    json.key("version").value(version);
+    write(json);
+}
+
 void PlayerTrace::event(const std::vector<std::string>& words) {
     JsonWriter json = begin("event");
     json.key("words").beginArray();

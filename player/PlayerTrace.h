@@ -1,6 +1,7 @@
 // The player's trace: one JSON object a line, each with the frame it happened in and its type: "event"
 // (the words the dispatcher runs), "log" (with its level), "host" (a status posted to the host), "audio" and
-// "scene" (the running scene after a switch). Start-up, before frame 0, is frame -1.
+// "scene" (the running scene after a switch), after a first "version" record that says which player
+// wrote it. Start-up, before frame 0, is frame -1.
 #pragma once
 
 #include <cstdint>
@@ -25,6 +26,7 @@ public:
     bool isOpen() const { return out_.isOpen(); }
     void setFrame(int64_t frame) { frame_ = frame; }
 
+    void version(std::string_view version);
     void event(const std::vector<std::string>& words);
     void log(LogLevel level, std::string_view text);
     void host(int32_t status);

@@ -9,10 +9,9 @@
 #include "engine/core/Label.h"
 #include "engine/core/Menu.h"
 #include "engine/core/Sprite.h"
-#include "framework/SceneSwitch.h"
 #include "framework/SetPos.h"
-#include "play/CScriptScene.h"
 #include "screens/CDialogLayer.h"
+#include "screens/CPlayContext.h"
 #include "screens/CScrollLayer.h"
 
 namespace {
@@ -45,7 +44,8 @@ lf::Node* SceneRow(const SceneInfoData& scene) {
 
 }  // namespace
 
-CHistory::CHistory(CLayerBase* owner) : CLayerBase("History"), m_pOwner(owner) {}
+CHistory::CHistory(CLayerBase* owner, CPlayContext& play)
+    : CLayerBase("History"), m_pOwner(owner), m_play(play) {}
 
 CHistory::~CHistory() = default;
 
@@ -124,7 +124,7 @@ void CHistory::loadScene(lf::Ref* /*sender*/) {
     CSoundManager* sound = CSoundManager::getInstance();
     sound->stopEffectSound();
     sound->stopBGM();
-    SwitchScene<CScriptScene>()->loadScript(name);
+    m_play.enterPlay(name);
     // The player's progress so far, which the play scene keeps in the continue slot, not the slot that
     // happens to share the row's number.
     CDataManager::getInstance()->restoreSlot(CDataManager::kContinueSlot, name);

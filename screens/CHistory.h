@@ -16,6 +16,7 @@ class Ref;
 }  // namespace lf
 
 class CDialogLayer;
+class CPlayContext;
 class CScrollLayer;
 
 class CHistory : public CLayerBase {
@@ -23,8 +24,9 @@ public:
     // The question asked before play restarts at a scene: its title in square brackets, then this.
     static constexpr const char* kQuestion = "불러오시겠습니까?";
 
-    // `owner` (borrowed) is the layer whose touches the screen takes while it shows.
-    explicit CHistory(CLayerBase* owner);
+    // `owner` (borrowed) is the layer whose touches the screen takes while it shows; `play` the play it
+    // restarts.
+    CHistory(CLayerBase* owner, CPlayContext& play);
     ~CHistory() override;
 
     // Builds the close button, the list and one row per catalog scene. The list takes this screen's rate
@@ -52,6 +54,7 @@ public:
 
 private:
     CLayerBase* m_pOwner;                       // borrowed
+    CPlayContext& m_play;                       // the play scene, which outlives it
     lf::Menu* m_pMenu = nullptr;                // child
     lf::MenuItemImage* m_pCloseItem = nullptr;  // child of the menu
     std::int32_t m_iChosenEntry = 0;

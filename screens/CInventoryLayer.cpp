@@ -8,12 +8,10 @@
 #include "engine/core/Menu.h"
 #include "engine/core/Sprite.h"
 #include "engine/core/TextureCache.h"
-#include "framework/CSceneBase.h"
 #include "framework/SetPos.h"
-#include "play/CControlLayer.h"
-#include "play/CScriptScene.h"
 #include "screens/CInformationLayer.h"
 #include "screens/CItemGettingLayer.h"
+#include "screens/CPlayContext.h"
 #include "screens/ScreenParts.h"
 #include "script/CScriptLayer.h"
 
@@ -30,13 +28,9 @@ lf::MenuItemImage* FunctionButton(const char* name, float x, float y, lf::MenuIt
     return item;
 }
 
-void SetScriptVariable(const char* name, int value) {
-    if (CScriptLayer* script = CScriptScene::getScriptLayer()) script->SetVariable(name, value);
-}
-
 }  // namespace
 
-CInventoryLayer::CInventoryLayer(CControlLayer* owner) : CLayerBase("InventoryLayer"), m_pOwner(owner) {
+CInventoryLayer::CInventoryLayer(CPlayContext& play) : CLayerBase("InventoryLayer"), m_play(play) {
     setPosition(0, 0);
 }
 
@@ -84,7 +78,7 @@ bool CInventoryLayer::init() {
     m_pMixFocusSprite = PictureOrEmpty("inven_image_focusitem2.png");
     m_pMixFocusSprite->setVisible(false);
     addChild(m_pMixFocusSprite, 14);
-    m_pItemGetting = new CItemGettingLayer(this);
+    m_pItemGetting = new CItemGettingLayer(this, m_play);
     AddScreenLayer(this, m_pItemGetting, 51);
 
     hideInventory(false);
@@ -99,7 +93,7 @@ void CInventoryLayer::setTouchEnabled(bool on) {
 void CInventoryLayer::showInventory() {
     m_pSoundManager->stopEffectSound();
     m_pSoundManager->playEffectSound("fxs_playView_openInven.wav", false);
-    m_pOwner->setTouchEnabled(false);
+    m_play.playControls()->setTouchEnabled(false);
     setVisible(true);
     setTouchEnabled(true);
     releaseFocus();
@@ -112,7 +106,7 @@ void CInventoryLayer::showInventory() {
 }
 
 void CInventoryLayer::hideInventory(bool save) {
-    m_pOwner->setTouchEnabled(true);
+    m_play.playControls()->setTouchEnabled(true);
     setVisible(false);
     setTouchEnabled(false);
     if (save) m_pInventory->saveItemsAtFile(5);
@@ -198,7 +192,7 @@ void CInventoryLayer::onClickUse(lf::Ref*) {
     const ItemInfoData info = m_pInventory->getItemInfo(ItemData{m_iSelectedItem});
     lf::Log("onClickUse Item Index : %d", info.index);
     SetScriptVariable("selectedItem", info.index);
-    m_pOwner->showItem(info.spriteName);
+    m_play.showItem(info.spriteName);
     hideInventory(true);
 }
 
@@ -237,8 +231,11 @@ const CInventoryLayer::Item* CInventoryLayer::HitItem(const lf::Vec2& point) con
 }
 
 float CInventoryLayer::Now() const {
-    const CSceneBase* scene = m_pOwner->GetScene();
-    return scene != nullptr ? scene->GetTime() : 0.0f;
+    return m_play.playTime();
+}
+
+void CInventoryLayer::SetScriptVariable(const char* name, int value) {
+    if (CScriptLayer* script = m_play.playScript()) script->SetVariable(name, value);
 }
 
 void CInventoryLayer::OnTouchesBegan(const lf::Vec2& point) {

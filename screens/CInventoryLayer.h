@@ -16,7 +16,7 @@ class Ref;
 class Sprite;
 }  // namespace lf
 
-class CControlLayer;
+class CPlayContext;
 class CInformationLayer;
 class CInventoryManager;
 class CItemGettingLayer;
@@ -35,7 +35,8 @@ public:
     // Seconds of game time a selected item must be held before a drag combines it.
     static constexpr float kHoldSeconds = 1.0f;
 
-    explicit CInventoryLayer(CControlLayer* owner);
+    // Over the play of `play`, taking its control layer's touch while it shows.
+    explicit CInventoryLayer(CPlayContext& play);
 
     bool init() override;
     // The layer's and its buttons' touch.
@@ -83,8 +84,9 @@ private:
     void showChangedItem(int result);
     // The scene clock: seconds the play scene has run.
     float Now() const;
+    void SetScriptVariable(const char* name, int value);
 
-    CControlLayer* m_pOwner;                            // borrowed
+    CPlayContext& m_play;                               // the play scene, which outlives it
     CInventoryManager* m_pInventory = nullptr;          // the inventory singleton
     lf::Menu* m_pMenu = nullptr;                        // child, z 20
     lf::MenuItemImage* m_pBackButton = nullptr;         // in the menu

@@ -7,11 +7,12 @@
 #include "engine/core/Label.h"
 #include "engine/core/Sprite.h"
 #include "engine/core/TextureCache.h"
-#include "play/CScriptScene.h"
+#include "screens/CPlayContext.h"
 #include "screens/ScreenParts.h"
 #include "script/CScriptLayer.h"
 
-CItemGettingLayer::CItemGettingLayer(CLayerBase* parent) : CLayerBase("ItemGetting"), m_pParentLayer(parent) {
+CItemGettingLayer::CItemGettingLayer(CLayerBase* parent, CPlayContext& play)
+    : CLayerBase("ItemGetting"), m_pParentLayer(parent), m_play(play) {
     setPosition(0, 0);
 }
 
@@ -83,7 +84,7 @@ void CItemGettingLayer::hide() {
     if (m_pParentLayer != nullptr) m_pParentLayer->setTouchEnabled(true);
     setTouchEnabled(false);
     if (m_bAdvanceScript) {
-        if (CScriptLayer* script = CScriptScene::getScriptLayer()) script->OnEvent();
+        if (CScriptLayer* script = m_play.playScript()) script->OnEvent();
     }
     m_bShowing = false;
 }

@@ -11,12 +11,14 @@ class Sprite;
 }  // namespace lf
 
 class CInventoryManager;
+class CPlayContext;
 
 class CItemGettingLayer : public CLayerBase {
 public:
     static constexpr float kFadeSeconds = 0.6f;
 
-    explicit CItemGettingLayer(CLayerBase* parent);
+    // `parent` is the layer whose touch it takes while it shows; `play` the play whose script it resumes.
+    CItemGettingLayer(CLayerBase* parent, CPlayContext& play);
 
     bool init() override;
     // Shows `item`; `advanceScript` lets the play scene's script run its next event when it closes.
@@ -36,6 +38,7 @@ public:
 
 private:
     CLayerBase* m_pParentLayer;                 // borrowed: its touch is off while the popup shows
+    CPlayContext& m_play;                       // the play scene, which outlives it
     lf::Sprite* m_pBox = nullptr;               // child
     lf::Sprite* m_pItemSprite = nullptr;        // child
     lf::LabelTTF* m_pNameLabel = nullptr;       // child

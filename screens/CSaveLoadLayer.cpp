@@ -12,10 +12,9 @@
 #include "engine/core/Menu.h"
 #include "engine/core/Sprite.h"
 #include "engine/core/TextureCache.h"
-#include "framework/SceneSwitch.h"
 #include "framework/SetPos.h"
-#include "play/CScriptScene.h"
 #include "screens/CDialogLayer.h"
+#include "screens/CPlayContext.h"
 #include "script/CScriptLayer.h"
 
 namespace {
@@ -55,7 +54,8 @@ lf::Sprite* AddSprite(lf::Node* parent, const std::string& file, float x, float 
 
 }  // namespace
 
-CSaveLoadLayer::CSaveLoadLayer(CLayerBase* owner) : CLayerBase("SaveLoad"), m_pOwner(owner) {}
+CSaveLoadLayer::CSaveLoadLayer(CLayerBase* owner, CPlayContext& play)
+    : CLayerBase("SaveLoad"), m_pOwner(owner), m_play(play) {}
 
 bool CSaveLoadLayer::init() {
     lf::Log("SaveLoad Layer init()");
@@ -210,7 +210,7 @@ bool CSaveLoadLayer::hasSelectedSlot() const {
 void CSaveLoadLayer::saveSelectedSlot(lf::Ref* /*dialog*/) {
     if (!hasSelectedSlot()) return;
     setTouchEnabled(false);
-    if (CScriptLayer* script = CScriptScene::getScriptLayer())
+    if (CScriptLayer* script = m_play.playScript())
         lf::Log("BookMark Name : %s", script->GetBookMark().c_str());
     m_pDataManager->saveSlot(m_iSelected);
     drawData();
@@ -225,7 +225,7 @@ void CSaveLoadLayer::loadSelectedSlot(lf::Ref* /*dialog*/) {
     setTouchEnabled(false);
     const int slot = m_iSelected;
     const std::string name = m_pDataManager->m_arrSceneData[slot].scene.name;
-    SwitchScene<CScriptScene>()->loadScript(name);
+    m_play.enterPlay(name);
     m_pDataManager->restoreSlot(slot, name);
 }
 

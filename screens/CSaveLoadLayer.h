@@ -19,6 +19,7 @@ class Sprite;
 
 class CDataManager;
 class CDialogLayer;
+class CPlayContext;
 class CSoundManager;
 
 class CSaveLoadLayer : public CLayerBase {
@@ -27,7 +28,9 @@ public:
     static constexpr int kModeLoad = 2;
     static constexpr int kRowCount = 5;
 
-    explicit CSaveLoadLayer(CLayerBase* owner);
+    // `owner` is the layer whose touch it takes while it shows; `play` the play it saves and the way
+    // into the play it loads.
+    CSaveLoadLayer(CLayerBase* owner, CPlayContext& play);
 
     bool init() override;
     // The layer's and the menu's touch.
@@ -60,6 +63,7 @@ public:
 
 private:
     CLayerBase* m_pOwner;  // borrowed
+    CPlayContext& m_play;  // the play scene, or the context outside play; outlives it
     CDataManager* m_pDataManager = nullptr;
     int m_iMode = kModeLoad;
     bool hasSelectedSlot() const;

@@ -9,10 +9,9 @@
 #include "framework/AuthorMode.h"
 #include "framework/SceneSwitch.h"
 #include "framework/SetPos.h"
-#include "play/CControlLayer.h"
-#include "play/CScriptScene.h"
 #include "screens/CHistory.h"
 #include "screens/COptionLayer.h"
+#include "screens/CPlayContext.h"
 #include "screens/CSaveLoadLayer.h"
 #include "screens/ScreenParts.h"
 
@@ -30,8 +29,7 @@ lf::MenuItemImage* MenuButton(const char* normal, const char* selected, float x,
 
 }  // namespace
 
-CSystemMenuLayer::CSystemMenuLayer(CControlLayer* owner)
-    : CLayerBase("SystemMenu"), m_pScene(owner->GetScene()), m_pOwner(owner) {
+CSystemMenuLayer::CSystemMenuLayer(CPlayContext& play) : CLayerBase("SystemMenu"), m_play(play) {
     setTag(kTag);
     setPosition(0, 0);
 }
@@ -92,7 +90,7 @@ void CSystemMenuLayer::showSystemMenu() {
     }
     m_strResumeMusic = m_pSoundManager->getPlayBackgroundMusicFile();
     m_pSoundManager->playBGM("bgm_menuView.ogg", true);
-    m_pOwner->setTouchEnabled(false);
+    m_play.playControls()->setTouchEnabled(false);
     setVisible(true);
     setTouchEnabled(true);
     m_pPanel->stopAllActions();
@@ -109,7 +107,7 @@ void CSystemMenuLayer::hideSystemMenu() {
     } else {
         m_pSoundManager->stopBGM();
     }
-    m_pOwner->setTouchEnabled(true);
+    m_play.playControls()->setTouchEnabled(true);
     setTouchEnabled(false);
     m_pPanel->stopAllActions();
     m_pMenu->stopAllActions();
@@ -130,7 +128,7 @@ void CSystemMenuLayer::onClickClose(lf::Ref*) {
 void CSystemMenuLayer::showSaveLoad(int mode) {
     m_pSoundManager->playEffectSound("fxs_playView_touchedMenuOpenBtn.wav", false);
     if (m_pSaveLoadLayer == nullptr) {
-        m_pSaveLoadLayer = new CSaveLoadLayer(this);
+        m_pSaveLoadLayer = new CSaveLoadLayer(this, m_play);
         AddScreenLayer(this, m_pSaveLoadLayer, 20);
     }
     m_pSaveLoadLayer->show(mode);
@@ -163,7 +161,7 @@ void CSystemMenuLayer::onClickMainMenu(lf::Ref*) {
 void CSystemMenuLayer::onClickEditScene(lf::Ref*) {
     m_pSoundManager->playEffectSound("fxs_playView_touchedMenuOpenBtn.wav", false);
     if (m_pHistory == nullptr) {
-        m_pHistory = new CHistory(this);
+        m_pHistory = new CHistory(this, m_play);
         AddScreenLayer(this, m_pHistory, 50);
     }
     m_pHistory->show();

@@ -14,11 +14,10 @@ class Ref;
 class Sprite;
 }  // namespace lf
 
-class CControlLayer;
 class CHistory;
 class COptionLayer;
+class CPlayContext;
 class CSaveLoadLayer;
-class CScriptScene;
 class CSoundManager;
 
 class CSystemMenuLayer : public CLayerBase {
@@ -26,7 +25,8 @@ public:
     static constexpr int kTag = 1001;
     static constexpr float kSlideSeconds = 0.1f;
 
-    explicit CSystemMenuLayer(CControlLayer* owner);
+    // Over the play of `play`, taking its control layer's touch while it shows.
+    explicit CSystemMenuLayer(CPlayContext& play);
 
     bool init() override;
     // The layer's and its buttons' touch.
@@ -57,14 +57,12 @@ public:
     CSaveLoadLayer* GetSaveLoadLayer() const { return m_pSaveLoadLayer; }
     CHistory* GetHistory() const { return m_pHistory; }
     const std::string& GetResumeMusic() const { return m_strResumeMusic; }
-    CScriptScene* GetScene() const { return m_pScene; }
 
 private:
     // The save and load screen, created on first use, shown in `mode`.
     void showSaveLoad(int mode);
 
-    CScriptScene* m_pScene;                               // borrowed: the owner's scene
-    CControlLayer* m_pOwner;                              // borrowed
+    CPlayContext& m_play;                                 // the play scene, which outlives it
     COptionLayer* m_pOptionLayer = nullptr;               // child, created on first use
     CSaveLoadLayer* m_pSaveLoadLayer = nullptr;           // child, created on first use
     CHistory* m_pHistory = nullptr;                       // child, created on first use

@@ -287,92 +287,12 @@ void CScriptLayer::ContinueAfter(float delay, bool timed) {
 }
 
 CScriptLayer::CommandHandler CScriptLayer::HandlerOf(ScriptCommand command) {
-    using C = ScriptCommand;
-    using L = CScriptLayer;
-    struct Row {
-        ScriptCommand command;
-        CommandHandler handler;
+    // One handler per command word, in the command table's order.
+    static constexpr CommandHandler kHandlers[] = {
+#define SCRIPT_COMMAND(word, Name, ...) &CScriptLayer::On##Name,
+#include "script/ScriptCommandList.h"
     };
-    // One row per command word, in the command table's order.
-    static constexpr Row kHandlers[] = {
-        {C::CG, &L::OnCG},
-        {C::DCG, &L::OnDCG},
-        {C::ALLDCG, &L::OnALLDCG},
-        {C::FadeIn, &L::OnFadeIn},
-        {C::FadeOut, &L::OnFadeOut},
-        {C::Wait, &L::OnWait},
-        {C::Move, &L::OnMove},
-        {C::Delay, &L::OnDelay},
-        {C::CallScript, &L::OnCallScript},
-        {C::ScriptTimer, &L::OnScriptTimer},
-        {C::ScriptTimerOff, &L::OnScriptTimerOff},
-        {C::ScriptClean, &L::OnScriptClean},
-        {C::Lines, &L::OnLines},
-        {C::LinesWidth, &L::OnLinesWidth},
-        {C::LinesHide, &L::OnLinesHide},
-        {C::LinesNewRow, &L::OnLinesNewRow},
-        {C::LinesColor, &L::OnLinesColor},
-        {C::LinesSpeed, &L::OnLinesSpeed},
-        {C::LinesContinue, &L::OnLinesContinue},
-        {C::LinesAlign, &L::OnLinesAlign},
-        {C::LinesRowPitch, &L::OnLinesRowPitch},
-        {C::LinesErase, &L::OnLinesErase},
-        {C::WindowHide, &L::OnWindowHide},
-        {C::WindowShow, &L::OnWindowShow},
-        {C::WindowSkin, &L::OnWindowSkin},
-        {C::LinesPosition, &L::OnLinesPosition},
-        {C::LinesSize, &L::OnLinesSize},
-        {C::LinesFont, &L::OnLinesFont},
-        {C::Tint, &L::OnTint},
-        {C::Music, &L::OnMusic},
-        {C::MusicOff, &L::OnMusicOff},
-        {C::Effect, &L::OnEffect},
-        {C::EffectOff, &L::OnEffectOff},
-        {C::LinesShadowColor, &L::OnLinesShadowColor},
-        {C::LinesShadowPosition, &L::OnLinesShadowPosition},
-        {C::BookMark, &L::OnBookMark},
-        {C::ContinuousRun, &L::OnContinuousRun},
-        {C::Choices, &L::OnChoices},
-        {C::ChoiceWait, &L::OnChoiceWait},
-        {C::ChoiceButton, &L::OnChoiceButton},
-        {C::ChoiceArea, &L::OnChoiceArea},
-        {C::Cursor, &L::OnCursor},
-        {C::AnimationCreate, &L::OnAnimationCreate},
-        {C::AnimationDelete, &L::OnAnimationDelete},
-        {C::AnimationAdd, &L::OnAnimationAdd},
-        {C::Animation, &L::OnAnimation},
-        {C::ShakeScreen, &L::OnShakeScreen},
-        {C::ShakePicture, &L::OnShakePicture},
-        {C::Scale, &L::OnScale},
-        {C::LinesHeight, &L::OnLinesHeight},
-        {C::Vibration, &L::OnVibration},
-        {C::HappyEnding, &L::OnHappyEnding},
-        {C::Variable, &L::OnVariable},
-        {C::GlobalVariable, &L::OnGlobalVariable},
-        {C::Condition, &L::OnCondition},
-        {C::ConditionElse, &L::OnConditionElse},
-        {C::VariableDelete, &L::OnVariableDelete},
-        {C::Arithmetic, &L::OnArithmetic},
-        {C::Language, &L::OnLanguage},
-        {C::TouchImage, &L::OnTouchImage},
-        {C::ButtonTouchImage, &L::OnButtonTouchImage},
-        {C::TouchImageDelete, &L::OnTouchImageDelete},
-        {C::ButtonTouchImageDelete, &L::OnButtonTouchImageDelete},
-        {C::Text, &L::OnText},
-        {C::CallFunction, &L::OnCallFunction},
-        {C::Voice, &L::OnVoice},
-        {C::VoiceOff, &L::OnVoiceOff},
-    };
-    static_assert(std::size(kHandlers) == kScriptCommandCount, "every command word has one handler");
-    static_assert(
-        [] {
-            for (std::size_t i = 0; i < std::size(kHandlers); ++i) {
-                if (static_cast<std::size_t>(kHandlers[i].command) != i) return false;
-            }
-            return true;
-        }(),
-        "each handler row must sit at its command's position");
-    return kHandlers[static_cast<std::size_t>(command)].handler;
+    return kHandlers[static_cast<std::size_t>(command)];
 }
 
 void CScriptLayer::OnEvent(const ScriptEvent& event, bool timed) {

@@ -151,6 +151,19 @@ public:
     bool GetWaitEventState();
     bool GetButtonWaitEventState();
 
+    // Touches, the touch cursor and the voice line.
+    void OnTouchesBegan(const lf::Vec2& point) override;
+    void OnTouchesMoved(const lf::Vec2& point) override;
+    void OnTouchesEnded(const lf::Vec2& point) override;
+    void OnTouchesCancelled(const lf::Vec2& point) override;
+    void OnTouchButton(lf::Ref* sender);
+    void OnCallCursor();
+    // Stops the voice line playing (g_iVoiceIndex) if any; a new line and an ended touch wait cut it.
+    void StopVoiceLine();
+    // The text of a dialogue row piece or its shadow ("Line_%d", "Line_shadow_%d"), with its trailing
+    // space; empty for any other node. For state dumps and tests: a piece draws its text as a picture.
+    static std::string GetLinePieceText(const lf::Node* node);
+
 private:
     // Schedules the continuation of a command that asked for `delay` seconds (or kWaitForResume).
     void ContinueAfter(float delay, bool timed);
@@ -171,98 +184,14 @@ private:
     // A started callback resumes the script itself: no continuation, even in continuous run.
     static constexpr float kResumedByCallback = -2.0f;
 
-    // Pictures, timing and control.
-    float OnCG(const ScriptEvent& event, bool timed);              // "CG"
-    float OnDCG(const ScriptEvent& event, bool timed);             // "DCG"
-    float OnALLDCG(const ScriptEvent& event, bool timed);          // "ALLDCG"
-    float OnFadeIn(const ScriptEvent& event, bool timed);          // "페이드인"
-    float OnFadeOut(const ScriptEvent& event, bool timed);         // "페이드아웃"
-    float OnWait(const ScriptEvent& event, bool timed);            // "대기"
-    float OnMove(const ScriptEvent& event, bool timed);            // "이동"
-    float OnDelay(const ScriptEvent& event, bool timed);           // "딜레이"
-    float OnCallScript(const ScriptEvent& event, bool timed);      // "스크립트"
-    float OnScriptTimer(const ScriptEvent& event, bool timed);     // "스크립트타이머"
-    float OnScriptTimerOff(const ScriptEvent& event, bool timed);  // "스크립트타이머해제"
-    float OnScriptClean(const ScriptEvent& event, bool timed);     // "스크립트클린"
-    float OnTint(const ScriptEvent& event, bool timed);            // "색조"
-    float OnBookMark(const ScriptEvent& event, bool timed);        // "북마크"
-    float OnContinuousRun(const ScriptEvent& event, bool timed);   // "연속실행"
-    float OnVibration(const ScriptEvent& event, bool timed);       // "진동"
-    float OnFade(const ScriptEvent& event, bool timed, std::uint8_t opacity);
+    // One handler per command word, OnName for the row SCRIPT_COMMAND(word, Name, ...), written in its
+    // topic's file (ScriptPicture, ScriptDialogue, ScriptSound, ScriptChoice, ScriptEffects,
+    // ScriptVariables).
+#define SCRIPT_COMMAND(word, Name, ...) float On##Name(const ScriptEvent& event, bool timed);
+#include "script/ScriptCommandList.h"
 
-    // Variables, conditions and script control.
-    float OnHappyEnding(const ScriptEvent& event, bool timed);     // "해피엔딩"
-    float OnVariable(const ScriptEvent& event, bool timed);        // "변수"
-    float OnGlobalVariable(const ScriptEvent& event, bool timed);  // "글로벌변수"
-    float OnCondition(const ScriptEvent& event, bool timed);       // "조건"
-    float OnConditionElse(const ScriptEvent& event, bool timed);   // "조건문"
-    float OnVariableDelete(const ScriptEvent& event, bool timed);  // "변수삭제"
-    float OnArithmetic(const ScriptEvent& event, bool timed);      // "연산"
-    float OnLanguage(const ScriptEvent& event, bool timed);        // "언어"
-    float OnText(const ScriptEvent& event, bool timed);            // "텍스트"
-    float OnCallFunction(const ScriptEvent& event, bool timed);    // "함수호출"
+    // What several handlers share.
+    float OnFade(const ScriptEvent& event, bool timed, std::uint8_t opacity);
     float StoreVariable(const ScriptEvent& event, bool global);
     float TestCondition(const ScriptEvent& event, bool withElse);
-
-    // Animation and effects.
-    float OnAnimationCreate(const ScriptEvent& event, bool timed);  // "애니메이션생성"
-    float OnAnimationDelete(const ScriptEvent& event, bool timed);  // "애니메이션삭제"
-    float OnAnimationAdd(const ScriptEvent& event, bool timed);     // "애니메이션추가"
-    float OnAnimation(const ScriptEvent& event, bool timed);        // "애니메이션"
-    float OnShakeScreen(const ScriptEvent& event, bool timed);      // "화면흔들기"
-    float OnShakePicture(const ScriptEvent& event, bool timed);     // "CG흔들기"
-    float OnScale(const ScriptEvent& event, bool timed);            // "스케일"
-
-public:
-    // Dialogue, sound and choices: ScriptDialogue.cpp, ScriptSound.cpp, ScriptChoice.cpp
-    // ---------------------------------------------------------------------------------------
-    void OnTouchesBegan(const lf::Vec2& point) override;
-    void OnTouchesMoved(const lf::Vec2& point) override;
-    void OnTouchesEnded(const lf::Vec2& point) override;
-    void OnTouchesCancelled(const lf::Vec2& point) override;
-    void OnTouchButton(lf::Ref* sender);
-    void OnCallCursor();
-    // Stops the voice line playing (g_iVoiceIndex) if any; a new line and an ended touch wait cut it.
-    void StopVoiceLine();
-    // The text of a dialogue row piece or its shadow ("Line_%d", "Line_shadow_%d"), with its trailing
-    // space; empty for any other node. For state dumps and tests: a piece draws its text as a picture.
-    static std::string GetLinePieceText(const lf::Node* node);
-
-    float OnLines(const ScriptEvent& event, bool timed);                // "대사"
-    float OnLinesContinue(const ScriptEvent& event, bool timed);        // "대사잇기"
-    float OnLinesWidth(const ScriptEvent& event, bool timed);           // "대사길이"
-    float OnLinesHide(const ScriptEvent& event, bool timed);            // "대사감추기"
-    float OnLinesNewRow(const ScriptEvent& event, bool timed);          // "대사새줄"
-    float OnLinesColor(const ScriptEvent& event, bool timed);           // "대사색깔"
-    float OnLinesSpeed(const ScriptEvent& event, bool timed);           // "대사속도"
-    float OnLinesAlign(const ScriptEvent& event, bool timed);           // "대사정렬"
-    float OnLinesRowPitch(const ScriptEvent& event, bool timed);        // "대사줄간격"
-    float OnLinesErase(const ScriptEvent& event, bool timed);           // "대사지우기"
-    float OnWindowHide(const ScriptEvent& event, bool timed);           // "대사창감추기"
-    float OnWindowShow(const ScriptEvent& event, bool timed);           // "대사창보이기"
-    float OnWindowSkin(const ScriptEvent& event, bool timed);           // "대사창스킨"
-    float OnLinesPosition(const ScriptEvent& event, bool timed);        // "대사출력좌표"
-    float OnLinesSize(const ScriptEvent& event, bool timed);            // "대사크기"
-    float OnLinesFont(const ScriptEvent& event, bool timed);            // "대사폰트"
-    float OnLinesShadowColor(const ScriptEvent& event, bool timed);     // "대사그림자색깔"
-    float OnLinesShadowPosition(const ScriptEvent& event, bool timed);  // "대사그림자좌표"
-    float OnLinesHeight(const ScriptEvent& event, bool timed);          // "대사높이"
-
-    float OnMusic(const ScriptEvent& event, bool timed);      // "배경음악"
-    float OnMusicOff(const ScriptEvent& event, bool timed);   // "배경음악끄기"
-    float OnEffect(const ScriptEvent& event, bool timed);     // "효과음"
-    float OnEffectOff(const ScriptEvent& event, bool timed);  // "효과음끄기"
-    float OnVoice(const ScriptEvent& event, bool timed);      // "음성"
-    float OnVoiceOff(const ScriptEvent& event, bool timed);   // "음성끔"
-
-    float OnChoices(const ScriptEvent& event, bool timed);                 // "선택지"
-    float OnChoiceWait(const ScriptEvent& event, bool timed);              // "선택지대기"
-    float OnChoiceButton(const ScriptEvent& event, bool timed);            // "선택지버튼"
-    float OnChoiceArea(const ScriptEvent& event, bool timed);              // "선택지범위"
-    float OnCursor(const ScriptEvent& event, bool timed);                  // "커서"
-    float OnTouchImage(const ScriptEvent& event, bool timed);              // "터치이미지"
-    float OnButtonTouchImage(const ScriptEvent& event, bool timed);        // "버튼터치이미지"
-    float OnTouchImageDelete(const ScriptEvent& event, bool timed);        // "터치이미지삭제"
-    float OnButtonTouchImageDelete(const ScriptEvent& event, bool timed);  // "버튼터치이미지삭제"
-    // --- end of the dialogue, sound and choices section -----------------------------------
 };

@@ -1,109 +1,37 @@
-// The command table of the script language and the readers of event arguments.
-// Words are UTF-8 literals; their order is the order in which the dispatcher tests them.
+// The command table of the script language, built from script/ScriptCommandList.h, and the readers of
+// event arguments.
 #include "script/ScriptCommands.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cfloat>
 #include <cmath>
 #include <cstdlib>
+#include <initializer_list>
+#include <iterator>
 #include <unordered_map>
 
 namespace {
 
-using enum ScriptArg;
-using C = ScriptCommand;
+// A row of the table; the argument count is the number of kinds listed.
+constexpr ScriptCommandInfo Row(std::string_view word, ScriptCommand command, bool textAfter,
+                                std::initializer_list<ScriptArg> arguments) {
+    ScriptCommandInfo info{word, command, static_cast<std::uint8_t>(arguments.size()), {}, textAfter};
+    std::copy_n(arguments.begin(), std::min(arguments.size(), kMaxScriptArgs), info.args.begin());
+    return info;
+}
 
 constexpr ScriptCommandInfo kTable[] = {
-    {"CG", C::CG, 8, {NodeName, PictureFile, Real, Real, Real, Real, Integer, Flag}, false},
-    {"DCG", C::DCG, 1, {NodeName}, false},
-    {"ALLDCG", C::ALLDCG, 0, {}, false},
-    {"페이드인", C::FadeIn, 2, {NodeName, Real}, false},
-    {"페이드아웃", C::FadeOut, 2, {NodeName, Real}, false},
-    {"대기", C::Wait, 0, {}, false},
-    {"이동", C::Move, 4, {NodeName, Real, Real, Real}, false},
-    {"딜레이", C::Delay, 1, {Real}, false},
-    {"스크립트", C::CallScript, 1, {ScriptName}, false},
-    {"스크립트타이머", C::ScriptTimer, 2, {ScriptName, Real}, false},
-    {"스크립트타이머해제", C::ScriptTimerOff, 0, {}, false},
-    {"스크립트클린", C::ScriptClean, 1, {ScriptName}, false},
-    {"대사", C::Lines, 0, {}, true},
-    {"대사길이", C::LinesWidth, 1, {Integer}, false},
-    {"대사감추기", C::LinesHide, 1, {Real}, false},
-    {"대사새줄", C::LinesNewRow, 0, {}, false},
-    {"대사색깔", C::LinesColor, 3, {Integer, Integer, Integer}, false},
-    {"대사속도", C::LinesSpeed, 1, {Real}, false},
-    {"대사잇기", C::LinesContinue, 0, {}, true},
-    {"대사정렬", C::LinesAlign, 1, {Text}, false},
-    {"대사줄간격", C::LinesRowPitch, 1, {Integer}, false},
-    {"대사지우기", C::LinesErase, 0, {}, false},
-    {"대사창감추기", C::WindowHide, 1, {Real}, false},
-    {"대사창보이기", C::WindowShow, 1, {Real}, false},
-    {"대사창스킨", C::WindowSkin, 1, {PictureFile}, false},
-    {"대사출력좌표", C::LinesPosition, 2, {Real, Real}, false},
-    {"대사크기", C::LinesSize, 1, {Integer}, false},
-    {"대사폰트", C::LinesFont, 1, {FontFile}, false},
-    {"색조", C::Tint, 5, {NodeName, Integer, Integer, Integer, Real}, false},
-    {"배경음악", C::Music, 3, {SoundFile, Real, Flag}, false},
-    {"배경음악끄기", C::MusicOff, 1, {Real}, false},
-    {"효과음", C::Effect, 2, {SoundFile, Flag}, false},
-    {"효과음끄기", C::EffectOff, 1, {SoundFile}, false},
-    {"대사그림자색깔", C::LinesShadowColor, 3, {Integer, Integer, Integer}, false},
-    {"대사그림자좌표", C::LinesShadowPosition, 2, {Real, Real}, false},
-    {"북마크", C::BookMark, 1, {Text}, false},
-    {"연속실행", C::ContinuousRun, 1, {Flag}, false},
-    {"선택지", C::Choices, 1, {Flag}, false},
-    {"선택지대기", C::ChoiceWait, 0, {}, false},
-    {"선택지버튼",
-     C::ChoiceButton,
-     10,
-     {NodeName, Real, Real, Real, Real, Integer, PictureFile, PictureFile, ScriptName, Flag},
-     false},
-    {"선택지범위",
-     C::ChoiceArea,
-     9,
-     {NodeName, Real, Real, Real, Real, Integer, Real, Real, ScriptName},
-     false},
-    {"커서", C::Cursor, 1, {PictureFile}, false},
-    {"애니메이션생성", C::AnimationCreate, 2, {AnimationName, Real}, false},
-    {"애니메이션삭제", C::AnimationDelete, 1, {AnimationName}, false},
-    {"애니메이션추가", C::AnimationAdd, 2, {AnimationName, PictureFile}, false},
-    {"애니메이션", C::Animation, 3, {NodeName, AnimationName, Flag}, false},
-    {"화면흔들기", C::ShakeScreen, 4, {Text, Integer, Integer, Real}, false},
-    {"CG흔들기", C::ShakePicture, 5, {NodeName, Text, Integer, Integer, Real}, false},
-    {"스케일", C::Scale, 4, {NodeName, Real, Real, Real}, false},
-    {"대사높이", C::LinesHeight, 1, {Integer}, false},
-    // Accepted with any arguments and does nothing: scripts vibrate through the play scene's callbacks.
-    {"진동", C::Vibration, 0, {}, true},
-    {"해피엔딩", C::HappyEnding, 0, {}, false},
-    {"변수", C::Variable, 2, {VariableName, Integer}, false},
-    {"글로벌변수", C::GlobalVariable, 2, {VariableName, Integer}, false},
-    {"조건", C::Condition, 4, {VariableName, Text, Integer, ScriptName}, false},
-    {"조건문", C::ConditionElse, 5, {VariableName, Text, Integer, ScriptName, ScriptName}, false},
-    {"변수삭제", C::VariableDelete, 1, {VariableName}, false},
-    {"연산", C::Arithmetic, 3, {VariableName, Text, Integer}, false},
-    {"언어", C::Language, 2, {Text, ScriptName}, false},
-    {"터치이미지", C::TouchImage, 1, {PictureFile}, false},
-    {"버튼터치이미지", C::ButtonTouchImage, 1, {PictureFile}, false},
-    {"터치이미지삭제", C::TouchImageDelete, 0, {}, false},
-    {"버튼터치이미지삭제", C::ButtonTouchImageDelete, 0, {}, false},
-    {"텍스트",
-     C::Text,
-     12,
-     {NodeName, Integer, Integer, Real, Real, Integer, Integer, FontFile, Integer, Integer, Integer, Flag},
-     true},
-    {"함수호출", C::CallFunction, 1, {CallbackName}, false},
-    {"음성", C::Voice, 1, {SoundFile}, false},
-    {"음성끔", C::VoiceOff, 0, {}, false},
+#define SCRIPT_COMMAND(word, Name, textAfter, arguments) \
+    Row(word, ScriptCommand::Name, textAfter, {arguments}),
+#define SCRIPT_ARG(kind, ...) ScriptArg::kind,
+#include "script/ScriptCommandList.h"
 };
 
-constexpr bool RowsFollowEnum() {
-    for (std::size_t i = 0; i < std::size(kTable); ++i) {
-        if (static_cast<std::size_t>(kTable[i].command) != i) return false;
-    }
-    return true;
-}
-static_assert(std::size(kTable) == kScriptCommandCount, "the script language has 67 command words");
-static_assert(RowsFollowEnum(), "each row's command must equal its position");
+// std::all_of, not the ranges one: Emscripten's libc++ (the browser build) has no ranges algorithms.
+static_assert(std::all_of(std::begin(kTable), std::end(kTable),
+                          [](const ScriptCommandInfo& info) { return info.argCount <= kMaxScriptArgs; }),
+              "a command reads at most kMaxScriptArgs fixed arguments");
 
 const std::string kEmpty;
 

@@ -1,6 +1,7 @@
 // The command words of the script language, in the order the dispatcher tests them, with what each
-// command reads from its event. The dispatcher and the script linter share this one table so that a
-// word or an argument cannot be known to one and not the other.
+// command reads from its event. The dispatcher, the script linter and the tests read this one table
+// (generated from script/ScriptCommandList.h) so that a word or an argument cannot be known to one and
+// not the other.
 #pragma once
 
 #include <array>
@@ -15,73 +16,8 @@ using ScriptEvent = std::vector<std::string>;
 
 // Every command, in dispatch order; the value is the command's row in the table.
 enum class ScriptCommand : std::uint8_t {
-    CG,
-    DCG,
-    ALLDCG,
-    FadeIn,
-    FadeOut,
-    Wait,
-    Move,
-    Delay,
-    CallScript,
-    ScriptTimer,
-    ScriptTimerOff,
-    ScriptClean,
-    Lines,
-    LinesWidth,
-    LinesHide,
-    LinesNewRow,
-    LinesColor,
-    LinesSpeed,
-    LinesContinue,
-    LinesAlign,
-    LinesRowPitch,
-    LinesErase,
-    WindowHide,
-    WindowShow,
-    WindowSkin,
-    LinesPosition,
-    LinesSize,
-    LinesFont,
-    Tint,
-    Music,
-    MusicOff,
-    Effect,
-    EffectOff,
-    LinesShadowColor,
-    LinesShadowPosition,
-    BookMark,
-    ContinuousRun,
-    Choices,
-    ChoiceWait,
-    ChoiceButton,
-    ChoiceArea,
-    Cursor,
-    AnimationCreate,
-    AnimationDelete,
-    AnimationAdd,
-    Animation,
-    ShakeScreen,
-    ShakePicture,
-    Scale,
-    LinesHeight,
-    Vibration,
-    HappyEnding,
-    Variable,
-    GlobalVariable,
-    Condition,
-    ConditionElse,
-    VariableDelete,
-    Arithmetic,
-    Language,
-    TouchImage,
-    ButtonTouchImage,
-    TouchImageDelete,
-    ButtonTouchImageDelete,
-    Text,
-    CallFunction,
-    Voice,
-    VoiceOff,
+#define SCRIPT_COMMAND(word, Name, ...) Name,
+#include "script/ScriptCommandList.h"
 };
 
 // What an argument means; the linter checks names and files by their kind.
@@ -101,7 +37,10 @@ enum class ScriptArg : std::uint8_t {
 };
 
 inline constexpr std::size_t kMaxScriptArgs = 12;
-inline constexpr std::size_t kScriptCommandCount = 67;
+inline constexpr std::size_t kScriptCommandCount = 0
+#define SCRIPT_COMMAND(...) +1
+#include "script/ScriptCommandList.h"
+    ;
 
 struct ScriptCommandInfo {
     std::string_view word;  // the command word, UTF-8, matched byte for byte
@@ -113,7 +52,7 @@ struct ScriptCommandInfo {
     std::span<const ScriptArg> Args() const { return {args.data(), argCount}; }
 };
 
-// The 67 commands in dispatch order.
+// The commands in dispatch order, one row per word of script/ScriptCommandList.h.
 std::span<const ScriptCommandInfo> ScriptCommandTable();
 
 // The table row whose word equals `word` exactly, or nullptr.

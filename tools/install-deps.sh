@@ -15,4 +15,5 @@ $SUDO apt-get install -y --no-install-recommends \
     xvfb xauth \
     default-jdk-headless \
     python3 \
+    dpkg-dev file help2man lintian desktop-file-utils appstream \
     xvfb xdotool

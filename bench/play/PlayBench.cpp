@@ -10,9 +10,9 @@
 #include "engine/core/Log.h"
 #include "engine/platform/headless/HeadlessEngine.h"
 #include "framework/SceneSwitch.h"
+#include "lint/ScriptLint.h"
 #include "play/CScriptScene.h"
 #include "script/CScriptLayer.h"
-#include "tools/lint/ScriptLint.h"
 
 namespace {
 

@@ -13,6 +13,7 @@
 #include "engine/platform/headless/HeadlessEngine.h"
 #include "framework/CSceneBase.h"
 #include "framework/SceneSwitch.h"
+#include "play/CScriptScene.h"
 #include "screens/CHistory.h"
 #include "screens/CScrollLayer.h"
 #include "tests/screens/ScreensTestSupport.h"
@@ -54,7 +55,7 @@ void BM_HistoryDragFrame(benchmark::State& state) {
         auto* scene = SwitchScene<BenchScene>();
         auto* owner = new CLayerBase("SystemMenu");
         scene->AddLayer(owner, 1);
-        auto* history = new CHistory(owner);
+        auto* history = new CHistory(owner, CScriptScene::outsidePlay());
         history->autorelease();
         owner->addChild(history, 50);
         history->init();

@@ -281,8 +281,9 @@ void BM_DialogueOfOneHugeArgument(benchmark::State& state) {
         layer->OnEvent();
         engine.step(3);
         peak = std::max(peak, window.PeakAbove());
-        layer->OnLinesErase({}, false);
-        engine.step(1);
+        g_listEventList.push_front({"대사지우기"});
+        layer->OnEvent();
+        engine.step(2);
     }
     state.counters["text_MB"] = double(text.size()) / (1 << 20);
     state.counters["peak_MB"] = peak / (1 << 20);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include "FileRead.h"
 #include "Log.h"
@@ -56,6 +57,18 @@ std::uint64_t ResourceSizeLimit(ResourceKind kind) {
 FileUtils* FileUtils::getInstance() {
     static FileUtils* utils = new FileUtils();
     return utils;
+}
+
+std::vector<std::string> FileUtils::bundledResourceRoots() {
+    std::error_code ec;
+    const fs::path program = fs::read_symlink("/proc/self/exe", ec);
+    if (ec) return {LANTERNFLY_RESOURCE_DIR, LANTERNFLY_SOURCE_RESOURCE_DIR};
+    // An installed program never falls back on a build folder that happens to be on the machine.
+    const fs::path build = fs::weakly_canonical(LANTERNFLY_BUILD_DIR, ec);
+    const fs::path folder = program.parent_path();
+    if (!ec && std::mismatch(build.begin(), build.end(), folder.begin(), folder.end()).first == build.end())
+        return {LANTERNFLY_RESOURCE_DIR, LANTERNFLY_SOURCE_RESOURCE_DIR};
+    return {(folder / LANTERNFLY_INSTALLED_CONTENT).lexically_normal().string()};
 }
 
 void FileUtils::addResourceRoot(const std::string& dir) {
@@ -132,10 +145,19 @@ void FileUtils::setWritablePath(const std::string& dir) {
     if (ec) Log(LogLevel::Error, "FileUtils: cannot create the writable directory %s", writablePath_.c_str());
 }
 
+void FileUtils::setWriteListener(std::function<void(const std::string&)> listener) {
+    writeListener_ = std::move(listener);
+}
+
+void FileUtils::notifyWritten(const std::string& path) const {
+    if (writeListener_) writeListener_(path);
+}
+
 void FileUtils::reset() {
     roots_.clear();
     searchPaths_.assign(1, "");
     writablePath_.clear();
+    writeListener_ = nullptr;
 }
 
 }  // namespace lf

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,6 +28,11 @@ std::uint64_t ResourceSizeLimit(ResourceKind kind);
 class FileUtils {
 public:
     static FileUtils* getInstance();
+
+    // The resource roots the programs bring with them. A program run from its build folder uses the
+    // content the build assembled, then the source tree's; an installed one, the content at a fixed place
+    // relative to its own folder, wherever the installation is.
+    static std::vector<std::string> bundledResourceRoots();
 
     void addResourceRoot(const std::string& dir);
     void setResourceRoots(const std::vector<std::string>& dirs);
@@ -55,7 +61,13 @@ public:
     void setWritablePath(const std::string& dir);
     const std::string& getWritablePath() const { return writablePath_; }
 
-    // Roots, search paths and writable path back to empty.
+    // Called with the full path after every completed write of a file in the writable directory (a
+    // save's atomic replace included); null removes it. A platform whose writable directory lives in
+    // memory copies it to lasting storage here (the browser's).
+    void setWriteListener(std::function<void(const std::string& path)> listener);
+    void notifyWritten(const std::string& path) const;
+
+    // Roots, search paths and writable path back to empty; the write listener removed.
     void reset();
 
 private:
@@ -66,6 +78,7 @@ private:
     std::vector<std::string> roots_;
     std::vector<std::string> searchPaths_{""};
     std::string writablePath_;
+    std::function<void(const std::string&)> writeListener_;
 };
 
 }  // namespace lf

@@ -12,9 +12,6 @@
 namespace lf {
 namespace {
 
-const char* const kSystemFont = "/usr/share/fonts/truetype/nanum/NanumGothic.ttf";
-const char* const kBundledFont = "nanum.ttf";
-
 FontService* fonts() {
     return Platform::current() ? Platform::current()->fontService() : nullptr;
 }
@@ -66,9 +63,9 @@ void wrapParagraph(const std::string& font, int size, const std::string& text, f
 }  // namespace
 
 std::string LabelTTF::defaultFontPath() {
-    if (FileUtils::getInstance()->isFileExist(kBundledFont))
-        return FileUtils::getInstance()->fullPathForFilename(kBundledFont);
-    return kSystemFont;
+    if (FileUtils::getInstance()->isFileExist(kDefaultFontName))
+        return FileUtils::getInstance()->fullPathForFilename(kDefaultFontName);
+    return kSystemFontPath;
 }
 
 LabelTTF* LabelTTF::create(const std::string& text, const std::string& fontFile, float fontSize,
@@ -157,7 +154,7 @@ void LabelTTF::resolveFont() {
         }
         // The bundled name stands for NanumGothic itself; without the file the system copy serves.
         const std::string why = problem(path);
-        if (fontName_ != kBundledFont || !why.empty())
+        if (fontName_ != kDefaultFontName || !why.empty())
             Log(LogLevel::Warning, "LabelTTF: cannot open font %s%s, using the default font",
                 fontName_.c_str(), why.c_str());
     }

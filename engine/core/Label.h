@@ -51,6 +51,10 @@ public:
 
     // Full path of the default font.
     static std::string defaultFontPath();
+    // The resource name of the default font, NanumGothic; where no resource root has it, the system's
+    // copy (Debian's fonts-nanum) serves, silently.
+    static constexpr const char* kDefaultFontName = "nanum.ttf";
+    static constexpr const char* kSystemFontPath = "/usr/share/fonts/truetype/nanum/NanumGothic.ttf";
 
 private:
     void relayout();

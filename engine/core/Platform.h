@@ -1,6 +1,7 @@
 // The small interface each backend implements (engine/platform/headless, engine/platform/sdl): image
-// decoding, font measuring and rendering, audio, drawing and the event pump. The core only sees these
-// interfaces; a backend installs its services with Platform::setCurrent() at start-up.
+// decoding, font measuring and rendering, audio, drawing, what stands in for vibration, and the event pump.
+// The core only sees these interfaces; a backend installs its services with Platform::setCurrent() at
+// start-up.
 #pragma once
 
 #include <cstdint>
@@ -48,6 +49,17 @@ public:
     virtual std::string fontProblem(const std::string& fontPath) = 0;
 };
 
+// What a desktop has instead of a phone's vibration motor: a game controller's rumble, and the window's
+// picture, which a visible cue may move.
+class Feedback {
+public:
+    virtual ~Feedback() = default;
+    // Rumbles the connected game controllers for `milliseconds`; false when none can rumble.
+    virtual bool rumble(int milliseconds) = 0;
+    // Shows the whole picture moved by `offset` window points (x to the right, y down); zero puts it back.
+    virtual void setPictureOffset(const Vec2& offset) = 0;
+};
+
 class Platform {
 public:
     virtual ~Platform() = default;
@@ -56,6 +68,8 @@ public:
     virtual AudioBackend* audioBackend() = 0;
     // Null when nothing is drawn (headless without screenshots).
     virtual Renderer* renderer() = 0;
+    // Null where nothing is felt or shown (headless).
+    virtual Feedback* feedback() { return nullptr; }
     // Feeds window, touch and key events into the engine (TouchDispatcher, Application); returns false
     // once the platform wants to quit.
     virtual bool pumpEvents() = 0;

@@ -1,3 +1,5 @@
+// The wall clock the game reads, either the real one or one the player pinned to the game clock, and
+// the seed of the game's random numbers: the time unless the player fixed one.
 #include "engine/core/WallClock.h"
 
 #include <cstdlib>

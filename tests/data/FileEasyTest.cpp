@@ -2,7 +2,10 @@
 // skipping a write that changes nothing, and the first-start copy of resources (checkWritableFile).
 #include <sys/stat.h>
 
+#include <functional>
+
 #include "data/CFileEasy.h"
+#include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
 #include "tests/data/DataTestSupport.h"
 #include "tests/support/TableRow.h"
@@ -112,4 +115,48 @@ TEST_F(FileEasyTest, CheckWritableFileCopiesOnlyWhatIsMissing) {
             EXPECT_FALSE(fs::exists(Stored(c.name)));
         }
     }
+}
+
+// A platform that keeps the writable directory in memory (the browser) copies it to lasting storage
+// when told that a write completed: every completed save must be told once, and nothing else.
+TEST_F(FileEasyTest, EveryCompletedWriteIsAnnouncedOnceAndNoOtherIs) {
+    std::vector<std::string> announced;
+    lf::FileUtils::getInstance()->setWriteListener(
+        [&announced](const std::string& path) { announced.push_back(path); });
+    struct Case {
+        const char* what;
+        std::function<bool()> write;  // true when it did what the row says
+        const char* expectAnnounced;  // the file's name, null when nothing may be announced
+    };
+    const Case cases[] = {
+        {"a new file", [] { return CFileEasy::WriteWhole("slot.dat", "first"); }, "slot.dat"},
+        {"a changed file", [] { return CFileEasy::WriteWhole("slot.dat", "second"); }, "slot.dat"},
+        {"the bytes it already holds", [] { return CFileEasy::WriteWhole("slot.dat", "second"); }, nullptr},
+        {"a temporary that cannot be made",
+         [this] {
+             fs::create_directory(Stored("blocked.dat.tmp"));
+             return !CFileEasy::WriteWhole("blocked.dat", "new");
+         },
+         nullptr},
+        {"the first-start copy of a resource",
+         [this] {
+             PutFile(Resource("Config.dat"), "resource");
+             CDataManager::getInstance()->checkWritableFile("Config.dat");
+             return true;
+         },
+         "Config.dat"},
+        {"a file opened for reading", [] { return CFileEasy("slot.dat").IsOK(); }, nullptr},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(RowLabel(i, c.what));
+        announced.clear();
+        EXPECT_TRUE(c.write());  // each row's write did what the row says
+        if (c.expectAnnounced) {
+            EXPECT_EQ(announced, std::vector<std::string>{CFileEasy::WritablePath(c.expectAnnounced)});
+        } else {
+            EXPECT_TRUE(announced.empty());
+        }
+    }
+    lf::FileUtils::getInstance()->setWriteListener(nullptr);
 }

@@ -1,10 +1,16 @@
 // Spot the difference: where a touch counts (each difference's square with its edges, only on the
-// right picture), the five found and the success dialog, three misses and the retry, the blink.
+// right picture), the bundled pictures differing only inside those squares, the close button on screen,
+// the five found and the success dialog, three misses and the retry, the blink.
 #include "minigames/CSpot_the_Difference.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <iterator>
+
 #include "engine/core/Menu.h"
+#include "engine/core/Texture2D.h"
 #include "tests/minigames/MiniGameTestSupport.h"
 
 namespace {
@@ -66,6 +72,63 @@ TEST_F(SpotTheDifferenceTest, TheSquaresSitOnTheMarksAndOnlyTheRightPictureCount
         EXPECT_EQ(spot->getLives(), c.lives);
         EXPECT_EQ(SignsShown(spot), c.lives);
     }
+}
+
+// The two photographs are compared pixel by pixel where the puzzle lays them: a difference drawn partly
+// outside its square shows where a tap costs a life. Outside the squares only the JPEG's noise differs.
+TEST_F(SpotTheDifferenceTest, ThePicturesDifferOnlyInsideTheFiveSquaresAndVisiblyInEach) {
+    auto* spot = Open();
+    ASSERT_NE(spot, nullptr);
+    const lf::Sprite* left = spot->getLeftPicture();
+    const lf::Sprite* right = spot->getRightPicture();
+    ASSERT_TRUE(left->getTexture() != nullptr && right->getTexture() != nullptr);
+    const lf::Image& a = left->getTexture()->getImage();
+    const lf::Image& b = right->getTexture()->getImage();
+    ASSERT_TRUE(a.valid() && b.valid());
+    ASSERT_EQ(a.width, b.width);
+    ASSERT_EQ(a.height, b.height);
+    const lf::Rect box = right->boundingBox();
+    ASSERT_EQ(box.size, lf::Size(float(b.width), float(b.height)));  // drawn at its own size
+    ASSERT_EQ(left->boundingBox().origin.y, box.origin.y);
+
+    constexpr int kNoise = 16;    // what encoding alone leaves between two equal drawings
+    constexpr int kVisible = 48;  // a difference a player sees
+    int strayPixels = 0, worstStray = 0;
+    lf::Vec2 firstStray;
+    int visible[CSpot_the_Difference::kDifferences] = {};
+    for (int y = 0; y < b.height; ++y) {
+        for (int x = 0; x < b.width; ++x) {
+            const std::size_t at = (std::size_t(y) * b.width + x) * 4;
+            int difference = 0;
+            for (int channel = 0; channel < 3; ++channel)
+                difference =
+                    std::max(difference, std::abs(int(a.rgba[at + channel]) - int(b.rgba[at + channel])));
+            // The pixel's middle in design points (origin bottom left).
+            const lf::Vec2 point(box.getMinX() + x + 0.5f, box.getMaxY() - y - 0.5f);
+            const int area = spot->checkCorrectRect(point);
+            if (area >= 0) {
+                visible[area] += difference >= kVisible;
+            } else if (difference > kNoise) {
+                if (strayPixels++ == 0) firstStray = point;
+                worstStray = std::max(worstStray, difference);
+            }
+        }
+    }
+    EXPECT_EQ(strayPixels, 0) << "worst " << worstStray << ", first at design point (" << firstStray.x << ", "
+                              << firstStray.y << ")";
+    for (int i = 0; i < CSpot_the_Difference::kDifferences; ++i)
+        EXPECT_GE(visible[i], 400) << "difference " << i + 1;
+}
+
+TEST_F(SpotTheDifferenceTest, TheCloseButtonFitsOnScreenAtItsPlace) {
+    auto* spot = Open();
+    const lf::Node* close = spot->getCloseMenu()->getChildren().front();
+    const lf::Rect box = close->boundingBox();
+    // Its top-left corner at (1200, 10) from the top left.
+    EXPECT_EQ(box.getMinX(), 1200);
+    EXPECT_EQ(box.getMaxY(), 710);
+    EXPECT_LE(box.getMaxX(), 1280);
+    EXPECT_GE(box.getMinY(), 0);
 }
 
 TEST_F(SpotTheDifferenceTest, FiveFoundOpenTheSuccessDialogAfterSixTenthsOfASecond) {

@@ -8,10 +8,10 @@ namespace {
 
 class CTestPuzzle : public CMiniGameLayer {
 public:
-    CTestPuzzle(CLayerBase* parent, CScriptLayer* script)
+    explicit CTestPuzzle(CPlayContext& play)
         : CMiniGameLayer(
               {"TestPuzzle", "bgm_miniGame.ogg", "풀었다.", "wire_button_ESC_n.png", "wire_button_ESC_p.png"},
-              parent, script) {}
+              play) {}
     void popupRechange(lf::Ref*) override { ++retries; }
     int resets = 0;
     int retries = 0;
@@ -28,7 +28,7 @@ protected:
 class MiniGameFrameTest : public lf_test::MiniGameTest {
 protected:
     MiniGameFrameTest() {
-        puzzle_ = new CTestPuzzle(control_, layer_);
+        puzzle_ = new CTestPuzzle(*scene_);
         scene_->AddLayer(puzzle_, 100);
         layer_->AddCallFunC("callTest", puzzle_, [this] { puzzle_->show(); });
         g_listEventList = {};

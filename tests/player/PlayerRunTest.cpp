@@ -55,9 +55,10 @@ protected:
         std::string command = workingDirectory_.empty() ? "" : "cd '" + workingDirectory_.string() + "' && ";
         command += PLAYER_EXECUTABLE;
         for (const std::string& arg : args) command += " '" + arg + "'";
-        command += " 2>'" + file("stderr.txt").string() + "' >/dev/null";
+        command += " 2>'" + file("stderr.txt").string() + "' >'" + file("stdout.txt").string() + "'";
         int status = std::system(command.c_str());
         stderr_ = ReadText(file("stderr.txt"));
+        stdout_ = ReadText(file("stdout.txt"));
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
@@ -81,6 +82,7 @@ protected:
     fs::path dir_;
     fs::path workingDirectory_;  // the player's; empty: this program's
     std::string stderr_;
+    std::string stdout_;
 };
 
 TEST_F(PlayerRun, StartSceneRecordsScenesLogsHostAndAudioInOrderAndDumpsTheScript) {
@@ -89,6 +91,8 @@ TEST_F(PlayerRun, StartSceneRecordsScenesLogsHostAndAudioInOrderAndDumpsTheScrip
                              "--dump-state", "79:" + file("d79.json").string()});
     ASSERT_EQ(play(args, "# the player taps the screen once the script waits\n30 tap 640 360\n"), 0)
         << stderr_;
+    // Readers learn first which player wrote the trace.
+    EXPECT_EQ(trace().front(), R"({"frame":-1,"type":"version","version":")" LANTERNFLY_VERSION R"("})");
 
     int load = find(
         R"({"frame":-1,"type":"log","text":"CScriptScene call loadScene() SceneName : Walk","level":"debug"})");
@@ -326,6 +330,13 @@ TEST_F(PlayerRun, SeedFixesTheTitlesRandomScratchesAndAHeadlessRunWithoutOneUses
     EXPECT_EQ(title({"--seed", "7"}), seven);
     EXPECT_NE(title({"--seed", "8"}), seven);
     EXPECT_EQ(title({}), title({"--seed", "1"}));
+}
+
+TEST_F(PlayerRun, VersionIsOneLineOnStandardOutputAndPlaysNothing) {
+    // As --help: whatever follows, nothing is played (here --headless would need --frames).
+    ASSERT_EQ(play({"--version", "--headless"}), 0) << stderr_;
+    EXPECT_EQ(stdout_, "lanternfly " LANTERNFLY_VERSION "\n");
+    EXPECT_EQ(stderr_, "");
 }
 
 TEST_F(PlayerRun, BadArgumentsAndInputFilesExitWithTwoAndOneLine) {

@@ -2,18 +2,22 @@
 // each puzzle is launched and either given up with its close button or solved by the gestures of a
 // timeline (the kick and the dark room have no way out but their end), answered by its own line for
 // that, and the story goes on to the next one and past the block; the last block ends in the credits,
-// which return to the title.
+// which return to the title; the laboratory and the finale each play in places of their own.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
+
+#include "play/ScriptSceneCallbacks.h"
 
 namespace {
 
@@ -72,6 +76,24 @@ const std::vector<Puzzle> kFinalePuzzles = {
     {"callKick", R"("대사","문이","부서지며")", R"("대사","문이","부서지며")", false},
     {"callDarkRoom", R"("대사","불빛이","닿는")", R"("대사","불빛이","닿는")", false},
 };
+// Where the laboratory's and the finale's puzzles are played: the background picture and the location
+// callback the story last set before each launch.
+struct Place {
+    const char* callback;
+    const char* background;
+    const char* location;
+};
+const std::vector<Place> kLaboratoryPlaces = {
+    {"callLockPick", "bg_restricted.jpg", "callLoc1FCorridorL2"},
+    {"callDrugMix", "bg_laboratory.jpg", "callLocLaboratory"},
+    {"callBox", "bg_laboratory.jpg", "callLocLaboratory"},
+    {"callWheelFit", "bg_laboratory.jpg", "callLocLaboratory"},
+};
+const std::vector<Place> kFinalePlaces = {
+    {"callSpot_the_Difference", "bg_ward_corridor.jpg", "callLoc2FCorridorR1"},
+    {"callKick", "bg_ward_corridor.jpg", "callLoc2FCorridorR1"},
+    {"callDarkRoom", "bg_machine.jpg", "callLocMachine"},
+};
 const std::vector<const char*> kLaboratory = {R"("words":["북마크","Puzzle_LockPick"])"};
 const std::vector<const char*> kFinale = {R"("words":["스크립트","Finale_Spot"])"};
 // The ending rolls the credits, which end on the title.
@@ -107,13 +129,48 @@ void ExpectEachPuzzleAnswered(const std::string& lines, const std::vector<Puzzle
     }
 }
 
+// The text after `prefix` up to the next quote in `line`, or empty when `line` lacks `prefix`.
+std::string WordAfter(const std::string& line, const std::string& prefix) {
+    const size_t at = line.find(prefix);
+    if (at == std::string::npos) return "";
+    const size_t begin = at + prefix.size();
+    return line.substr(begin, line.find('"', begin) - begin);
+}
+
+bool IsLocation(const std::string& callback) {
+    return std::any_of(lf::kLocationCallbacks.begin(), lf::kLocationCallbacks.end(),
+                       [&](const lf::LocationCallback& location) { return location.name == callback; });
+}
+
+// Each puzzle of `places` launched, in order, where its row says.
+void ExpectEachPuzzleInItsPlace(const std::string& lines, const std::vector<Place>& places) {
+    std::string background, location;
+    size_t next = 0;
+    std::istringstream in(lines);
+    for (std::string line; std::getline(in, line) && next < places.size();) {
+        if (std::string picture = WordAfter(line, R"("words":["CG","bg",")"); !picture.empty()) {
+            background = picture;
+        } else if (std::string called = WordAfter(line, R"("words":["함수호출",")"); IsLocation(called)) {
+            location = called;
+        } else if (called == places[next].callback) {
+            SCOPED_TRACE(called);
+            EXPECT_EQ(background, places[next].background);
+            EXPECT_EQ(location, places[next].location);
+            ++next;
+        }
+    }
+    EXPECT_EQ(next, places.size()) << "puzzles launched";
+}
+
 TEST(DemoPuzzlesPlay, EachPuzzleIsReachedAndGivingUpTakesItsOwnLine) {
     const std::string lines = Play([](const fs::path& path) {
-        // Taps that end the lines at the top of the screen, and taps on the point every puzzle's close
-        // button covers.
+        // Taps that end the lines at the top of the screen, between taps on the two points the puzzles'
+        // close buttons cover: the dial's, the keypads' and the wires' at (1000, 150), the dial's and the
+        // light-button safe's at (1080, 150).
+        const char* points[] = {"640 60", "1000 150", "640 60", "1080 150"};
         std::ofstream taps(path);
-        for (int frame = 30; frame < 3000; frame += 20)
-            taps << frame << (frame % 40 == 30 ? " tap 640 60\n" : " tap 1045 170\n");
+        for (int frame = 30, i = 0; frame < 3000; frame += 20, ++i)
+            taps << frame << " tap " << points[i % 4] << "\n";
     });
     ExpectEachPuzzleAnswered(lines, kPuzzles, &Puzzle::givenUp, kLaboratory);
     EXPECT_EQ(lines.find(R"("type":"host","status":501)"), std::string::npos);
@@ -132,6 +189,7 @@ TEST(DemoPuzzlesPlay, EachLaboratoryPuzzleIsReachedAndGivingUpTakesItsOwnLine) {
         },
         "Puzzle_LockPick", 5000);
     ExpectEachPuzzleAnswered(lines, kLaboratoryPuzzles, &Puzzle::givenUp, kFinale);
+    ExpectEachPuzzleInItsPlace(lines, kLaboratoryPlaces);
 }
 
 TEST(DemoPuzzlesPlay, EachFinalePuzzleIsReachedAndGivingUpTakesItsOwnLine) {
@@ -146,6 +204,7 @@ TEST(DemoPuzzlesPlay, EachFinalePuzzleIsReachedAndGivingUpTakesItsOwnLine) {
         },
         "Finale_Spot", 4600);
     ExpectEachPuzzleAnswered(lines, kFinalePuzzles, &Puzzle::givenUp, kStoryEnd);
+    ExpectEachPuzzleInItsPlace(lines, kFinalePlaces);
 }
 
 TEST(DemoPuzzlesPlay, TheGesturesOfTheTimelineSolveEachPuzzle) {

@@ -104,7 +104,7 @@ TEST_F(SaveLoadTest, ASlotSavedInPlayLoadsInANewProcessWithTheSameScriptVariable
     CInventoryManager::getInstance()->setItems({{1}, {2}, {5}});
 
     // The screen as the system menu opens it: owned by the control layer.
-    auto* screen = new CSaveLoadLayer(scene->getControlLayer());
+    auto* screen = new CSaveLoadLayer(scene->getControlLayer(), *scene);
     screen->autorelease();
     scene->getControlLayer()->addChild(screen, 20);
     screen->init();
@@ -210,7 +210,7 @@ TEST_F(SaveLoadTest, AYesThatArrivesAfterTheScreenWasShownAgainLoadsNothing) {
     CScriptScene* scene = SwitchScene<CScriptScene>();
     scene->loadScript("Clinic");
     engine_->step(30);
-    auto* screen = new CSaveLoadLayer(scene->getControlLayer());
+    auto* screen = new CSaveLoadLayer(scene->getControlLayer(), *scene);
     screen->autorelease();
     scene->getControlLayer()->addChild(screen, 20);
     screen->init();

@@ -2,7 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <iterator>
+#include <regex>
 #include <set>
+#include <string>
 
 #include "script/ScriptCommands.h"
 
@@ -22,6 +26,18 @@ TEST(ScriptCommandsTest, WordsAreUniqueAndFoundByExactBytes) {
     EXPECT_EQ(FindScriptCommand("텍스트")->argCount, 12);
     EXPECT_TRUE(FindScriptCommand("텍스트")->trailingWords);
     EXPECT_EQ(FindScriptCommand("선택지버튼")->Args()[8], ScriptArg::ScriptName);
+}
+
+TEST(ScriptCommandsTest, TheReadmeCountsTheWordsOfTheTable) {
+    std::ifstream in(std::string(LANTERNFLY_SOURCE_DIR) + "/README.md", std::ios::binary);
+    const std::string readme{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    ASSERT_FALSE(readme.empty());
+    // The linter's section says how many words there are; the sentence may wrap anywhere.
+    std::smatch match;
+    ASSERT_TRUE(
+        std::regex_search(readme, match, std::regex(R"(a command word that matches\s+none of the\s+(\d+))")))
+        << "README.md's linter section no longer says \"a command word that matches none of the N\"";
+    EXPECT_EQ(std::stoul(match[1].str()), ScriptCommandTable().size());
 }
 
 TEST(ScriptCommandsTest, ArgumentsReadAsTheCLibraryReadsThem) {

@@ -13,8 +13,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "lint/ScriptLint.h"
 #include "tests/support/TableRow.h"
-#include "tools/lint/ScriptLint.h"
 
 namespace {
 
@@ -216,6 +216,9 @@ TEST(LintProgram, ExitCodesAndMessageForm) {
     std::string tooFew = (kFixtures / "too_few_args.xml").string();
     EXPECT_EQ(RunLint(res + tooFew, out), 1);
     EXPECT_EQ(out, tooFew + ":3: error: \"이동\" reads 4 arguments, this event has 2\n");
+    // The game draws text in the system's NanumGothic where no root has the font the story names.
+    EXPECT_EQ(RunLint(res + (kFixtures / "default_font.xml").string(), out), 0) << out;
+    EXPECT_EQ(out, "");
     EXPECT_EQ(RunLint(res + "/nonexistent/ko.xml", out), 2);
     EXPECT_EQ(RunLint(res + kFixtures.string(), out), 2);  // a directory
     EXPECT_EQ(RunLint("--graph", out), 2);

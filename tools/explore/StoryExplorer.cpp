@@ -28,6 +28,7 @@
 #include "engine/core/WallClock.h"
 #include "engine/platform/headless/HeadlessEngine.h"
 #include "framework/SceneSwitch.h"
+#include "lint/ScriptLint.h"
 #include "play/CControlLayer.h"
 #include "play/CScriptScene.h"
 #include "play/ScriptSceneCallbacks.h"
@@ -37,7 +38,6 @@
 #include "screens/CItemGettingLayer.h"
 #include "script/CScriptLayer.h"
 #include "tools/explore/ScriptLines.h"
-#include "tools/lint/ScriptLint.h"
 
 namespace lf::explore {
 namespace {

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/FileUtils.h"
 #include "engine/core/FileWrite.h"
 #include "tools/explore/StoryExplorer.h"
 
@@ -75,8 +76,7 @@ int main(int argc, char** argv) {
             logFile = value;
         }
     }
-    if (options.resourceRoots.empty())
-        options.resourceRoots = {LANTERNFLY_RESOURCE_DIR, LANTERNFLY_SOURCE_RESOURCE_DIR};
+    if (options.resourceRoots.empty()) options.resourceRoots = lf::FileUtils::bundledResourceRoots();
     const fs::path writable = lf::explore::ScratchSaveDirectory("lanternfly-explore");
     options.writablePath = writable.string();
 

@@ -7,8 +7,10 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <numbers>
 
 #include "tools/gen/Palette.h"
+#include "tools/gen/PicturesDarkRoom.h"
 #include "tools/gen/PicturesHistory.h"
 #include "tools/gen/PicturesPlayScreens.h"
 #include "tools/gen/PicturesPuzzles1.h"
@@ -95,13 +97,148 @@ void Placard(Canvas& c, Fonts& fonts, const std::string& title) {
     c.Text(fonts, title, 34, 48, top + 31, kWhite, Align::Left, 0, kInk);
 }
 
-void Room(Canvas& c, const std::string& style, bool& ok) {
+// A plate with its text, for doors and walls.
+void Plate(Canvas& c, Fonts& fonts, float cx, float cy, float w, float h, const std::string& text,
+           Rgba ground, Rgba ink) {
+    c.Rect(cx - w / 2, cy - h / 2, w, h, ground, 4);
+    c.Frame(cx - w / 2, cy - h / 2, w, h, 2, Hex(0x000000, 0.6f), 4);
+    c.Text(fonts, text, static_cast<int>(h * 0.62f), cx, cy, ink, Align::Centre, static_cast<int>(w - 8));
+}
+
+// The corridor before the laboratory: its steel door at the far end under a red lamp, the switchboard
+// beside it and the restricted area's hazard stripes on the floor.
+void RestrictedCorridor(Canvas& c, Fonts& fonts, const RoomColours& k) {
+    for (bool right : {false, true}) WallDoor(c, 90, 210, right, Hex(0x24282a), Hex(0x6a7880, 0.35f));
+    // Pipes along both walls towards the far end.
+    for (float t : {0.18f, 0.26f}) {
+        c.Line(0, 720 * t, kBackL, kBackT + (kBackB - kBackT) * t, 10, Hex(0x5a4a3a));
+        c.Line(1280, 720 * t, kBackR, kBackT + (kBackB - kBackT) * t, 10, Hex(0x5a4a3a));
+    }
+    c.Rect(560, 262, 160, 178, Hex(0x1a1c1e));
+    c.Rect(568, 270, 144, 170, Hex(0x6a7078));
+    c.Frame(568, 270, 144, 170, 4, Hex(0x2a2c2e));
+    c.Rect(610, 292, 60, 34, Hex(0x8098a0, 0.6f));
+    c.Rect(690, 350, 12, 30, Hex(0xc0c0b8), 3);
+    Plate(c, fonts, 640, 244, 110, 26, "연구실", Hex(0xe8e4d8), Hex(0x202020));
+    c.Rect(560, 220, 160, 12, Hex(0xe0b020, 0.85f));
+    for (float x = 560; x < 712; x += 24)
+        c.Polygon({{x, 220}, {x + 10, 220}, {x + 18, 232}, {x + 8, 232}}, Hex(0x101010));
+    c.Circle(640, 212, 9, Hex(0xff3020));
+    c.Glow(640, 212, 70, Hex(0xff3020, 0.45f));
+    // The switchboard on the wall beside the door, its lamps lit now that the power is back.
+    c.Rect(740, 290, 84, 110, Hex(0x585e64), 4);
+    c.Frame(740, 290, 84, 110, 3, Hex(0x202428), 4);
+    for (int i = 0; i < 3; ++i) {
+        c.Circle(758 + i * 24.0f, 308, 6, i == 0 ? Hex(0xff4030) : Hex(0x40e070));
+        c.Rect(752 + i * 24.0f, 330, 12, 26, Hex(0x202428), 2);
+    }
+    c.Line(782, 400, 800, 440, 4, Hex(0x202020));
+    for (float x = 470; x < 820; x += 50)
+        c.Polygon({{x, 470}, {x + 25, 470}, {x + 5, 520}, {x - 20, 520}}, Hex(0xd0a020, 0.55f));
+    CeilingLights(c, k.light, true);
+}
+
+// The laboratory: a stopped wall clock beside a shelf with the box of five slots, jars on the left wall,
+// and the bench in front with the two bottles, a beaker, a flask and a rack of tubes.
+void Laboratory(Canvas& c, Fonts& fonts, const RoomColours& k) {
+    // White tiles on the far wall.
+    for (float x = kBackL; x <= kBackR; x += 40) c.Line(x, kBackT, x, kBackB, 1, Hex(0xffffff, 0.12f));
+    for (float y = kBackT; y <= kBackB; y += 40) c.Line(kBackL, y, kBackR, y, 1, Hex(0xffffff, 0.12f));
+    c.Circle(520, 262, 40, Hex(0x2a2420));
+    c.Circle(520, 262, 34, Hex(0xe8e4d8));
+    for (int h = 0; h < 12; ++h) {
+        const float a = h * std::numbers::pi_v<float> / 6;
+        c.Line(520 + std::cos(a) * 28, 262 + std::sin(a) * 28, 520 + std::cos(a) * 32, 262 + std::sin(a) * 32,
+               2, Hex(0x202020));
+    }
+    c.Line(520, 262, 504, 280, 3, Hex(0x202020));
+    c.Line(520, 262, 520, 236, 2, Hex(0x202020));
+    c.Rect(600, 330, 220, 10, Hex(0x7a5a40));
+    c.Rect(640, 290, 80, 40, Hex(0x8a6038), 3);
+    c.Frame(640, 290, 80, 40, 2, Hex(0x3a2818), 3);
+    for (int i = 0; i < 5; ++i) c.Circle(652 + i * 14.0f, 304, 4, Hex(0x3a2818));
+    for (int i = 0; i < 3; ++i)
+        c.Rect(740 + i * 22.0f, 300, 14, 30, Hex(i == 1 ? 0xa0c0a0 : 0x8090b0, 0.8f), 3);
+    // Cabinets of jars on the left wall.
+    c.Polygon({{90, 250}, {300, 270}, {300, 420}, {90, 430}}, Hex(0x4a3a2e));
+    for (float y : {320.0f, 390.0f}) c.Line(90, y, 300, y + 10, 4, Hex(0x2a2018));
+    for (int i = 0; i < 5; ++i) {
+        c.Rect(110 + i * 38.0f, 282 + i * 2.0f, 20, 32, Hex(0xb0d0c0, 0.5f), 4);
+        c.Rect(110 + i * 38.0f, 352 + i * 2.0f, 20, 32, Hex(i % 2 ? 0xc08040 : 0x60a0c0, 0.6f), 4);
+    }
+    // The bench.
+    c.Polygon({{180, 520}, {1100, 520}, {1040, 480}, {240, 480}}, Hex(0xb8bcb8));
+    c.Rect(180, 520, 920, 150, Hex(0x3c4442));
+    c.Frame(180, 520, 920, 150, 3, Hex(0x1a201e));
+    for (float x : {420.0f, 660.0f, 900.0f}) c.Line(x, 524, x, 666, 3, Hex(0x1a201e));
+    c.Rect(330, 400, 44, 92, Hex(0x3060c0, 0.85f), 8);
+    c.Rect(342, 382, 20, 22, Hex(0x3060c0, 0.85f), 3);
+    c.Text(fonts, "A", 26, 352, 446, kWhite, Align::Centre);
+    c.Rect(430, 406, 44, 86, Hex(0xd08a20, 0.85f), 8);
+    c.Rect(442, 388, 20, 22, Hex(0xd08a20, 0.85f), 3);
+    c.Text(fonts, "B", 26, 452, 448, kWhite, Align::Centre);
+    c.Rect(560, 430, 60, 66, Hex(0xd8e8f0, 0.35f), 4);
+    c.Frame(560, 430, 60, 66, 2, Hex(0xe8f4ff, 0.7f), 4);
+    c.Polygon({{700, 496}, {760, 496}, {740, 450}, {740, 420}, {720, 420}, {720, 450}}, Hex(0x80e0a0, 0.6f));
+    for (int i = 0; i < 6; ++i)
+        c.Rect(830 + i * 23.0f, 436, 10, 52, Hex(i % 3 ? 0xe06060 : 0x60c0e0, 0.7f), 4);
+    c.Rect(820, 462, 150, 12, Hex(0x6a5040));
+    c.Rect(820, 474, 8, 22, Hex(0x6a5040));
+    c.Rect(962, 474, 8, 22, Hex(0x6a5040));
+    c.Rect(1000, 470, 70, 22, Hex(0xf0ead8), 2);
+    c.Line(1008, 478, 1060, 478, 2, Hex(0x303030, 0.7f));
+    CeilingLights(c, k.light, false);
+}
+
+// The ward corridor of the finale: ward doors with their numbers, the two photographs of a ward side by
+// side on the left wall, and the old wooden door at the far end.
+void WardCorridor(Canvas& c, Fonts& fonts, const RoomColours& k) {
+    WallDoor(c, 60, 170, true, Hex(0x3a3026), Hex(0x8a8070, 0.4f));
+    WallDoor(c, 250, 320, true, Hex(0x3a3026), Hex(0x8a8070, 0.35f));
+    WallDoor(c, 372, 408, false, Hex(0x3a3026), Hex(0x8a8070, 0.3f));
+    Plate(c, fonts, 1280 - 115, 250, 70, 30, "201", Hex(0xe8e0c8), Hex(0x202020));
+    Plate(c, fonts, 1280 - 285, 300, 46, 22, "202", Hex(0xe8e0c8), Hex(0x202020));
+    // The photographs: two frames on the left wall, drawn in its perspective.
+    for (float a : {70.0f, 200.0f}) {
+        const float b = a + 100;
+        auto y = [](float x, float f) { return LeftWallTop(x) + (LeftWallBottom(x) - LeftWallTop(x)) * f; };
+        c.Polygon({{a, y(a, 0.28f)}, {b, y(b, 0.28f)}, {b, y(b, 0.5f)}, {a, y(a, 0.5f)}}, Hex(0x5a3a22));
+        c.Polygon({{a + 10, y(a + 10, 0.31f)},
+                   {b - 10, y(b - 10, 0.31f)},
+                   {b - 10, y(b - 10, 0.47f)},
+                   {a + 10, y(a + 10, 0.47f)}},
+                  Hex(0x8a9890));
+        // The same ward in both: a window over a bed.
+        c.Polygon({{a + 40, y(a + 40, 0.34f)},
+                   {a + 62, y(a + 62, 0.34f)},
+                   {a + 62, y(a + 62, 0.39f)},
+                   {a + 40, y(a + 40, 0.39f)}},
+                  Hex(0x20304a));
+        c.Polygon({{a + 24, y(a + 24, 0.41f)},
+                   {a + 76, y(a + 76, 0.41f)},
+                   {a + 76, y(a + 76, 0.45f)},
+                   {a + 24, y(a + 24, 0.45f)}},
+                  Hex(0xd8dce0));
+    }
+    // The old door at the far end, scratched and locked.
+    c.Rect(580, 268, 120, 172, Hex(0x1a1410));
+    c.Rect(588, 276, 104, 164, Hex(0x5a3a22));
+    c.Frame(598, 290, 84, 60, 3, Hex(0x2e1c10), 2);
+    c.Frame(598, 362, 84, 66, 3, Hex(0x2e1c10), 2);
+    c.Circle(676, 360, 6, Hex(0xc0a040));
+    c.Line(604, 300, 640, 340, 2, Hex(0x2e1c10, 0.7f));
+    CeilingLights(c, k.light, true);
+}
+
+void Room(Canvas& c, const std::string& style, Fonts& fonts, bool& ok) {
     static const std::map<std::string, RoomColours> colours = {
         {"corridor", {Hex(0x3c4c46), Hex(0x262b28), Hex(0x2e3633), Hex(0xd8f0e0)}},
         {"lobby", {Hex(0x4c4036), Hex(0x2c2621), Hex(0x362e28), Hex(0xffe0b0)}},
         {"clinic", {Hex(0x43505a), Hex(0x2a3035), Hex(0x343e46), Hex(0xe4f2ff)}},
-        {"machine", {Hex(0x4a3a2e), Hex(0x241e1a), Hex(0x2a221c), Hex(0xffc080)}},
         {"stairs", {Hex(0x36404e), Hex(0x2a303a), Hex(0x20262e), Hex(0xd0d8ff)}},
+        {"restricted", {Hex(0x44484a), Hex(0x26282a), Hex(0x2e3032), Hex(0xfff0d0)}},
+        {"laboratory", {Hex(0x4e5e5a), Hex(0x2c3432), Hex(0x3a4442), Hex(0xe8fff4)}},
+        {"ward", {Hex(0x4e4840), Hex(0x2c2722), Hex(0x36302a), Hex(0xfff0d0)}},
     };
     auto it = colours.find(style);
     if (it == colours.end()) {
@@ -196,21 +333,12 @@ void Room(Canvas& c, const std::string& style, bool& ok) {
         c.Line(600, 270, 680, 270, 2, Hex(0x304050, 0.6f));
         c.Line(600, 290, 660, 290, 2, Hex(0x304050, 0.6f));
         CeilingLights(c, k.light, false);
-    } else if (style == "machine") {
-        for (int i = 0; i < 3; ++i) {
-            float y = 90 + i * 60;
-            c.Line(0, y, 1280, y + 10, 18, Hex(0x6a4a30));
-            c.Line(0, y - 6, 1280, y + 4, 3, Hex(0xa07a50, 0.5f));
-        }
-        c.Line(300, 0, 300, 560, 22, Hex(0x5a4030));
-        c.Line(980, 0, 980, 540, 22, Hex(0x5a4030));
-        c.Circle(640, 330, 110, Hex(0x3a2e26));
-        c.Ring(640, 330, 110, 8, Hex(0x20180f));
-        c.Circle(640, 300, 28, Hex(0xd8d0b8));
-        c.Line(640, 300, 656, 286, 3, Hex(0xa02020));
-        c.Circle(760, 230, 12, Hex(0xff3030));
-        c.Glow(760, 230, 80, Hex(0xff3030, 0.4f));
-        CeilingLights(c, k.light, true);
+    } else if (style == "restricted") {
+        RestrictedCorridor(c, fonts, k);
+    } else if (style == "laboratory") {
+        Laboratory(c, fonts, k);
+    } else if (style == "ward") {
+        WardCorridor(c, fonts, k);
     }
 }
 
@@ -505,6 +633,19 @@ void Lantern(Canvas& c, const ManifestEntry& e, bool& ok) {
     c.Rect(40, 190, 80, 8, Hex(0x1a1816), 3);
 }
 
+// The program's icon: the lantern of the style's flame on a night-blue tile with round corners, drawn
+// once large and scaled down, so that every size shows the same picture.
+void Icon(Canvas& c, const ManifestEntry& e, bool& ok) {
+    Canvas tile(256, 256);
+    tile.Rect(8, 8, 240, 240, Hex(0x161c30), 48);
+    tile.Frame(8, 8, 240, 240, 6, Hex(0x3a4260), 48);
+    tile.Glow(128, 140, 120, Hex(0xffb040, 0.3f));
+    Canvas lantern(160, 220);
+    Lantern(lantern, e, ok);
+    tile.Draw(lantern, 55, 24, 146, 200);
+    c.Draw(tile, 0, 0, e.width, e.height);
+}
+
 void ItemSymbol(Canvas& c, const std::string& style, bool& ok) {
     if (style == "letter") {
         c.Rect(28, 30, 72, 48, Hex(0x101012), 3);
@@ -570,7 +711,7 @@ void Close(Canvas& c) {
 // A room at full size, titled with its place, or shrunk to a save slot's thumbnail with a caption.
 void RoomPicture(Canvas& c, const ManifestEntry& e, Fonts& fonts, bool& ok) {
     Canvas room(1280, 720);
-    Room(room, e.style, ok);
+    Room(room, e.style, fonts, ok);
     if (!ok) return;
     FinishRoom(room);
     bool thumb = e.kind == "thumb";
@@ -602,6 +743,7 @@ const std::map<std::string, Painter>& Painters() {
         {"ring", [](Canvas& c, const ManifestEntry& e, Fonts&, bool& ok) { Ring(c, e, ok); }},
         {"figure", [](Canvas& c, const ManifestEntry&, Fonts&, bool&) { Figure(c); }},
         {"lantern", [](Canvas& c, const ManifestEntry& e, Fonts&, bool& ok) { Lantern(c, e, ok); }},
+        {"icon", [](Canvas& c, const ManifestEntry& e, Fonts&, bool& ok) { Icon(c, e, ok); }},
         {"close", [](Canvas& c, const ManifestEntry&, Fonts&, bool&) { Close(c); }},
         {"scrollbar", ScrollBarPicture},
         {"listrow", ListRowPicture},
@@ -623,6 +765,7 @@ const std::map<std::string, Painter>& Painters() {
         {"gear", GearPicture},
         {"puzzleitem", PuzzleItemPicture},
         {"spot", SpotPicture},
+        {"darkroom", DarkRoomPicture},
         {"kick", KickPicture},
         {"credits", CreditsPicture},
     };

@@ -29,7 +29,8 @@ struct Point {
 };
 constexpr Point kDifference[5] = {{215, 92}, {144, 273}, {475, 301}, {196, 550}, {564, 530}};
 
-// The ward, with the five objects that differ drawn each within 35 pixels of its centre.
+// The ward, with the five objects that differ drawn each within 35 pixels of its centre, so that the
+// encoding's blocks along a square's edge hold nothing that differs.
 void Ward(Canvas& c, bool right) {
     const float w = static_cast<float>(c.width()), h = static_cast<float>(c.height());
     // Wall and floor.
@@ -37,12 +38,13 @@ void Ward(Canvas& c, bool right) {
     c.Rect(0, 400, w, h - 400, Hex(0x4a3e34));
     c.Rect(0, 392, w, 10, Hex(0x2c2622));
     for (float x = 0; x < w; x += 80) c.Line(x, 402, x - 40, h, 2, Hex(0x3a3028));
-    // The window with the night outside, and its sill.
-    c.Rect(360, 60, 220, 200, Hex(0x101a2c));
-    c.Frame(360, 60, 220, 200, 8, Hex(0xd8d4c8));
-    c.Line(470, 60, 470, 260, 6, Hex(0xd8d4c8));
-    c.Circle(530, 110, 18, Hex(0xe8e4c0));
-    c.Rect(350, 258, 240, 14, Hex(0xc8c4b8));
+    // The window with the night outside, and its sill low enough for the flower pot to stand on inside
+    // its square.
+    c.Rect(360, 118, 220, 200, Hex(0x101a2c));
+    c.Frame(360, 118, 220, 200, 8, Hex(0xd8d4c8));
+    c.Line(470, 118, 470, 318, 6, Hex(0xd8d4c8));
+    c.Circle(530, 168, 18, Hex(0xe8e4c0));
+    c.Rect(350, 316, 240, 14, Hex(0xc8c4b8));
     // The bed.
     c.Rect(250, 360, 250, 120, Hex(0xd8dce0), 8);
     c.Rect(250, 340, 70, 40, Hex(0xf0f0f0), 10);
@@ -69,18 +71,20 @@ void Ward(Canvas& c, bool right) {
               right ? Hex(0x3a4440) : Hex(0xe8e0a0));
     c.Circle(lamp.x, lamp.y + 6, 10, right ? Hex(0x505050) : Hex(0xfff8d0));
 
-    // Flowers on the sill, on the left only.
+    // A small pot of flowers standing on the sill, on the left only: pot, stems and blossoms all within
+    // 34 pixels of the centre, like the other differences.
     const Point& pot = kDifference[2];
     if (!right) {
-        c.Polygon({{pot.x - 20, pot.y - 30},
-                   {pot.x + 20, pot.y - 30},
-                   {pot.x + 14, pot.y - 4},
-                   {pot.x - 14, pot.y - 4}},
+        const float sill = pot.y + 15;
+        c.Polygon({{pot.x - 16, sill - 22}, {pot.x + 16, sill - 22}, {pot.x + 11, sill}, {pot.x - 11, sill}},
                   Hex(0xb05a30));
-        c.Line(pot.x, pot.y - 30, pot.x, pot.y - 50, 3, Hex(0x3a7a3a));
-        c.Circle(pot.x - 14, pot.y - 46, 12, Hex(0xd04060));
-        c.Circle(pot.x + 12, pot.y - 50, 12, Hex(0xe0c040));
-        c.Circle(pot.x, pot.y - 58, 11, Hex(0xe06090));
+        c.Rect(pot.x - 17, sill - 25, 34, 5, Hex(0x8a4020), 2);
+        c.Line(pot.x, sill - 24, pot.x - 9, sill - 34, 2.5f, Hex(0x3a7a3a));
+        c.Line(pot.x, sill - 24, pot.x + 8, sill - 36, 2.5f, Hex(0x3a7a3a));
+        c.Line(pot.x, sill - 24, pot.x, sill - 40, 2.5f, Hex(0x3a7a3a));
+        c.Circle(pot.x - 11, pot.y - 21, 9, Hex(0xd04060));
+        c.Circle(pot.x + 10, pot.y - 23, 9, Hex(0xe0c040));
+        c.Circle(pot.x, pot.y - 26, 8, Hex(0xe06090));
     }
 
     // A bottle on the floor, on the left only.

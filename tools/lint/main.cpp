@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "engine/core/FileRead.h"
+#include "engine/core/FileUtils.h"
 #include "engine/core/FileWrite.h"
-#include "tools/lint/ScriptLint.h"
+#include "engine/core/Label.h"
+#include "lint/ScriptLint.h"
 
 namespace {
 
@@ -72,8 +74,7 @@ int main(int argc, char** argv) {
     if (roots.empty()) {
         roots.push_back(fs::path(scriptFile).parent_path().empty() ? fs::path(".")
                                                                    : fs::path(scriptFile).parent_path());
-        roots.emplace_back(LANTERNFLY_RESOURCE_DIR);
-        roots.emplace_back(LANTERNFLY_SOURCE_RESOURCE_DIR);
+        for (const std::string& root : lf::FileUtils::bundledResourceRoots()) roots.emplace_back(root);
     }
 
     lf::lint::LintInput input;
@@ -84,7 +85,9 @@ int main(int argc, char** argv) {
         for (const fs::path& root : roots) {
             if (fs::is_regular_file(root / name, error)) return true;
         }
-        return false;
+        // As in the game, the system's NanumGothic stands in for the default font's name.
+        return name == lf::LabelTTF::kDefaultFontName &&
+               fs::is_regular_file(lf::LabelTTF::kSystemFontPath, error);
     };
     for (const fs::path& root : roots) {
         if (std::optional<std::string> catalog = ReadFile(root / "SceneInfo.xml")) {

@@ -5,8 +5,12 @@
 #include <SDL.h>
 
 #include <algorithm>
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+#endif
 
 #include "SdlAudioBackend.h"
+#include "SdlFeedback.h"
 #include "SdlFontService.h"
 #include "SdlImageCodec.h"
 #include "SdlRenderer.h"
@@ -14,6 +18,13 @@
 #include "engine/core/Log.h"
 
 namespace lf {
+namespace {
+#ifdef __EMSCRIPTEN__
+constexpr bool kBrowser = true;
+#else
+constexpr bool kBrowser = false;
+#endif
+}  // namespace
 
 std::string SdlKeyName(const std::string& name) {
     const SDL_Keycode key = SDL_GetKeyFromName(name.c_str());
@@ -58,10 +69,15 @@ bool SdlPlatform::open() {
             // Frames are drawn only when a screenshot asks for one.
             renderer_->setWindowDrawing(false);
             renderer_->setPresentOnEndFrame(false);
+        } else {
+            feedback_ = std::make_unique<SdlFeedback>(renderer_.get());
         }
     } else if (SDL_InitSubSystem(SDL_INIT_EVENTS) == 0) {
         eventsReady_ = true;
     }
+#ifdef __EMSCRIPTEN__
+    SDL_AddEventWatch(&SdlPlatform::watchVisibility, this);
+#endif
     images_ = std::make_unique<SdlImageCodec>();
     fonts_ = std::make_unique<SdlFontService>();
     audio_ = std::make_unique<SdlAudioBackend>(options_.audio);
@@ -69,9 +85,13 @@ bool SdlPlatform::open() {
 }
 
 SdlPlatform::~SdlPlatform() {
+#ifdef __EMSCRIPTEN__
+    SDL_DelEventWatch(&SdlPlatform::watchVisibility, this);
+#endif
     if (Platform::current() == this) Platform::setCurrent(nullptr);
     if (audio_) audio_->shutdown();
     audio_.reset();
+    feedback_.reset();
     renderer_.reset();
     fonts_.reset();
     images_.reset();
@@ -94,6 +114,10 @@ AudioBackend* SdlPlatform::audioBackend() {
 
 Renderer* SdlPlatform::renderer() {
     return renderer_.get();
+}
+
+Feedback* SdlPlatform::feedback() {
+    return feedback_.get();
 }
 
 bool SdlPlatform::launch(Application& app) {
@@ -176,13 +200,15 @@ bool SdlPlatform::pumpEvents() {
                     case SDL_WINDOWEVENT_CLOSE:
                         quit_ = true;
                         break;
+                    // A page keeps playing when its window loses focus; it pauses when hidden
+                    // (watchVisibility).
                     case SDL_WINDOWEVENT_MINIMIZED:
                     case SDL_WINDOWEVENT_FOCUS_LOST:
-                        setBackground(true);
+                        if (!kBrowser) setBackground(true);
                         break;
                     case SDL_WINDOWEVENT_RESTORED:
                     case SDL_WINDOWEVENT_FOCUS_GAINED:
-                        setBackground(false);
+                        if (!kBrowser) setBackground(false);
                         break;
                     default:
                         break;
@@ -233,6 +259,10 @@ bool SdlPlatform::pumpEvents() {
                 }
                 break;
             }
+            case SDL_CONTROLLERDEVICEADDED:
+            case SDL_CONTROLLERDEVICEREMOVED:
+                if (feedback_) feedback_->handleEvent(e);
+                break;
             case SDL_KEYDOWN: {
                 if (e.key.repeat != 0) break;
                 const SDL_Keycode key = e.key.keysym.sym;
@@ -266,6 +296,17 @@ bool SdlPlatform::step() {
     return !director->isEnded();
 }
 
+double SdlPlatform::frameDelta(double start, double& last) const {
+    const double interval = std::max(Director::getInstance()->getAnimationInterval(), 1e-3);
+    // A long frame (a load, a dragged window) advances the clock by a few intervals at most.
+    const double dt = last < 0 || options_.fixedStep
+                          ? interval
+                          : std::min(start - last, interval * std::max(1, options_.maxCatchUpFrames));
+    last = start;
+    return dt;
+}
+
+#ifndef __EMSCRIPTEN__
 void SdlPlatform::run(const FrameHook& afterFrame) {
     Director* director = Director::getInstance();
     const double frequency = double(SDL_GetPerformanceFrequency());
@@ -280,12 +321,7 @@ void SdlPlatform::run(const FrameHook& afterFrame) {
         }
         const double interval = std::max(director->getAnimationInterval(), 1e-3);
         const double start = now();
-        // A long frame (a load, a dragged window) advances the clock by a few intervals at most.
-        const double dt = last < 0 || options_.fixedStep
-                              ? interval
-                              : std::min(start - last, interval * std::max(1, options_.maxCatchUpFrames));
-        last = start;
-        runOneFrame(float(dt));
+        runOneFrame(float(frameDelta(start, last)));
         if (afterFrame && !afterFrame(frames_)) break;
         // Present with vsync already waited for the display; otherwise sleep out the interval.
         const double left = interval - (now() - start);
@@ -293,6 +329,40 @@ void SdlPlatform::run(const FrameHook& afterFrame) {
         while (now() - start < interval) SDL_Delay(0);
     }
 }
+#else
+// The browser owns the loop: one frame per animation frame it calls back, and nothing here waits.
+void SdlPlatform::run(const FrameHook& afterFrame) {
+    browserHook_ = afterFrame;
+    browserLast_ = -1;
+    emscripten_set_main_loop_arg(&SdlPlatform::browserFrame, this, 0, false);
+}
+
+void SdlPlatform::browserFrame(void* self) {
+    auto* platform = static_cast<SdlPlatform*>(self);
+    Director* director = Director::getInstance();
+    if (!platform->pumpEvents() || director->isEnded()) {
+        emscripten_cancel_main_loop();
+        return;
+    }
+    if (!director->isAnimating()) {  // in the background
+        platform->browserLast_ = -1;
+        return;
+    }
+    // The browser's clock is in milliseconds.
+    platform->runOneFrame(float(platform->frameDelta(emscripten_get_now() / 1000, platform->browserLast_)));
+    if (platform->browserHook_ && !platform->browserHook_(platform->frames_)) emscripten_cancel_main_loop();
+}
+
+// A hidden page gets no animation frames, so the events saying so would wait for the page to come back:
+// the game goes to the background (music paused) the moment the page is hidden.
+int SdlPlatform::watchVisibility(void* self, SDL_Event* event) {
+    if (event->type == SDL_WINDOWEVENT &&
+        (event->window.event == SDL_WINDOWEVENT_HIDDEN || event->window.event == SDL_WINDOWEVENT_SHOWN)) {
+        static_cast<SdlPlatform*>(self)->setBackground(event->window.event == SDL_WINDOWEVENT_HIDDEN);
+    }
+    return 1;
+}
+#endif
 
 bool SdlPlatform::captureScreenshot(const std::string& path, std::string* reason) {
     if (!renderer_) {

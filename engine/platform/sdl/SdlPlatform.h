@@ -14,6 +14,8 @@
 //     for (...) { platform->step(); platform->captureScreenshot("shot.png"); }
 //     platform.reset();                      // uninstalls, closes audio, renderer and window
 //
+// Vibration: in a window, feedback() rumbles the connected game controllers and moves the picture for a
+// visible cue (SdlFeedback); headless there is none.
 // Input: the left mouse button and SDL finger events become the engine's single touch (window points,
 // origin top left, handed to the TouchDispatcher); every key goes to the dispatcher by SDL's name for it
 // (SDL_GetKeyName), which makes Escape, Backspace and AC_BACK the back key too; F11 and Alt+Enter also
@@ -36,10 +38,12 @@
 #include "engine/core/Platform.h"
 
 struct SDL_Window;
+union SDL_Event;
 
 namespace lf {
 
 class SdlAudioBackend;
+class SdlFeedback;
 class SdlFontService;
 class SdlImageCodec;
 class SdlRenderer;
@@ -75,6 +79,8 @@ public:
     AudioBackend* audioBackend() override;
     // Null when headless without pictures.
     Renderer* renderer() override;
+    // Null when headless.
+    Feedback* feedback() override;
     // Handles every queued SDL event; false once the window was closed (or SDL_QUIT arrived).
     bool pumpEvents() override;
 
@@ -88,6 +94,10 @@ public:
     // maxCatchUpFrames intervals), present, wait for the next interval. While the Director's animation
     // is stopped (in the background) it only waits for events. Returns when the window is closed, the
     // Director ends or the hook says stop.
+    // In a browser the browser owns the loop: run() hands it the same frame (emscripten_set_main_loop,
+    // one frame per animation frame, no waiting) and returns at once; the loop stops when the Director
+    // ends or the hook says stop. There the page's losing focus does not pause the game; the page's
+    // being hidden does, at once.
     void run(const FrameHook& afterFrame = {});
     // One frame of exactly one frame interval, no waiting (fixed-step players and tests). Pumps events
     // first; returns false when the platform wants to quit.
@@ -112,6 +122,11 @@ private:
     explicit SdlPlatform(const Options& options);
     bool open();
     void runOneFrame(float dt);
+    // The clock step of a frame starting at `start` seconds, the previous one having started at `last`
+    // (-1: none, or a pause since); sets `last` to `start`.
+    double frameDelta(double start, double& last) const;
+    static void browserFrame(void* self);                      // the browser's loop (run)
+    static int watchVisibility(void* self, SDL_Event* event);  // the page hidden or shown
     void setBackground(bool background);
     // Window points (top-left origin) to the engine's window points.
     Vec2 toEnginePoint(float windowX, float windowY) const;
@@ -122,15 +137,18 @@ private:
     std::unique_ptr<SdlFontService> fonts_;
     std::unique_ptr<SdlAudioBackend> audio_;
     std::unique_ptr<SdlRenderer> renderer_;
-    Application* app_ = nullptr;  // borrowed, from launch()
-    bool videoReady_ = false;     // SDL's video subsystem is ours to quit
-    bool eventsReady_ = false;    // only the event subsystem (headless without pictures)
+    std::unique_ptr<SdlFeedback> feedback_;  // borrows renderer_
+    Application* app_ = nullptr;             // borrowed, from launch()
+    bool videoReady_ = false;                // SDL's video subsystem is ours to quit
+    bool eventsReady_ = false;               // only the event subsystem (headless without pictures)
     bool quit_ = false;
     bool background_ = false;
     bool mouseDown_ = false;
     int64_t fingerId_ = -1;  // the finger holding the touch, -1 when none
     Vec2 lastTouch_;         // engine point of the last touch event, for a cancel
     uint64_t frames_ = 0;
+    FrameHook browserHook_;    // run()'s hook, in a browser
+    double browserLast_ = -1;  // start of the browser's previous frame (frameDelta)
     struct {
         int x = 0, y = 0, width = 0, height = 0;
     } windowed_;  // the window's place before fullscreen

@@ -4,7 +4,9 @@
 #include "SdlRenderer.h"
 
 #include <SDL.h>
+#ifndef __EMSCRIPTEN__
 #include <png.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -134,6 +136,8 @@ void SdlRenderer::fitInto(const Size& logical, float width, float height, float&
 void SdlRenderer::updateWindowFit() {
     SDL_GetRendererOutputSize(renderer_, &outputW_, &outputH_);
     fitInto(logical_, float(outputW_), float(outputH_), scale_, offsetX_, offsetY_);
+    offsetX_ += std::round(pictureOffset_.x * scale_);
+    offsetY_ += std::round(pictureOffset_.y * scale_);
 }
 
 void SdlRenderer::toPixels(const Vec2& p, float& x, float& y) const {
@@ -398,6 +402,7 @@ std::optional<Image> SdlRenderer::readTarget(const TextureHandle* target) {
     return image;
 }
 
+#ifndef __EMSCRIPTEN__
 namespace {
 
 void PngError(png_structp png, png_const_charp) {
@@ -452,5 +457,13 @@ bool SdlRenderer::savePng(const Image& image, const std::string& path, std::stri
         std::filesystem::remove(path, error);
     return false;
 }
+#else
+// A page takes its pictures from the canvas; the browser build has no PNG writer.
+bool SdlRenderer::savePng(const Image&, const std::string& path, std::string* reason) {
+    Log(LogLevel::Warning, "Screenshot: pictures are not written in a browser, %s not written", path.c_str());
+    if (reason != nullptr) *reason = "pictures are not written in a browser";
+    return false;
+}
+#endif
 
 }  // namespace lf

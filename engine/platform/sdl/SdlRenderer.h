@@ -46,6 +46,9 @@ public:
     // frame costs no pixel work unless a picture is wanted.
     void setWindowDrawing(bool draw) { windowDrawing_ = draw; }
     bool isWindowDrawing() const { return windowDrawing_; }
+    // Moves the whole picture in the window by `offset` points (y down), in whole pixels, from the next
+    // frame on; the bars it uncovers stay black. A shake for the eye.
+    void setPictureOffset(const Vec2& offset) { pictureOffset_ = offset; }
 
     // The window's back buffer as RGBA, rows top to bottom, in output pixels. Call before present.
     std::optional<Image> readPixels();
@@ -90,6 +93,7 @@ private:
     Size logical_;
     // Window fit: output pixel = offset + logical point * scale (y measured from the top).
     float scale_ = 1, offsetX_ = 0, offsetY_ = 0;
+    Vec2 pictureOffset_;  // points, added to the fit's offset
     int outputW_ = 0, outputH_ = 0;
     // The bound render target (null: the window) and its size in pixels.
     SDL_Texture* target_ = nullptr;

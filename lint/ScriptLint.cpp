@@ -1,7 +1,7 @@
 // The script linter's checks. The command words and what each command reads come from the interpreter's
 // own command table, and callback names from the play scene's table, so the linter knows exactly what
 // the game knows.
-#include "tools/lint/ScriptLint.h"
+#include "lint/ScriptLint.h"
 
 #include <tinyxml.h>
 

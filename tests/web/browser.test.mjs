@@ -1,0 +1,205 @@
+// The game's page in Debian's Chromium: a phone plays from the title through a touch into the story,
+// the save comes back from the browser's storage on the next visit, the page acts on the host's codes
+// (a web page opened, a vibration, the exit), and the faults a page meets end in a clear message or a
+// clean pause: a missing or damaged data file, storage the browser refuses, a lost picture, the page
+// hidden. Waits are on the game's own clock or on what the page shows, never on the wall clock.
+//     node --test tests/web/        (LANTERNFLY_WEB_DIR: the built page, by default build-web/web)
+import { test, before, after } from "node:test";
+import assert from "node:assert/strict";
+import { serve, launch, phone, untilScene, untilGameTime, afterGameSeconds, gameTime, touch, region, describe, difference } from "./page.mjs";
+
+let server, browser;
+before(async () => {
+  server = await serve();
+  browser = await launch();
+});
+after(async () => {
+  await browser?.close();
+  server?.close();
+});
+
+// A fresh profile (its own storage) with the page's window.open and navigator.vibrate spied.
+async function open(options = {}) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.setViewport(options.viewport || phone);
+  await page.evaluateOnNewDocument((refuseStorage) => {
+    window.spied = { opened: [], vibrated: [] };
+    window.open = (...args) => (window.spied.opened.push(args), null);
+    navigator.vibrate = (ms) => (window.spied.vibrated.push(ms), true);
+    if (refuseStorage) Object.defineProperty(window, "indexedDB", { get: () => undefined });
+  }, !!options.refuseStorage);
+  page.on("pageerror", (error) => console.log("page error:", error.message));
+  await page.goto(server.url);
+  return { context, page };
+}
+
+// The frames the game runs while the browser draws ten of its own.
+async function framesOverTenBrowserFrames(page) {
+  return page.evaluate(
+    () =>
+      new Promise((resolve) => {
+        const first = Module._lanternfly_frames();
+        let n = 0;
+        const step = () => (++n < 10 ? requestAnimationFrame(step) : resolve(Module._lanternfly_frames() - first));
+        requestAnimationFrame(step);
+      })
+  );
+}
+
+const visible = (page, id) => page.$eval("#" + id, (element) => !element.hidden);
+
+// The title's touch, as a player gives it once the title's message blinks (the headless run's 7 s).
+async function touchTitle(page) {
+  await untilScene(page, "MainMenu");
+  await untilGameTime(page, 7.2);
+  await touch(page, 640, 360);
+  await afterGameSeconds(page, 2.5); // the menu slides in
+}
+
+const CONTINUE = [1010, 170, 260, 66]; // the continue button's place on the menu
+
+test("a phone plays from the title into the story, and the next visit offers to continue", async (t) => {
+  const { context, page } = await open();
+  let menuWithoutSave;
+
+  await t.test("the title is drawn", async () => {
+    await untilScene(page, "MainMenu");
+    await untilGameTime(page, 5);
+    assert.ok(describe(await region(page, 0, 0, 1280, 720)).colours > 100, "the canvas is one flat colour");
+  });
+
+  await t.test("the first touch starts the sound and opens the menu", async () => {
+    await touchTitle(page);
+    const sound = await page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state);
+    assert.equal(sound, "running");
+    menuWithoutSave = await region(page, ...CONTINUE);
+  });
+
+  let writesBeforePlay;
+  await t.test("new game and yes start the story, whose first line is drawn in the dialogue box", async () => {
+    writesBeforePlay = await page.evaluate(() => Module.lanternflyStorage.writes);
+    await touch(page, 1143, 297);
+    await afterGameSeconds(page, 0.6);
+    await touch(page, 510, 470);
+    await untilScene(page, "ScriptScene");
+    const box = describe(await region(page, 80, 650, 420, 40)); // the box below its rows
+    let line;
+    for (let i = 0; i < 40; i++) {
+      line = describe(await region(page, 80, 528, 420, 24)); // the first row
+      if (line.bright > 0.02) break;
+      await afterGameSeconds(page, 0.25);
+    }
+    assert.ok(line.bright > 0.02 && line.bright > box.bright * 4, `no text in the first row (${JSON.stringify({ line, box })})`);
+  });
+
+  await t.test("the save reaches the browser's storage and comes back after a reload", async () => {
+    // The continue slot, written during play, has been written back.
+    await page.waitForFunction((w) => Module.lanternflyStorage.writes > w && !Module.lanternflyStorage.busy, {}, writesBeforePlay);
+    await page.reload();
+    await touchTitle(page);
+    const menuWithSave = await region(page, ...CONTINUE);
+    assert.ok(difference(menuWithSave, menuWithoutSave) > 8, "the menu shows no continue button");
+  });
+
+  await t.test("the host's codes: the home page opens, a vibration vibrates", async () => {
+    await touch(page, 1131, 640); // the home page button
+    await afterGameSeconds(page, 0.6);
+    await touch(page, 510, 470); // yes
+    await page.waitForFunction(() => spied.opened.length > 0, { timeout: 10000 });
+    const [url, target] = (await page.evaluate(() => spied.opened))[0];
+    assert.match(url, /^https:\/\//);
+    assert.equal(target, "_blank");
+    // A vibration code in the request slot, as the game posts it.
+    await page.evaluate(() => Module._Java_com_moonquarry_Lanternfly_GameThread_SetFunction(0, 0, 601));
+    await page.waitForFunction(() => spied.vibrated.length > 0, { timeout: 10000 });
+    assert.deepEqual(await page.evaluate(() => spied.vibrated), [450]);
+  });
+
+  await t.test("the back gesture is the back key, and the exit ends on the page's own screen", async () => {
+    const address = page.url();
+    await page.evaluate(() => history.back());
+    await afterGameSeconds(page, 0.6); // the exit question
+    assert.equal(page.url(), address, "the back gesture left the page");
+    await touch(page, 510, 470); // yes
+    await afterGameSeconds(page, 0.6);
+    await touch(page, 510, 530); // the comment question's exit
+    await page.waitForFunction(() => !document.getElementById("ended").hidden, { timeout: 10000 });
+    await page.waitForFunction(() => spied.opened.length === 1); // nothing more was opened
+  });
+  await context.close();
+});
+
+test("a missing or damaged data file ends in a clear message", async (t) => {
+  const cases = [
+    { label: "missing", hook: (name, bytes) => (name === "lanternfly.data" ? null : bytes) },
+    {
+      label: "damaged",
+      hook: (name, bytes) => {
+        if (name !== "lanternfly.data") return bytes;
+        const copy = Buffer.from(bytes);
+        copy[copy.length >> 1] ^= 0xff;
+        return copy;
+      },
+    },
+    { label: "cut short", hook: (name, bytes) => (name === "lanternfly.data" ? bytes.subarray(0, bytes.length - 1000) : bytes) },
+  ];
+  for (const c of cases) {
+    await t.test(c.label, async () => {
+      server.hook = c.hook;
+      const { context, page } = await open();
+      try {
+        await page.waitForFunction(() => !document.getElementById("message").hidden, { timeout: 30000 });
+        assert.match(await page.$eval("#message-text", (e) => e.textContent), /데이터/);
+        assert.equal(await page.evaluate(() => lanternflyPage.scenes.length), 0, "the game started");
+      } finally {
+        server.hook = null;
+        await context.close();
+      }
+    });
+  }
+});
+
+test("storage the browser refuses: the game plays on and says once that saves are not kept", async () => {
+  const { context, page } = await open({ refuseStorage: true });
+  await untilScene(page, "MainMenu");
+  await untilGameTime(page, 5);
+  assert.equal(await visible(page, "message"), false);
+  assert.equal(await page.evaluate(() => lanternflyPage.messages.length), 1);
+  assert.match(await page.$eval("#notice", (e) => e.textContent), /저장/);
+  await context.close();
+});
+
+test("a hidden page pauses the game and a shown one resumes it", async () => {
+  const { context, page } = await open();
+  await untilScene(page, "MainMenu");
+  const setHidden = (hidden) =>
+    page.evaluate((h) => {
+      Object.defineProperty(document, "hidden", { configurable: true, get: () => h });
+      Object.defineProperty(document, "visibilityState", { configurable: true, get: () => (h ? "hidden" : "visible") });
+      document.dispatchEvent(new Event("visibilitychange"));
+    }, hidden);
+  await setHidden(true);
+  const paused = await gameTime(page);
+  assert.equal(await framesOverTenBrowserFrames(page), 0, "frames ran while the page was hidden");
+  assert.equal(await gameTime(page), paused);
+  await setHidden(false);
+  assert.ok((await framesOverTenBrowserFrames(page)) > 0, "the game did not resume");
+  await context.close();
+});
+
+test("a lost picture pauses the game with a message, and its return starts the page again", async () => {
+  const { context, page } = await open();
+  await untilScene(page, "MainMenu");
+  await page.evaluate(() => {
+    window.lostContext = Module.ctx.getExtension("WEBGL_lose_context");
+    lostContext.loseContext();
+  });
+  await page.waitForFunction(() => !document.getElementById("message").hidden);
+  assert.equal(await framesOverTenBrowserFrames(page), 0, "frames ran without a picture");
+  const reloaded = page.waitForNavigation();
+  await page.evaluate(() => lostContext.restoreContext());
+  await reloaded;
+  await untilScene(page, "Start");
+  await context.close();
+});
