@@ -190,7 +190,10 @@ std::optional<XmlBadCharacter> XmlBadCharacterAt(std::string_view xml) {
     for (std::size_t p = 0; p < xml.size(); ++p) {
         if (xml[p] == '\0') return XmlBadCharacter{p, "a NUL byte"};
         if (StartsWith(xml, p, "<!--") || StartsWith(xml, p, "<![CDATA[")) {
+            // No reference is read in there, but a NUL ends the parser's text there too.
             const std::size_t end = After(xml, p, xml[p + 2] == '-' ? "-->" : "]]>");
+            const std::size_t nul = xml.find('\0', p);
+            if (nul < end) return XmlBadCharacter{nul, "a NUL byte"};
             if (end == npos) return std::nullopt;
             p = end - 1;
             continue;

@@ -76,6 +76,8 @@ TEST_F(ScriptLoaderTest, AFileThatDoesNotLoadLogsWhereAndWhy) {
         // TinyXML reports these at line 0, or somewhere after them.
         {"a NUL byte", event(std::string("a\0b", 3)),
          "Xml Load Error : ko.xml (line 3, column 12: a NUL byte)", 3, 12},
+        {"a NUL byte in a comment", std::string("<ELM>\n<!-- a\0 -->\n<SCRIPT NAME='A'/></ELM>", 42),
+         "Xml Load Error : ko.xml (line 2, column 7: a NUL byte)", 2, 7},
         {"a reference to no number", event("a&#xZZ;b"),
          "Xml Load Error : ko.xml (line 3, column 12: the character reference \"&#xZZ;\" is not a character)",
          3, 12},
