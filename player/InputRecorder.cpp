@@ -44,7 +44,8 @@ std::string TimelineLine(int64_t frame, TouchDispatcher::Input input, const Vec2
 bool InputRecorder::open(const std::string& path, const std::string& replay, std::string& error) {
     path_ = path;
     failed_ = !out_.open(path);
-    if (!failed_) write(std::string("# recorded by lanternfly ") + kPlayerVersion + " --record; replay: " + replay);
+    if (!failed_)
+        write(std::string("# recorded by lanternfly ") + kPlayerVersion + " --record; replay: " + replay);
     return good(error);
 }
 

@@ -217,15 +217,24 @@ void BM_LoadScriptFileRepeated(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadScriptFileRepeated)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// The headless engine running a scene of one script layer.
+struct ScriptStage {
+    lf::HeadlessEngine engine;
+    CScriptLayer* layer = new CScriptLayer();
+    ScriptStage() {
+        auto* scene = new CSceneBase("BenchScene", 1280, 720, false);
+        scene->autorelease();
+        lf::Director::getInstance()->runWithScene(scene);
+        scene->init();
+        scene->AddLayer(layer, 0);
+    }
+};
+
 void BM_ContinuousRun(benchmark::State& state) {
     constexpr int kEvents = 100000;
-    lf::HeadlessEngine engine;
-    auto* scene = new CSceneBase("BenchScene", 1280, 720, false);
-    scene->autorelease();
-    lf::Director::getInstance()->runWithScene(scene);
-    scene->init();
-    auto* layer = new CScriptLayer();
-    scene->AddLayer(layer, 0);
+    ScriptStage stage;
+    lf::HeadlessEngine& engine = stage.engine;
+    CScriptLayer* layer = stage.layer;
     Script script;
     script.push_back({"연속실행", "y"});
     for (int i = 1; i < kEvents; ++i) {
@@ -260,13 +269,9 @@ BENCHMARK(BM_ContinuousRun)->Unit(benchmark::kMillisecond);
 // 1 MB, 2 100,000 words parted by line breaks. The rows are laid out and typed headless; the peak is the
 // heap above what the engine held before the line.
 void BM_DialogueOfOneHugeArgument(benchmark::State& state) {
-    lf::HeadlessEngine engine;
-    auto* scene = new CSceneBase("BenchScene", 1280, 720, false);
-    scene->autorelease();
-    lf::Director::getInstance()->runWithScene(scene);
-    scene->init();
-    auto* layer = new CScriptLayer();
-    scene->AddLayer(layer, 0);
+    ScriptStage stage;
+    lf::HeadlessEngine& engine = stage.engine;
+    CScriptLayer* layer = stage.layer;
     std::string text;
     unsigned seed = 7;
     if (state.range(0) == 1) {
