@@ -6,6 +6,7 @@
 
 #include "app/CMainMenuScene.h"
 #include "app/DeviceConfig.h"
+#include "data/CConfigurationManager.h"
 #include "data/CDataManager.h"
 #include "data/CSoundManager.h"
 #include "engine/core/Actions.h"
@@ -19,6 +20,7 @@
 #include "play/CScriptScene.h"
 #include "screens/CCommentDialogLayer.h"
 #include "screens/CDialogLayer.h"
+#include "screens/CDialogLayer2.h"
 #include "screens/COptionLayer.h"
 #include "screens/CSaveLoadLayer.h"
 #include "screens/ScreenParts.h"
@@ -299,6 +301,13 @@ void CMainMenuLayer::setTouchEnabled(bool enabled) {
 // --- Menu actions.
 
 void CMainMenuLayer::onClickContinue() {
+    if (isPlayed() && !CSaveLoadLayer::CanResume(CScriptScene::outsidePlay(), CDataManager::kContinueSlot)) {
+        // The menu stays, its music playing; the notice says why.
+        m_pSound->playEffectSound(kMainSound, false);
+        if (m_pNotice == nullptr) m_pNotice = AddDialog<CDialogLayer2>(this, 602);
+        m_pNotice->show(CSaveLoadLayer::kSceneGoneMessage, nullptr);
+        return;
+    }
     hideAdd();
     m_pSound->stopEffectSound();
     if (m_pSound->isEnableBGM()) m_pSound->stopBGM();
@@ -411,6 +420,8 @@ void CMainMenuLayer::onClickComment(lf::Ref* /*dialog*/) {
 
 void CMainMenuLayer::executeExit(lf::Ref* /*dialog*/) {
     lf::Log("executeExit");
+    // The host may end the process as soon as it reads 1200.
+    CConfigurationManager::saveChangedSettings();
     DeviceConfig::SetStatus(kRemoveAd);
     DeviceConfig::SetStatus(kClosing);
     runAction(lf::Sequence::create(lf::DelayTime::create(0.8f),

@@ -22,6 +22,7 @@ class Sprite;
 
 class CCommentDialogLayer;
 class CDialogLayer;
+class CDialogLayer2;
 class CMainMenuScene;
 class COptionLayer;
 class CSaveLoadLayer;
@@ -82,6 +83,7 @@ public:
     bool isWaitingForTouch() const { return m_bWaitTouch; }
     lf::Menu* GetMenu() const { return m_pMenu; }
     CDialogLayer* GetQuestionDialog() const { return m_pDialog; }
+    CDialogLayer2* GetNotice() const { return m_pNotice; }
     CCommentDialogLayer* GetCommentDialog() const { return m_pCommentDialog; }
     CSaveLoadLayer* GetSaveLoadLayer() const { return m_pSaveLoad; }
     COptionLayer* GetOptionLayer() const { return m_pOption; }
@@ -114,6 +116,7 @@ private:
     CSaveLoadLayer* m_pSaveLoad = nullptr;  // children, created on first use
     COptionLayer* m_pOption = nullptr;
     CDialogLayer* m_pDialog = nullptr;
-    CSoundManager* m_pSound = nullptr;  // the sound singleton
+    CDialogLayer2* m_pNotice = nullptr;  // continue's notice of a scene gone from the story
+    CSoundManager* m_pSound = nullptr;   // the sound singleton
     CCommentDialogLayer* m_pCommentDialog = nullptr;
 };

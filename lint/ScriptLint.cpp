@@ -19,6 +19,7 @@
 #include "engine/core/XmlScan.h"
 #include "play/ScriptSceneCallbacks.h"
 #include "script/ScriptCommands.h"
+#include "script/ScriptLimits.h"
 
 namespace lf::lint {
 namespace {
@@ -265,6 +266,38 @@ private:
         for (std::size_t i = 0; i < kinds.size() && i < given; ++i)
             CheckArgument(script, *info, kinds[i], words_[i + 1], lines_[i + 1], i + 1);
         CheckShakeCount(*info);
+        CheckSavedText(*info);
+    }
+
+    // What a save holds of the script's state (script/ScriptLimits.h): the game refuses to store a
+    // longer variable name or bookmark, and any new variable once the variables would pass what the
+    // variable file holds.
+    void CheckSavedText(const ScriptCommandInfo& info) {
+        if (words_.size() < 2) return;
+        const std::string& text = words_[1];
+        if (info.command == ScriptCommand::BookMark && text.size() >= kBookmarkLimit) {
+            Add(lines_[1], Severity::Error,
+                "bookmark of " + std::to_string(text.size()) +
+                    " bytes: a save holds bookmarks shorter than " + std::to_string(kBookmarkLimit) +
+                    " bytes, so the game does not store it");
+        }
+        if (info.command != ScriptCommand::Variable && info.command != ScriptCommand::GlobalVariable) return;
+        if (text.size() >= kVariableNameLimit) {
+            Add(lines_[1], Severity::Error,
+                "variable name of " + std::to_string(text.size()) + " bytes (" + Quote(text, 40) +
+                    "): a save holds names shorter than " + std::to_string(kVariableNameLimit) +
+                    " bytes, so the game does not store it");
+            return;
+        }
+        if (!storedVariables_.insert(text).second) return;
+        savedVariableBytes_ += SavedVariableBytes(text.size());
+        if (savedVariableBytes_ > kVariableFileLimit && !variablesOverflowReported_) {
+            variablesOverflowReported_ = true;
+            Add(lines_[1], Severity::Error,
+                "the script's variables reach " + std::to_string(savedVariableBytes_) +
+                    " bytes here, more than the " + std::to_string(kVariableFileLimit) +
+                    " bytes a save holds: the game stores no new variable from here on");
+        }
     }
 
     // The game runs a shake of any count, but thousands of shakes in a few seconds are each shorter than
@@ -394,6 +427,9 @@ private:
     std::unordered_map<std::string, std::string_view> nearest_;
     std::vector<std::string> words_;  // the event being read, reused to spare allocations
     std::vector<int> lines_;
+    std::set<std::string> storedVariables_;  // every name "변수" and "글로벌변수" store
+    std::uint64_t savedVariableBytes_ = kVariableFileHeaderBytes;  // what they take in a save
+    bool variablesOverflowReported_ = false;
 };
 
 }  // namespace

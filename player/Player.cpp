@@ -296,6 +296,7 @@ public:
         AudioEngine* audio = AudioEngine::getInstance();
         audio->stopAllEffects();
         audio->stopBackgroundMusic(true);
+        app_->applicationWillTerminate();
         source_->close();
         FileUtils::getInstance()->setResourceRoots(options_.resourceRoots);
         FileUtils::getInstance()->setWritablePath(options_.writablePath);
@@ -398,6 +399,7 @@ public:
                 return !relaunchFailed_;
             });
         }
+        app.applicationWillTerminate();  // the window closed, or the run is over
         recorder_.finish(frame + 1);
         if (error.empty()) recorder_.good(error);
         if (!error.empty()) return Fail(error);

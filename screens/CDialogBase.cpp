@@ -27,8 +27,12 @@ void CDialogBase::actionShow() {
 }
 
 void CDialogBase::hide() {
-    stopActionByTag(kShowActionTag);
     if (m_pOwner != nullptr) m_pOwner->setTouchEnabled(true);
+    Conceal();
+}
+
+void CDialogBase::Conceal() {
+    stopActionByTag(kShowActionTag);
     setVisible(false);
     setTouchEnabled(false);
 }
@@ -70,9 +74,13 @@ void CDialogBase::BeginShow() {
     runAction(show);
 }
 
-void CDialogBase::CloseByButton() {
+void CDialogBase::CloseByButton(bool giveTouchBack) {
     CSoundManager::getInstance()->playEffectSound("fxs_inven_touchedFnBtn.wav", false);
-    hide();
+    if (giveTouchBack) {
+        hide();
+    } else {
+        Conceal();
+    }
 }
 
 void CDialogBase::Answer(DialogCallback callback) {

@@ -63,8 +63,11 @@ protected:
     void AddCaption(const std::string& file, lf::MenuItemImage* button);
     // The owner's touch off at once; actionShow after 0.1 s.
     void BeginShow();
-    // The button sound and hide(): the first half of every button press.
-    void CloseByButton();
+    // The button sound and hide(): the first half of every button press. Without `giveTouchBack` the
+    // owner's touches stay off, for the press whose answer gives them back.
+    void CloseByButton(bool giveTouchBack = true);
+    // hide() but for the owner's touches: invisible and untouchable, a pending show dropped.
+    void Conceal();
     // Calls `callback` on the owner with this dialog, when both exist.
     void Answer(DialogCallback callback);
 

@@ -155,19 +155,21 @@ void PruneOrigins() {
 void LogAuthorMistakeOnce(const char* what, const std::string& name) {
     static std::set<std::pair<std::string, std::string>> logged;
     if (!lf::isAuthorMode() || !logged.emplace(what, name).second) return;
-    int line = 0;
-    if (s_runningOrigin.known) {
-        auto lines = g_mapScriptEventLines.find(s_runningOrigin.script);
-        if (lines != g_mapScriptEventLines.end() && s_runningOrigin.index < lines->second.size())
-            line = lines->second[s_runningOrigin.index];
-    }
-    lf::Log(lf::LogLevel::Warning, "ko.xml:%d: %s %s (skipped)", line, what, lf::Quote(name).c_str());
+    lf::Log(lf::LogLevel::Warning, "ko.xml:%d: %s %s (skipped)", RunningEventLine(), what,
+            lf::Quote(name).c_str());
 }
 
 }  // namespace
 
 const ScriptEventOrigin& RunningEventOrigin() {
     return s_runningOrigin;
+}
+
+int RunningEventLine() {
+    if (!s_runningOrigin.known) return 0;
+    auto lines = g_mapScriptEventLines.find(s_runningOrigin.script);
+    if (lines == g_mapScriptEventLines.end() || s_runningOrigin.index >= lines->second.size()) return 0;
+    return lines->second[s_runningOrigin.index];
 }
 
 void SetScriptEventObserver(std::function<void(const ScriptEvent&)> observer) {

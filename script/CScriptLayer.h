@@ -99,6 +99,8 @@ struct ScriptEventOrigin {
 };
 // The origin of the event the driver runs now (or ran last).
 const ScriptEventOrigin& RunningEventOrigin();
+// The script file's line of that event; 0 when it is not known.
+int RunningEventLine();
 
 class CScriptLayer : public CLayerBase {
 public:

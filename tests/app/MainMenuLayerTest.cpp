@@ -348,6 +348,34 @@ TEST_F(MainMenuLayerTest, SettingsOpenTheOptionsScreenOverTheMenuAndLeavingWrite
     EXPECT_EQ(bytes, std::string("\1\0\1", 3)) << "effects off";
 }
 
+TEST_F(MainMenuLayerTest, SettingsChangedAreWrittenBeforeTheExitQuestionsYesEndsTheGame) {
+    // Music off in the settings, then the back key and yes: the game used to quit without them.
+    CDataManager::getInstance()->saveCommentFlag(true);
+    Enter();
+    ToMenu();
+    engine_->tap(1143, 485);  // the settings button
+    Step(40);
+    COptionLayer* options = layer_->GetOptionLayer();
+    ASSERT_NE(options, nullptr);
+    const lf::Size& size = options->GetMusicSwitch()->getContentSize();
+    engine_->tapGL(options->GetMusicSwitch()->convertToWorldSpace(lf::Vec2(size.width / 2, size.height / 2)));
+    Step(40);
+    engine_->backKey();
+    Step(7);
+    ASSERT_TRUE(layer_->GetQuestionDialog()->isShow());
+    engine_->tap(510, 720 - 250);
+    auto config = [this] {
+        std::ifstream in(save_ / "\\Config.dat", std::ios::binary);
+        return std::string{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    };
+    // Written by the time the host is told to close (1200), which may end the process at once.
+    while (posts_.empty() || posts_.back().code != 1200) {
+        ASSERT_LT(frame_, 2000);
+        Step();
+    }
+    EXPECT_EQ(config(), std::string("\0\1\1", 3)) << "music off";
+}
+
 TEST_F(MainMenuLayerTest, TheDailyCheckAsksOncePerDayOfTheYear) {
     struct Case {
         const char* label;

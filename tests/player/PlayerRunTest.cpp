@@ -230,6 +230,26 @@ TEST_F(PlayerRun, LaunchFlowWaitsWhileTheAppIsInTheBackground) {
     EXPECT_NE(find(R"({"frame":70,"type":"audio","op":"music-resume"})"), -1);
 }
 
+TEST_F(PlayerRun, SettingsChangedAreWrittenWhenTheGameCloses) {
+    // The title, the menu, the settings, the music switched off; then the game closes: at the end of the
+    // run (as a window closes) or by a relaunch, after which it reads them back.
+    const std::string toMusicOff = "250 host-data 1104\n420 tap 640 360\n560 tap 1143 485\n620 tap 910 364\n";
+    for (const char* close : {"", "680 relaunch\n"}) {
+        SCOPED_TRACE(*close ? "relaunch" : "end of the run");
+        fs::remove_all(file("save"));
+        ASSERT_EQ(play({"--headless", "--frames", "1000", "--writable", file("save").string(), "--trace",
+                        file("trace.jsonl").string()},
+                       toMusicOff + close),
+                  0)
+            << stderr_;
+        EXPECT_EQ(ReadText(file("save") / "\\Config.dat"), std::string("\0\1\1", 3)) << "music off";
+        if (*close) {
+            const int relaunched = find(R"("scene","name":"Start")", 1);
+            EXPECT_NE(find(R"("text":"loadConfiguration 0, 1, 1")", relaunched), -1);
+        }
+    }
+}
+
 TEST_F(PlayerRun, ScreenshotsArePicturesOfTheirFrameAtTheWindowSize) {
     std::vector<std::string> args = headless(3);
     args.insert(args.end(), {"--start-scene", "Walk", "--window", "640x360", "--screenshot",

@@ -8,6 +8,7 @@
 
 #include "data/CDataManager.h"
 #include "engine/core/Label.h"
+#include "engine/core/Log.h"
 #include "engine/core/Menu.h"
 #include "framework/AuthorMode.h"
 #include "screens/CDialogLayer.h"
@@ -176,6 +177,24 @@ TEST_F(HistoryTest, NoClosesTheQuestionAndLeavesTheListAsItWas) {
     Ask(4);
     EXPECT_TRUE(Asking());
     EXPECT_EQ(history_->GetDialog()->GetMessageLabel()->getString(), "[3장 - 병실]\n불러오시겠습니까?");
+}
+
+TEST_F(HistoryTest, ASecondTapOnYesRestartsOnceAndAsksNothingElse) {
+    // The yes button lies over the list: a quick second tap used to land on a row, whose question
+    // dropped the confirmed restart.
+    ASSERT_NE(Open(), nullptr);
+    Ask(3);
+    ASSERT_TRUE(Asking());
+    lf::MenuItemImage* yes = history_->GetDialog()->GetYesItem();
+    ASSERT_TRUE(history_->GetList()->GetScrollRect().containsPoint(
+        scene_->convertToNodeSpace(yes->convertToWorldSpace(Centre(yes)))));
+    lf::LogCapture log;
+    TapOnNode(yes);
+    TapOnNode(yes);
+    engine_->advance(0.2);
+    EXPECT_NE(CScriptScene::s_pScriptScene, scene_);
+    EXPECT_EQ(log.count("Load Name : Cellar"), 1);
+    EXPECT_EQ(g_strBookMark, "CellarAct_1");
 }
 
 TEST_F(HistoryTest, DragReleasedOverARowAsksNothing) {

@@ -182,6 +182,52 @@ TEST(Lint, AHugeUnknownWordIsQuotedShortWithoutANearestCommand) {
               "unknown command word \"" + std::string(80, 'x') + "\"...; the event is skipped");
 }
 
+TEST(Lint, NamesAndBookmarksLongerThanASaveHoldsAreErrors) {
+    const std::string longest(1023, 'v'), tooLong(1024, 'w');
+    std::string script =
+        "<ELM>\n<SCRIPT NAME=\"Game_First\">\n"  // 1-2
+        "<EVT><TXT>변수</TXT><TXT>" +
+        longest +
+        "</TXT><TXT>1</TXT></EVT>\n"  // 3
+        "<EVT><TXT>변수</TXT><TXT>" +
+        tooLong +
+        "</TXT><TXT>1</TXT></EVT>\n"  // 4
+        "<EVT><TXT>글로벌변수</TXT><TXT>" +
+        tooLong +
+        "</TXT><TXT>1</TXT></EVT>\n"  // 5
+        "<EVT><TXT>북마크</TXT><TXT>" +
+        std::string(4095, 'b') +
+        "</TXT></EVT>\n"  // 6
+        "<EVT><TXT>북마크</TXT><TXT>" +
+        std::string(4096, 'b') + "</TXT></EVT>\n";  // 7
+    // Then more variables than a save holds: at 1,016 bytes each the 4,128th passes its 4 MB.
+    for (int i = 0; i < 4200; ++i) {
+        std::string name = std::to_string(i);
+        name.resize(1008, '_');
+        script += "<EVT><TXT>변수</TXT><TXT>" + name + "</TXT><TXT>1</TXT></EVT>\n";  // 8 on
+    }
+    script += "</SCRIPT></ELM>";
+    lf::lint::LintResult result = Lint(script);
+    std::string all;
+    for (const auto& f : result.findings)
+        all += lf::lint::FormatFinding("story.xml", f).substr(0, 200) + "\n";
+    ASSERT_EQ(result.findings.size(), 4u) << all;
+    const struct {
+        int line;
+        const char* text;
+    } expected[] = {{4, "variable name of 1024 bytes"},
+                    {5, "variable name of 1024 bytes"},
+                    {7, "bookmark of 4096 bytes"},
+                    {8 + 4127, "more than the 4194304 bytes a save holds"}};
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        SCOPED_TRACE(expected[i].text);
+        EXPECT_EQ(result.findings[i].severity, Severity::Error);
+        EXPECT_EQ(result.findings[i].line, expected[i].line) << all;
+        EXPECT_NE(result.findings[i].message.find(expected[i].text), std::string::npos) << all;
+        EXPECT_LT(result.findings[i].message.size(), 300u);
+    }
+}
+
 TEST(Lint, CallGraphHasOneLabelledEdgePerCommandAndMarksMissingScripts) {
     lf::lint::LintResult result = Lint(
         "<ELM><SCRIPT NAME=\"Game_First\">"
