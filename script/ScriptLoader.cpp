@@ -118,8 +118,11 @@ std::optional<ScriptLoadError> ReadDocument(std::string xml, const std::string& 
     if (document.Error()) {
         // A NUL byte or a broken character reference is reported where it is, not at line 0.
         const lf::XmlPosition reported{document.ErrorRow(), document.ErrorCol()};
-        if (auto cause = lf::XmlErrorCause(std::string_view(xml).substr(0, size), reported))
-            return ScriptLoadError{file, cause->first.line, cause->first.column, std::move(cause->second)};
+        const std::string_view text = std::string_view(xml).substr(0, size);
+        if (std::optional<lf::XmlBadCharacter> cause = lf::XmlErrorCause(text, reported)) {
+            const lf::XmlPosition at = lf::XmlPositionOf(text, cause->offset);
+            return ScriptLoadError{file, at.line, at.column, std::move(cause->what)};
+        }
         return ScriptLoadError{file, reported.line, reported.column, document.ErrorDesc()};
     }
     TiXmlElement* root = document.FirstChildElement("ELM");

@@ -20,6 +20,7 @@ $SUDO "${APT[@]}" install -y --no-install-recommends \
     libgtest-dev libgmock-dev googletest libbenchmark-dev \
     libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev \
     libpng-dev libtinyxml-dev fonts-nanum \
+    nlohmann-json3-dev neovim \
     vorbis-tools \
     libegl1 libegl-mesa0 libgl1 libgles2 libgl1-mesa-dri \
     xvfb xauth \

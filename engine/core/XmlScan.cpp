@@ -225,14 +225,13 @@ std::optional<XmlBadCharacter> XmlBadCharacterAt(std::string_view xml) {
     return std::nullopt;
 }
 
-std::optional<std::pair<XmlPosition, std::string>> XmlErrorCause(std::string_view xml, XmlPosition reported) {
+std::optional<XmlBadCharacter> XmlErrorCause(std::string_view xml, XmlPosition reported) {
     std::optional<XmlBadCharacter> bad = XmlBadCharacterAt(xml);
     if (!bad) return std::nullopt;
     const XmlPosition at = XmlPositionOf(xml, bad->offset);
     const bool before = reported.line == 0 || at.line < reported.line ||
                         (at.line == reported.line && at.column <= reported.column);
-    if (!before) return std::nullopt;
-    return std::pair(at, std::move(bad->what));
+    return before ? bad : std::nullopt;
 }
 
 XmlPosition XmlPositionOf(std::string_view xml, std::size_t offset) {

@@ -8,7 +8,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 
 namespace lf {
 
@@ -71,7 +70,7 @@ struct XmlBadCharacter {
 std::optional<XmlBadCharacter> XmlBadCharacterAt(std::string_view xml);
 
 // For a parse error that TinyXML places at `reported` (line 0 where it gives no place): the first bad
-// character and its place when it lies at or before that place, which is then the error to report.
-std::optional<std::pair<XmlPosition, std::string>> XmlErrorCause(std::string_view xml, XmlPosition reported);
+// character when it lies at or before that place, which is then the error to report.
+std::optional<XmlBadCharacter> XmlErrorCause(std::string_view xml, XmlPosition reported);
 
 }  // namespace lf

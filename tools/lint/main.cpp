@@ -9,9 +9,7 @@
 #include <vector>
 
 #include "engine/core/FileRead.h"
-#include "engine/core/FileUtils.h"
 #include "engine/core/FileWrite.h"
-#include "engine/core/Label.h"
 #include "lint/ScriptLint.h"
 
 namespace {
@@ -71,30 +69,12 @@ int main(int argc, char** argv) {
         std::cerr << "lanternfly-lint: cannot read " << scriptFile << "\n";
         return 2;
     }
-    if (roots.empty()) {
-        roots.push_back(fs::path(scriptFile).parent_path().empty() ? fs::path(".")
-                                                                   : fs::path(scriptFile).parent_path());
-        for (const std::string& root : lf::FileUtils::bundledResourceRoots()) roots.emplace_back(root);
-    }
+    if (roots.empty()) roots = lf::lint::DefaultResourceRoots(scriptFile);
 
     lf::lint::LintInput input;
     input.fileName = scriptFile;
     input.text = std::move(*text);
-    input.resourceExists = [&roots](const std::string& name) {
-        std::error_code error;
-        for (const fs::path& root : roots) {
-            if (fs::is_regular_file(root / name, error)) return true;
-        }
-        // As in the game, the system's NanumGothic stands in for the default font's name.
-        return name == lf::LabelTTF::kDefaultFontName &&
-               fs::is_regular_file(lf::LabelTTF::kSystemFontPath, error);
-    };
-    for (const fs::path& root : roots) {
-        if (std::optional<std::string> catalog = ReadFile(root / "SceneInfo.xml")) {
-            input.startScripts = lf::lint::SceneCatalogNames(*catalog);
-            break;
-        }
-    }
+    lf::lint::UseResourceRoots(input, std::move(roots));
 
     lf::lint::LintResult result = lf::lint::LintScript(input);
     for (const lf::lint::Finding& finding : result.findings)
