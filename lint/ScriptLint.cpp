@@ -20,15 +20,13 @@
 #include "engine/core/Label.h"
 #include "engine/core/Log.h"
 #include "engine/core/XmlScan.h"
+#include "lint/CatalogLint.h"
 #include "play/ScriptSceneCallbacks.h"
 #include "script/ScriptCommands.h"
 #include "script/ScriptLimits.h"
 
 namespace lf::lint {
-namespace {
 
-// Line ends as the loader sees them, but a CR LF pair counts as one line so that line numbers match
-// what an editor shows.
 std::string NormaliseLineEnds(const std::string& text) {
     std::string out;
     out.reserve(text.size());
@@ -42,6 +40,8 @@ std::string NormaliseLineEnds(const std::string& text) {
     }
     return out;
 }
+
+namespace {
 
 // The letters of a word for comparing spellings: code points, with each Hangul syllable taken apart
 // into its initial, medial and (if any) final jamo, so that "대샤" is one letter away from "대사" and
@@ -273,6 +273,15 @@ struct ScriptReference {
     SourceRange range;
 };
 
+// An event that bears on the dialogue window.
+struct WindowStep {
+    enum class Kind { Removed, Made, Call, Dialogue, None };  // None: what a script without either does
+    Kind kind;
+    int line;
+    SourceRange range;   // the command word
+    std::string target;  // the called script
+};
+
 class Linter {
 public:
     explicit Linter(const LintInput& input) : input_(input) {}
@@ -335,6 +344,7 @@ public:
         }
         CheckReferences();
         CheckReachable();
+        CheckDialogueWindows();
         std::stable_sort(result_.findings.begin(), result_.findings.end(),
                          [](const Finding& a, const Finding& b) { return a.line < b.line; });
         return std::move(result_);
@@ -418,6 +428,7 @@ private:
             return;
         }
         result_.scripts.push_back(name);
+        scriptSteps_ = &windowSteps_[name];
         for (const TiXmlElement* child = element.FirstChildElement(); child != nullptr;
              child = child->NextSiblingElement()) {
             if (child->ValueStr() == "EVT") {
@@ -486,7 +497,119 @@ private:
         for (std::size_t i = 0; i < kinds.size() && i < given; ++i)
             CheckArgument(script, *info, kinds[i], words_[i + 1], lines_[i + 1], ranges_[i + 1], i + 1);
         CheckShakeCount(*info);
+        NoteWindowStep(*info);
+        NoteItems(*info);
         CheckSavedText(*info);
+    }
+
+    // What an event does to the dialogue window, for the check after all scripts are read.
+    void NoteWindowStep(const ScriptCommandInfo& info) {
+        using Kind = WindowStep::Kind;
+        std::vector<WindowStep>& steps = *scriptSteps_;
+        switch (info.command) {
+            case ScriptCommand::ALLDCG:
+                steps.push_back({Kind::Removed, lines_[0], ranges_[0], {}});
+                break;
+            case ScriptCommand::WindowSkin:
+                steps.push_back({Kind::Made, lines_[0], ranges_[0], {}});
+                break;
+            case ScriptCommand::Lines:
+            case ScriptCommand::LinesContinue:
+                steps.push_back({Kind::Dialogue, lines_[0], ranges_[0], {}});
+                break;
+            // The calls that run another script at once, before the rest of this one.
+            case ScriptCommand::CallScript:
+            case ScriptCommand::ScriptClean:
+            case ScriptCommand::Condition:
+            case ScriptCommand::ConditionElse:
+            case ScriptCommand::Language: {
+                std::span<const ScriptArg> kinds = info.Args();
+                for (std::size_t i = 0; i < kinds.size() && i + 1 < words_.size(); ++i) {
+                    if (kinds[i] == ScriptArg::ScriptName)
+                        steps.push_back({Kind::Call, lines_[0], ranges_[0], words_[i + 1]});
+                }
+                break;
+            }
+            default:
+                break;
+        }
+    }
+
+    // What running `script` leaves the window as: its last step that removes or makes it, a call's
+    // included (a condition's script counts as called, so that a branch that sets the window up is
+    // trusted).
+    WindowStep::Kind WindowEffect(const std::string& script, std::set<std::string>& open) {
+        using Kind = WindowStep::Kind;
+        auto known = windowEffects_.find(script);
+        if (known != windowEffects_.end()) return known->second;
+        if (!open.insert(script).second) return Kind::None;  // a loop: no effect of its own
+        Kind effect = Kind::None;
+        for (const WindowStep& step : windowSteps_[script]) {
+            if (step.kind == Kind::Removed || step.kind == Kind::Made) effect = step.kind;
+            if (step.kind == Kind::Call) {
+                const Kind called = WindowEffect(step.target, open);
+                if (called != Kind::None) effect = called;
+            }
+        }
+        open.erase(script);
+        return windowEffects_[script] = effect;
+    }
+
+    // "ALLDCG" removes every node, the dialogue window too; only "대사창스킨" makes the window again
+    // ("대사창보이기" fades the one there is). Dialogue in between shows without its window.
+    void CheckDialogueWindows() {
+        using Kind = WindowStep::Kind;
+        const auto word = [](ScriptCommand command) {
+            return Quote(ScriptCommandTable()[std::size_t(command)].word);
+        };
+        for (const std::string& script : result_.scripts) {
+            int removedAt = 0;
+            for (const WindowStep& step : windowSteps_[script]) {
+                Kind kind = step.kind;
+                if (kind == Kind::Call) {
+                    std::set<std::string> open = {script};
+                    kind = WindowEffect(step.target, open);
+                    if (kind == Kind::None) continue;
+                }
+                if (kind == Kind::Removed) {
+                    removedAt = step.line;
+                } else if (kind == Kind::Made) {
+                    removedAt = 0;
+                } else if (removedAt > 0) {
+                    Add(step.line, step.range, Severity::Warning,
+                        "dialogue after " + word(ScriptCommand::ALLDCG) + " (line " +
+                            std::to_string(removedAt) +
+                            "), which removed the dialogue window: it shows without one until " +
+                            word(ScriptCommand::WindowSkin) + " makes the window again");
+                    removedAt = 0;
+                }
+            }
+        }
+    }
+
+    // The items the event names, for the item catalog's check.
+    void NoteItems(const ScriptCommandInfo& info) {
+        if (info.command == ScriptCommand::CallFunction && words_.size() > 1) {
+            for (const CallbackItem& gift : kCallbackItems) {
+                if (gift.callback == words_[1]) result_.items.insert(gift.item);
+            }
+        }
+        std::span<const ScriptArg> kinds = info.Args();
+        for (std::size_t i = 0; i < kinds.size() && i + 1 < words_.size(); ++i) {
+            if (kinds[i] != ScriptArg::VariableName) continue;
+            const std::string& name = words_[i + 1];
+            constexpr std::string_view kItem = "item_";
+            if (name.starts_with(kItem) && name.size() > kItem.size() &&
+                name.find_first_not_of("0123456789", kItem.size()) == std::string::npos)
+                result_.items.insert(ScriptToInt(name.substr(kItem.size())));
+            // The number follows the name, or the operator after it in a condition.
+            const std::size_t value =
+                i + 2 +
+                (info.command == ScriptCommand::Condition || info.command == ScriptCommand::ConditionElse);
+            if ((name == "gettingItem" || name == "selectedItem") && value < words_.size() &&
+                info.command != ScriptCommand::Arithmetic)
+                result_.items.insert(ScriptToInt(words_[value]));
+        }
     }
 
     // What a save holds of the script's state (script/ScriptLimits.h): the game refuses to store a
@@ -648,6 +771,9 @@ private:
     std::vector<ScriptReference> references_;
     std::unordered_map<std::string, bool> files_;
     std::unordered_map<std::string, std::string_view> nearest_;
+    std::unordered_map<std::string, std::vector<WindowStep>> windowSteps_;  // kept script -> its steps
+    std::unordered_map<std::string, WindowStep::Kind> windowEffects_;
+    std::vector<WindowStep>* scriptSteps_ = nullptr;  // the steps of the script being read
     std::size_t nearestBudget_ = kNearestBudget;
     std::vector<std::string> words_;   // the event being read, reused to spare allocations
     std::vector<SourceRange> ranges_;  // of each word
@@ -731,24 +857,6 @@ std::string CallGraphDot(const LintResult& result) {
     }
     for (const std::string& name : missing) out += "    " + DotQuote(name) + " [color=red, style=dashed];\n";
     return out + "}\n";
-}
-
-std::vector<std::string> SceneCatalogNames(const std::string& text) {
-    std::vector<std::string> names;
-    std::string normalised = NormaliseLineEnds(text);
-    if (!lf::XmlDepthWithin(normalised)) return names;
-    lf::PadForXmlParser(normalised);
-    TiXmlDocument document;
-    document.Parse(normalised.c_str(), nullptr, TIXML_ENCODING_UTF8);
-    const TiXmlElement* root = document.RootElement();
-    if (document.Error() || root == nullptr || root->ValueStr() != "SceneInfo") return names;
-    for (const TiXmlElement* scene = root->FirstChildElement("Scene"); scene != nullptr;
-         scene = scene->NextSiblingElement()) {
-        const TiXmlElement* name = scene->FirstChildElement("Name");
-        const char* value = name != nullptr ? name->GetText() : nullptr;
-        names.emplace_back(value != nullptr ? value : "");
-    }
-    return names;
 }
 
 }  // namespace lf::lint

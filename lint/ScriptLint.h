@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -72,6 +73,9 @@ struct LintResult {
     std::vector<Finding> findings;     // in file order
     std::vector<std::string> scripts;  // the names the script table keeps, in file order
     std::vector<ScriptEdge> edges;     // in file order, each (from, to, command) once
+    // The item numbers the script names: "item_NN" variables, and the numbers it gives "gettingItem"
+    // (the item popup's item) and compares "selectedItem" (the item in use) with.
+    std::set<int> items;
     // Every SCRIPT in file order, when asked for.
     std::vector<OutlineScript> outline;
     bool parsed = false;  // the XML parsed and has an ELM, so the game reads scripts from it
@@ -93,6 +97,10 @@ std::vector<std::filesystem::path> DefaultResourceRoots(const std::filesystem::p
 // The linter names the command word nearest to a typo with it.
 std::string_view NearestWord(std::string_view word, const std::vector<std::string_view>& candidates);
 
+// Line ends as the game's readers see them (a lone CR is a line feed), with a CR LF pair as one line, so
+// that line numbers match what an editor shows.
+std::string NormaliseLineEnds(const std::string& text);
+
 // "FILE:LINE: error: message" / "FILE:LINE: warning: message".
 std::string FormatFinding(std::string_view fileName, const Finding& finding);
 
@@ -101,9 +109,5 @@ std::string DotQuote(std::string_view text);
 
 // The call graph in Graphviz's dot language.
 std::string CallGraphDot(const LintResult& result);
-
-// The scene names of a scene catalog ("SceneInfo.xml"): the Name of its first "Scene" element and of
-// every sibling after it. Empty when the text does not parse or its root is not "SceneInfo".
-std::vector<std::string> SceneCatalogNames(const std::string& text);
 
 }  // namespace lf::lint

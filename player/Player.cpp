@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <iostream>
@@ -41,6 +42,7 @@
 #include "player/PlayerTrace.h"
 #include "player/StateDump.h"
 #include "player/TreeDump.h"
+#include "player/Warp.h"
 #include "script/CScriptLayer.h"
 
 namespace lf::play {
@@ -50,19 +52,28 @@ namespace {
 // menu scene's start-up work, as the history screen enters play.
 class PlayerApp : public AppDelegate {
 public:
-    PlayerApp(std::string startScene, InputRecorder& recorder)
-        : startScene_(std::move(startScene)), recorder_(recorder) {}
+    // `warp`, when set, starts play at a line instead of at the script `startScene`.
+    PlayerApp(std::string startScene, std::optional<WarpTarget> warp, InputRecorder& recorder)
+        : startScene_(std::move(startScene)), warp_(std::move(warp)), recorder_(recorder) {}
 
     // A relaunch starts as the app does, whatever the first launch started at.
-    void fromLaunch() { startScene_.clear(); }
+    void fromLaunch() {
+        startScene_.clear();
+        warp_.reset();
+    }
 
     bool applicationDidFinishLaunching() override {
-        if (startScene_.empty()) return AppDelegate::applicationDidFinishLaunching();
+        if (startScene_.empty() && !warp_) return AppDelegate::applicationDidFinishLaunching();
         Director* director = Director::getInstance();
         director->setAnimationInterval(1.0 / 60);
         SetTitleScene<CMainMenuScene>();
         SwitchScene<CMainMenuScene>(false);
-        SwitchScene<CScriptScene>()->loadScript(startScene_);
+        auto* scene = SwitchScene<CScriptScene>();
+        if (warp_) {
+            WarpTo(*scene->playScript(), *warp_);
+        } else {
+            scene->loadScript(startScene_);
+        }
         return true;
     }
     void applicationDidEnterBackground() override {
@@ -76,6 +87,7 @@ public:
 
 private:
     std::string startScene_;
+    std::optional<WarpTarget> warp_;
     InputRecorder& recorder_;  // records nothing unless open
 };
 
@@ -156,6 +168,30 @@ bool CheckStartScene(const std::string& name, std::string& error) {
     if (std::string_view nearest = lint::NearestWord(name, names); !nearest.empty())
         error += " (nearest: " + std::string(nearest) + ")";
     return false;
+}
+
+// Play started at a line: the story's script, loaded as the play scene will load it, and its event on
+// the line or after it.
+std::optional<WarpTarget> CheckStartAt(const PlayerOptions& options, std::string& error) {
+    const std::string what = "--start-at " + options.startAtFile + ":" + std::to_string(options.startAtLine);
+    if (!NamesStoryFile(options.startAtFile)) {
+        error = what + ": not the story's script, which is " +
+                FileUtils::getInstance()->fullPathForFilename(CScriptScene::kScriptFile) +
+                " (--resources DIR plays the ko.xml in DIR)";
+        return std::nullopt;
+    }
+    CScriptLayer::LoadScriptFile(CScriptScene::kScriptFile);
+    std::string problem;
+    std::optional<WarpTarget> target = FindWarpTarget(options.startAtLine, problem);
+    if (!target) error = what + ": " + problem;
+    return target;
+}
+
+// The path this program runs from, so that the replay command a recording names runs it again.
+std::string ProgramPath() {
+    std::error_code error;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::string("lanternfly") : self.string();
 }
 
 // What a monkey run prints when the game crashes or a sanitizer stops it: the monkey keeps its timeline
@@ -443,7 +479,8 @@ void ApplySeedAndClock(const PlayerOptions& options) {
     seedGameRandom();
 }
 
-int RunPlayer(const PlayerOptions& options) {
+int RunPlayer(const PlayerOptions& given) {
+    PlayerOptions options = given;
     SetLogOutputLevel(options.logLevel);
     std::vector<InputAction> timeline;
     if (!options.inputFile.empty()) {
@@ -458,7 +495,15 @@ int RunPlayer(const PlayerOptions& options) {
         std::optional<std::vector<InputAction>> parsed = ParseInputTimeline(*text, error);
         if (!parsed) return Fail(options.inputFile + ":" + error);
         timeline = std::move(*parsed);
+        if (!options.frames) options.frames = RecordedFrames(*text);
     }
+    if (options.headless && !options.frames)
+        return Fail("--headless needs --frames N" +
+                    (options.inputFile.empty()
+                         ? std::string()
+                         : ": " + options.inputFile + " is not a recording that ends with its frame count"));
+    // A recording pins the wall clock, as the seed, so that its replay reads the same times.
+    if (!options.recordFile.empty() && !options.now) options.now = std::time(nullptr);
     PlayerTrace trace;
     std::string error;
     if (!options.traceFile.empty() && !trace.open(options.traceFile, error)) return Fail(error);
@@ -466,18 +511,18 @@ int RunPlayer(const PlayerOptions& options) {
 
     FileUtils::getInstance()->setResourceRoots(options.resourceRoots);
     if (!CheckStartScene(options.startScene, error)) return Fail(error);
+    std::optional<WarpTarget> warp;
+    if (options.startAtLine > 0 && !(warp = CheckStartAt(options, error))) return Fail(error);
 
     InputRecorder recorder;
-    if (!options.recordFile.empty()) {
-        std::string replay = "lanternfly --headless --seed " + std::to_string(options.seed.value_or(1)) +
-                             (options.startScene.empty() ? "" : " --start-scene " + options.startScene) +
-                             " --frames N --input " + options.recordFile;
-        if (!recorder.open(options.recordFile, replay, error)) return Fail(error);
-    }
+    if (!options.recordFile.empty() &&
+        !recorder.open(options.recordFile, ReplayCommand(options, ProgramPath()), error))
+        return Fail(error);
     setAuthorMode(options.author);
     std::optional<AuthorTools> author;
     if (options.author) author.emplace(options.console);
     Recorders recorders(trace, author ? &*author : nullptr, recorder);
+    if (author) AuthorTools::WarnForeignCatalogs();
     const Size window(static_cast<float>(options.windowWidth), static_cast<float>(options.windowHeight));
     std::unique_ptr<FrameSource> source;
     if (options.headless && options.screenshots.empty()) {
@@ -504,7 +549,7 @@ int RunPlayer(const PlayerOptions& options) {
     FileUtils::getInstance()->setWritablePath(options.writablePath);
 
     ApplySeedAndClock(options);
-    PlayerApp app(options.startScene, recorder);
+    PlayerApp app(options.startScene, warp, recorder);
     Loop loop(options, std::move(timeline), trace, author ? &*author : nullptr, recorder, recorders);
     int code = loop.run(*source, app);
     if (!trace.close(error) && code == 0) code = Fail(error);

@@ -226,12 +226,12 @@ void ClearTable() {
 
 void Fail(ScriptLoadError error) {
     if (error.line > 0) {
-        lf::Log("Xml Load Error : %s (line %d, column %d: %s)", error.file.c_str(), error.line, error.column,
-                error.message.c_str());
+        lf::Log(lf::LogLevel::Error, "Xml Load Error : %s (line %d, column %d: %s)", error.file.c_str(),
+                error.line, error.column, error.message.c_str());
     } else if (error.message != kNoSuchFile) {
-        lf::Log("Xml Load Error : %s (%s)", error.file.c_str(), error.message.c_str());
+        lf::Log(lf::LogLevel::Error, "Xml Load Error : %s (%s)", error.file.c_str(), error.message.c_str());
     } else {
-        lf::Log("Xml Load Error : %s", error.file.c_str());
+        lf::Log(lf::LogLevel::Error, "Xml Load Error : %s", error.file.c_str());
     }
     LastError() = std::move(error);
 }

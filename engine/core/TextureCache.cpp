@@ -29,7 +29,7 @@ Texture2D* TextureCache::addImage(const std::string& file) {
             Log(LogLevel::Warning, "TextureCache: cannot read image %s: %s", file.c_str(),
                 FileStatusText(status, ResourceSizeLimit(ResourceKind::Picture)).c_str());
         }
-        return nullptr;
+        return failed(file);
     }
     ImageCodec* codec = Platform::current() ? Platform::current()->imageCodec() : nullptr;
     std::optional<Image> image = codec ? codec->decode(*bytes) : std::nullopt;
@@ -37,11 +37,16 @@ Texture2D* TextureCache::addImage(const std::string& file) {
     if (!texture) {
         Log(LogLevel::Warning, "TextureCache: cannot decode image %s%s", file.c_str(),
             bytes->empty() ? ": the file is empty" : "");
-        return nullptr;
+        return failed(file);
     }
     texture->setPath(FileUtils::getInstance()->fullPathForFilename(file));
     textures_[file] = texture;
     return texture;
+}
+
+Texture2D* TextureCache::failed(const std::string& file) {
+    if (failureObserver_) failureObserver_(file);
+    return nullptr;
 }
 
 Texture2D* TextureCache::textureForKey(const std::string& file) const {

@@ -140,7 +140,14 @@ TEST_F(Installed, AuthorToolsFindTheInstalledContentFromTheirOwnFolder) {
     const fs::path lint = elsewhere() / "lint.txt";
     EXPECT_EQ(RunIn(elsewhere(), "'" + program("lanternfly-lint").string() + "' ../story/ko.xml", lint), 0)
         << ReadText(lint);
-    EXPECT_EQ(ReadText(lint), "");
+    // The story has no catalogs of its own: the installed sample's are named, and nothing else.
+    const std::string found = ReadText(lint);
+    for (const char* catalog : {"SceneInfo.xml", "ItemInfo.xml"}) {
+        EXPECT_NE(found.find(std::string("../story/ko.xml:1: warning: \"") + catalog + "\" comes from "),
+                  std::string::npos)
+            << found;
+    }
+    EXPECT_EQ(std::count(found.begin(), found.end(), '\n'), 2) << found;
 
     // The language server, as an editor starts it for that story: no finding, so it found the content.
     auto json = [](const std::string& text) {

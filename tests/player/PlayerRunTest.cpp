@@ -359,6 +359,76 @@ TEST_F(PlayerRun, VersionIsOneLineOnStandardOutputAndPlaysNothing) {
     EXPECT_EQ(stderr_, "");
 }
 
+TEST_F(PlayerRun, StartAtPlaysFromTheLineAfterSettingThePicturesAndVariablesBeforeIt) {
+    fs::create_directories(file("story"));
+    std::ofstream(file("story") / "ko.xml")
+        << "<ELM>\n"
+           "<SCRIPT NAME=\"Hall\">\n"
+           "<EVT><TXT>북마크</TXT><TXT>HallAct_1</TXT></EVT>\n"
+           "<EVT><TXT>배경음악</TXT><TXT>theme.ogg</TXT><TXT>0</TXT><TXT>y</TXT></EVT>\n"
+           "<EVT><TXT>CG</TXT><TXT>bg</TXT><TXT>room.png</TXT><TXT>640</TXT><TXT>360</TXT><TXT>0.5</TXT>"
+           "<TXT>0.5</TXT><TXT>0</TXT><TXT>n</TXT></EVT>\n"             // line 5
+           "<EVT><TXT>페이드인</TXT><TXT>bg</TXT><TXT>3</TXT></EVT>\n"  // over 3 s in play
+           "<EVT><TXT>대사</TXT><TXT>어두운</TXT><TXT>복도</TXT></EVT>\n"
+           "<EVT><TXT>대기</TXT></EVT>\n"
+           "<EVT><TXT>변수</TXT><TXT>x</TXT><TXT>5</TXT></EVT>\n"
+           "<EVT><TXT>스크립트</TXT><TXT>Side</TXT></EVT>\n"  // line 10
+           "<!-- no event on this line -->\n"
+           "<EVT>\n<TXT>변수</TXT><TXT>y</TXT><TXT>1</TXT>\n</EVT>\n"  // line 12
+           "<EVT><TXT>대기</TXT></EVT>\n"
+           "</SCRIPT>\n"
+           "<SCRIPT NAME=\"Side\"><EVT><TXT>변수</TXT><TXT>side</TXT><TXT>1</TXT></EVT></SCRIPT>\n"
+           "</ELM>\n";
+    std::vector<std::string> args = headless(10);
+    args[4] = file("story").string();  // the story first, the fixture's pictures after it
+    args.insert(args.end(),
+                {"--resources", kStory.string(), "--start-at", (file("story") / "ko.xml").string() + ":11",
+                 "--dump-state", "9:" + file("d9.json").string()});
+    ASSERT_EQ(play(args), 0) << stderr_;
+    std::vector<std::string> events;
+    for (const std::string& line : trace()) {
+        if (line.find("\"type\":\"event\"") != std::string::npos)
+            events.push_back(line.substr(line.find("\"words\"")));
+    }
+    EXPECT_EQ(events, (std::vector<std::string>{R"("words":["변수","y","1"]})", R"("words":["대기"]})"}));
+    EXPECT_EQ(find("music-play"), -1) << "sounds on the way are passed by";
+    EXPECT_NE(find(R"x("text":"warp: ko.xml:12, event 8 of \"Hall\" (of the 8 before it, 4 ran at once)")x"),
+              -1);
+
+    const std::string dump = ReadText(file("d9.json"));
+    EXPECT_NE(dump.find(R"("g_strBookMark":"HallAct_1")"), std::string::npos) << dump;
+    EXPECT_NE(dump.find(R"("g_mapVariable":{"x":5,"y":1})"), std::string::npos)
+        << "Side is not called: " << dump;
+    EXPECT_NE(dump.find(R"({"name":"bg","kind":"sprite")"), std::string::npos) << dump;
+    EXPECT_NE(dump.find(R"("opacity":255)"), std::string::npos) << "faded in at once: " << dump;
+    EXPECT_EQ(dump.find("Line_0"), std::string::npos) << "the dialogue is passed by: " << dump;
+    EXPECT_NE(dump.find(R"("g_bTouchEvent":true)"), std::string::npos) << dump;
+}
+
+TEST_F(PlayerRun, ARecordingReplaysForTheFramesItRecorded) {
+    std::vector<std::string> args = headless(0);
+    args.erase(args.begin() + 1, args.begin() + 3);  // no --frames
+    args.insert(args.end(), {"--start-scene", "Walk", "--dump-state", "44:" + file("d44.json").string(),
+                             "--dump-state", "45:" + file("d45.json").string()});
+    ASSERT_EQ(
+        play(args, "# recorded by lanternfly 1.0.0 --record; replay: ...\n30 tap 640 360\n# 45 frames\n"), 0)
+        << stderr_;
+    EXPECT_TRUE(fs::exists(file("d44.json")));
+    EXPECT_FALSE(fs::exists(file("d45.json")));
+    EXPECT_NE(stderr_.find("lanternfly: frame 45 was not reached"), std::string::npos) << stderr_;
+}
+
+TEST_F(PlayerRun, AuthorToolsWarnOfCatalogsFromAnotherRootThanTheStorys) {
+    fs::create_directories(file("story"));
+    fs::copy_file(kStory / "ko.xml", file("story") / "ko.xml");
+    std::vector<std::string> args = headless(2);
+    args[4] = file("story").string();  // the story alone, the fixture's pictures and catalog after it
+    args.insert(args.end(), {"--resources", kStory.string(), "--author", "--start-scene", "Walk"});
+    ASSERT_EQ(play(args), 0) << stderr_;
+    EXPECT_NE(find(R"("text":"\"ItemInfo.xml\" comes from )" + kStory.string()), -1) << stderr_;
+    EXPECT_EQ(find(R"("text":"\"SceneInfo.xml\" comes from )"), -1) << "no root has one";
+}
+
 TEST_F(PlayerRun, BadArgumentsAndInputFilesExitWithTwoAndOneLine) {
     // One byte over the input file limit (32 MB), without taking the disk space.
     std::ofstream(file("huge.txt")) << "0 back\n";
@@ -413,6 +483,13 @@ TEST_F(PlayerRun, BadArgumentsAndInputFilesExitWithTwoAndOneLine) {
         {{"--headless", "--frames", "5", "--resources", kStory.string(), "--start-scene", "Wakl"},
          "",
          "--start-scene Wakl: no SCRIPT of that name in ko.xml (nearest: Walk)"},
+        {{"--headless"}, "1 back\n", "--headless needs --frames N: "},  // a timeline that is no recording
+        {{"--headless", "--frames", "5", "--resources", kStory.string(), "--start-at", "ko.xml:65"},
+         "",
+         "--start-at ko.xml:65: ko.xml ends at line 64"},
+        {{"--headless", "--frames", "5", "--resources", kStory.string(), "--start-at", "story.xml:3"},
+         "",
+         "--start-at story.xml:3: not the story's script, which is "},
     };
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         const auto& c = cases[i];

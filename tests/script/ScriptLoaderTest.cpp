@@ -101,6 +101,8 @@ TEST_F(ScriptLoaderTest, AFileThatDoesNotLoadLogsWhereAndWhy) {
         EXPECT_EQ(LastScriptLoadError()->line, c.line);
         EXPECT_EQ(LastScriptLoadError()->column, c.column);
         EXPECT_EQ(log.lines(), std::vector<std::string>{c.log});
+        EXPECT_EQ(log.linesAtLeast(lf::LogLevel::Error), log.lines())
+            << "a story that does not load loses play";
     }
     LoadXml("<ELM><SCRIPT NAME='A'/></ELM>");
     EXPECT_FALSE(LastScriptLoadError().has_value());

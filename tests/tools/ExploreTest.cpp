@@ -257,4 +257,21 @@ TEST_F(Explore, CommandLineExitsTwoWhenAnOutputTakesNoBytes) {
     }
 }
 
+TEST_F(Explore, CommandLineNamesCatalogsFromAnotherRootThanTheStorys) {
+    const fs::path root = story(
+        "  <SCRIPT NAME=\"Game_First\"><EVT><TXT>함수호출</TXT><TXT>callMainMenu</TXT></EVT></SCRIPT>\n");
+    const fs::path items = fs::path(EXPLORE_FIXTURES) / "items";
+    const std::string command = std::string(EXPLORE_EXECUTABLE) + " --resources '" + root.string() +
+                                "' --resources '" + items.string() + "' > /dev/null 2> '" +
+                                (dir_ / "err.txt").string() + "'";
+    int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(ReadText(dir_ / "err.txt"),
+              "lanternfly-explore: warning: \"ItemInfo.xml\" comes from " + items.string() +
+                  ", not from the folder of ko.xml (" + root.string() +
+                  "): the inventory names and draws its items; a story of its own "
+                  "puts its ItemInfo.xml beside its script\n");
+}
+
 }  // namespace

@@ -13,6 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "lint/CatalogLint.h"
 #include "lint/ScriptLint.h"
 #include "tests/support/TableRow.h"
 
@@ -103,7 +104,12 @@ INSTANTIATE_TEST_SUITE_P(
         FixtureCase{"unreachable.xml",
                     {{4, W, "\"Orphan\" is reachable from no"},
                      {5, W, "\"Chapter2\" is reachable from no"},
-                     {6, W, "\"Chapter2_Room\" is reachable from no"}}}),
+                     {6, W, "\"Chapter2_Room\" is reachable from no"}}},
+        // Only a skin makes the window again, also in a called script; a call can also remove it.
+        FixtureCase{"dialogue_window.xml",
+                    {{4, W, "dialogue after \"ALLDCG\" (line 3), which removed the dialogue window"},
+                     {9, W, "dialogue after \"ALLDCG\" (line 7)"},
+                     {12, W, "dialogue after \"ALLDCG\" (line 11)"}}}),
     [](const testing::TestParamInfo<FixtureCase>& info) {
         std::string name = fs::path(info.param.fixture).stem().string();
         return name;
@@ -115,6 +121,45 @@ TEST(Lint, SceneCatalogScenesAreStartingPoints) {
     lf::lint::LintResult result = Lint(ReadText(kFixtures / "unreachable.xml"), {"Chapter2"});
     ASSERT_EQ(result.findings.size(), 1u);
     EXPECT_NE(result.findings[0].message.find("\"Orphan\""), std::string::npos);
+}
+
+TEST(Lint, TheCatalogsNameWhatTheStoryLacksAtTheirOwnLines) {
+    const lf::lint::LintResult story = Lint(
+        "<ELM><SCRIPT NAME=\"Game_First\">"
+        "<EVT><TXT>변수</TXT><TXT>item_01</TXT><TXT>1</TXT></EVT>"
+        "<EVT><TXT>변수</TXT><TXT>gettingItem</TXT><TXT>2</TXT></EVT>"
+        "<EVT><TXT>조건</TXT><TXT>selectedItem</TXT><TXT>같다</TXT><TXT>6</TXT><TXT>Chapter2</TXT></EVT>"
+        "<EVT><TXT>함수호출</TXT><TXT>callDrugMix</TXT></EVT>"
+        "</SCRIPT><SCRIPT NAME=\"Chapter2\"/></ELM>");
+    const std::vector<lf::lint::Finding> scenes = lf::lint::LintSceneCatalog(
+        "<SceneInfo>\n<Scene><Name>Chapter2</Name></Scene>\n<Scene><Name>Chapter3</Name></Scene>\n</"
+        "SceneInfo>",
+        story);
+    ASSERT_EQ(scenes.size(), 1u);
+    EXPECT_EQ(scenes[0].line, 3);
+    EXPECT_NE(scenes[0].message.find("scene \"Chapter3\" is no SCRIPT of the story (nearest: \"Chapter2\")"),
+              std::string::npos)
+        << scenes[0].message;
+
+    // 1 and 2 are given, 1 combines into 3, which splits into 5; 6 is the item in use, 55 the drug
+    // mixing's; 4 is only 1's partner.
+    const std::vector<lf::lint::Finding> items = lf::lint::LintItemCatalog(
+        "<ItemInfo>\n"
+        "<Item><Name>a</Name><Index>1</Index><MixItem IndexItem=\"4\" ResultIndex=\"3\"/></Item>\n"
+        "<Item><Name>b</Name><Index>2</Index></Item>\n"
+        "<Item><Name>c</Name><Index>3</Index><Division>5</Division></Item>\n"
+        "<Item><Name>d</Name><Index>4</Index></Item>\n"
+        "<Item><Name>e</Name><Index>5</Index></Item>\n"
+        "<Item><Name>f</Name><Index>6</Index></Item>\n"
+        "<Item><Name>g</Name><Index>55</Index></Item>\n"
+        "</ItemInfo>",
+        story);
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].line, 5);
+    EXPECT_EQ(items[0].severity, Severity::Warning);
+    EXPECT_NE(items[0].message.find("item 4 (\"d\") is never given by the story: no \"item_04\""),
+              std::string::npos)
+        << items[0].message;
 }
 
 TEST(Lint, LinesCountCarriageReturnLineEndsOnce) {
@@ -412,6 +457,28 @@ TEST(LintProgram, ExitCodesAndMessageForm) {
     const int status =
         std::system((std::string(LINT_EXECUTABLE) + " " + res + tooFew + " >/dev/full 2>/dev/null").c_str());
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << status;
+}
+
+TEST(LintProgram, CatalogsFromAnotherRootThanTheScriptsAreNamedAndCheckedAgainstIt) {
+    const fs::path dir = fs::temp_directory_path() / ("lint_story_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    std::ofstream(dir / "ko.xml")
+        << "<ELM>\n<SCRIPT NAME=\"Game_First\"><EVT><TXT>대기</TXT></EVT></SCRIPT>\n</ELM>\n";
+    const fs::path catalogs = kFixtures / "catalog";
+    std::string out;
+    EXPECT_EQ(RunLint("--resources " + dir.string() + " --resources " + catalogs.string() + " " +
+                          (dir / "ko.xml").string(),
+                      out),
+              0)
+        << out;
+    EXPECT_EQ(out, (dir / "ko.xml").string() + ":1: warning: \"SceneInfo.xml\" comes from " +
+                       catalogs.string() + ", not from the folder of ko.xml (" + dir.string() +
+                       "): the history screen lists its scenes and entering play sets their required "
+                       "variables; a story of its own puts its SceneInfo.xml beside its script\n" +
+                       (catalogs / "SceneInfo.xml").string() +
+                       ":2: warning: scene \"Chapter2\" is no SCRIPT of the story (nearest: \"Game_First\"): "
+                       "play started there from the history screen runs nothing\n");
+    fs::remove_all(dir);
 }
 
 TEST(LintProgram, DefaultRootsIncludeTheScriptsFolderAndGraphIsWritten) {

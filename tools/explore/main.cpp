@@ -15,6 +15,7 @@
 
 #include "engine/core/FileUtils.h"
 #include "engine/core/FileWrite.h"
+#include "lint/CatalogLint.h"
 #include "tools/explore/StoryExplorer.h"
 
 namespace {
@@ -77,6 +78,9 @@ int main(int argc, char** argv) {
         }
     }
     if (options.resourceRoots.empty()) options.resourceRoots = lf::FileUtils::bundledResourceRoots();
+    for (const std::string& warning : lf::lint::ForeignCatalogWarnings(
+             lf::lint::FindInRoots("ko.xml", options.resourceRoots), options.resourceRoots))
+        std::cerr << "lanternfly-explore: warning: " << warning << "\n";
     const fs::path writable = lf::explore::ScratchSaveDirectory("lanternfly-explore");
     options.writablePath = writable.string();
 

@@ -10,6 +10,7 @@
 
 #include "engine/core/FileRead.h"
 #include "engine/core/FileWrite.h"
+#include "lint/CatalogLint.h"
 #include "lint/ScriptLint.h"
 
 namespace {
@@ -19,7 +20,8 @@ namespace fs = std::filesystem;
 constexpr const char* kUsage =
     "usage: lanternfly-lint [--resources DIR]... [--graph FILE.dot] FILE\n"
     "Checks a script file. Pictures, sounds and fonts are looked up in the resource roots (default: the\n"
-    "script's folder and the bundled sample content); \"SceneInfo.xml\" found there adds starting points.\n"
+    "script's folder and the bundled sample content); \"SceneInfo.xml\" found there adds starting points,\n"
+    "and it and \"ItemInfo.xml\" are checked against the script and its folder.\n"
     "  --resources DIR  a resource root (repeatable; replaces the default roots)\n"
     "  --graph FILE     write the scripts' call graph for Graphviz\n"
     "Exit code: 0 no error, 1 errors found, 2 bad usage, unreadable file or unwritable output.\n";
@@ -71,23 +73,18 @@ int main(int argc, char** argv) {
     }
     if (roots.empty()) roots = lf::lint::DefaultResourceRoots(scriptFile);
 
-    lf::lint::LintInput input;
-    input.fileName = scriptFile;
-    input.text = std::move(*text);
-    lf::lint::UseResourceRoots(input, std::move(roots));
-
-    lf::lint::LintResult result = lf::lint::LintScript(input);
-    for (const lf::lint::Finding& finding : result.findings)
-        std::cout << lf::lint::FormatFinding(scriptFile, finding) << "\n";
+    const lf::lint::StoryCheck check =
+        lf::lint::CheckStory(scriptFile, *text, std::vector<std::string>(roots.begin(), roots.end()));
+    for (const std::string& line : check.lines) std::cout << line << "\n";
     // Findings lost on a full disk would read as a clean script.
     if (!std::cout.flush()) {
         std::cerr << "lanternfly-lint: cannot write the findings to standard output\n";
         return 2;
     }
     std::string reason;
-    if (!graphFile.empty() && !lf::WriteWholeFile(graphFile, lf::lint::CallGraphDot(result), &reason)) {
+    if (!graphFile.empty() && !lf::WriteWholeFile(graphFile, lf::lint::CallGraphDot(check.script), &reason)) {
         std::cerr << "lanternfly-lint: cannot write " << graphFile << ": " << reason << "\n";
         return 2;
     }
-    return result.hasError() ? 1 : 0;
+    return check.hasError ? 1 : 0;
 }
