@@ -1346,7 +1346,11 @@ private:
                         [](const Planned& b) { return b.state == Planned::State::Starting; });
         if (root > 0 && (!games.empty() || forking)) kill(-root, SIGKILL);
         for (int status = 0; root > 0;) {
-            if (waitpid(-root, &status, 0) < 0 && errno != EINTR) break;
+            if (waitpid(-root, &status, 0) < 0) {
+                if (errno != EINTR) break;
+            } else if (WIFEXITED(status) && WEXITSTATUS(status) == kLogLostExit) {
+                report_.logLost = true;
+            }
         }
         report_.peakSnapshotMemory = memory.peak();
         std::error_code ignored;
