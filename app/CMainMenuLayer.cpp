@@ -15,6 +15,7 @@
 #include "engine/core/Menu.h"
 #include "engine/core/Sprite.h"
 #include "engine/core/WallClock.h"
+#include "framework/CScreenStack.h"
 #include "framework/SceneSwitch.h"
 #include "framework/SetPos.h"
 #include "play/CScriptScene.h"
@@ -386,6 +387,8 @@ void CMainMenuLayer::Ask(const std::string& message, DialogCallback yes, const s
 // --- Exit.
 
 void CMainMenuLayer::keyBackClicked() {
+    // A screen or question open over the menu closes as its own back button or "no" does.
+    if (BackKeyToTopScreen()) return;
     m_pSound->playEffectSound(kFnSound, false);
     showExitDialog();
 }
@@ -476,7 +479,8 @@ void CMainMenuLayer::OnUpdate(float dt) {
     DeviceConfig::SetDataFromJava(0);
     if (message == kCommentPage || message == kCommentWriting) {
         CDataManager::getInstance()->saveLastFlag(message == kCommentWriting);
-        setTouchEnabled(true);
+        // Under an open screen the touch comes back when that screen closes.
+        if (GetScreenStack() == nullptr || GetScreenStack()->Top() == nullptr) setTouchEnabled(true);
     }
 }
 

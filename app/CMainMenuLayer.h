@@ -37,7 +37,8 @@ public:
     void OnUpdate(float dt) override;
     // While the touch message blinks: brings in the menu.
     void OnTouchesBegan(const lf::Vec2& point) override;
-    // Plays the button sound and toggles the exit question.
+    // Closes the screen or question on top as its own back button or "no" does; with none open, plays
+    // the button sound and asks the exit question.
     void keyBackClicked() override;
     // The layer's and the menu's touch, then 1112 (hide the advertisement) whatever `enabled` is.
     void setTouchEnabled(bool enabled) override;

@@ -61,7 +61,7 @@ void CDialogLayer::Close(DialogCallback callback, void (CDialogLayer::*answer)()
     m_bShow = false;
     lf::Action* reply =
         lf::Sequence::create(lf::DelayTime::create(0.1f), lf::CallFunc::create([this, answer] {
-                                 m_pOwner->setTouchEnabled(true);
+                                 CloseScreen();
                                  (this->*answer)();
                              }));
     reply->setTag(kAnswerActionTag);
@@ -74,6 +74,11 @@ void CDialogLayer::onClickOK() {
 
 void CDialogLayer::onClickCancel() {
     Close(m_pfnNo, &CDialogLayer::actionCancel);
+}
+
+void CDialogLayer::OnBackKey() {
+    // Not while an answer is on its way.
+    if (m_bShow) onClickCancel();
 }
 
 void CDialogLayer::actionOK() {

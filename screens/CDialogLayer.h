@@ -25,6 +25,8 @@ public:
     void hide() override;
     void onClickOK();
     void onClickCancel();
+    // The back key answers no.
+    void OnBackKey() override;
     void actionOK();
     void actionCancel();
     // True from show() on, before the dialog is visible, until hide().
@@ -35,8 +37,8 @@ public:
     lf::LabelTTF* GetMessageLabel() const { return m_pMessage; }
 
 private:
-    // Plays the button sound, hides, and after 0.1 s gives the owner its touches and runs `answer`, if
-    // there is an owner and `callback`; otherwise the owner gets its touches back at once.
+    // Plays the button sound, hides, and after 0.1 s gives the screen under it its touches and runs
+    // `answer`, if there is an owner and `callback`; otherwise the touches go back at once.
     void Close(DialogCallback callback, void (CDialogLayer::*answer)());
 
     lf::MenuItemImage* m_pYesItem = nullptr;  // children of the menu

@@ -113,7 +113,7 @@ void CSaveLoadLayer::setTouchEnabled(bool enabled) {
 
 void CSaveLoadLayer::show(int mode) {
     m_iMode = mode;
-    if (m_pOwner != nullptr) m_pOwner->setTouchEnabled(false);
+    OpenScreen(m_pOwner);
     setVisible(true);
     setTouchEnabled(true);
     updateSelectedSolt(-1);
@@ -126,7 +126,7 @@ void CSaveLoadLayer::show(int mode) {
 }
 
 void CSaveLoadLayer::hide() {
-    if (m_pOwner != nullptr) m_pOwner->setTouchEnabled(true);
+    CloseScreen();
     setVisible(false);
     setTouchEnabled(false);
 }

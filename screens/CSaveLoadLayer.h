@@ -45,9 +45,11 @@ public:
     void setTouchEnabled(bool enabled) override;
     // Takes the owner's touch, shows the screen in `mode` with no row selected and the slots re-read.
     void show(int mode);
-    // Gives the owner its touch back and hides the screen.
+    // Gives the screen under it its touch back and hides the screen.
     void hide();
     void onClickBack();
+    // The back key presses the back button.
+    void OnBackKey() override { onClickBack(); }
     // Re-reads the slot file and fills the five rows.
     void drawData();
     // Selects `slot` (-1: none) and recolours the rows.

@@ -92,7 +92,7 @@ TEST_F(HistoryTest, OneRowPerCatalogSceneWithTitleAndScriptName) {
     CScrollLayer* list = history_->GetList();
     EXPECT_EQ(history_->GetNode("ScrollView"), list);
     EXPECT_EQ(list->getZOrder(), 10);
-    EXPECT_EQ(list->GetScrollRect(), lf::Rect(440, 50, 400, 600));
+    EXPECT_EQ(list->GetScrollRect(), lf::Rect(250, 50, 400, 550));  // left of the system menu's panel
     ASSERT_EQ(list->GetEntries().size(), 4u);
     for (int i = 0; i < 4; ++i) {
         SCOPED_TRACE(kNames[i]);
@@ -211,8 +211,8 @@ TEST_F(HistoryTest, DragReleasedOverARowAsksNothing) {
 TEST_F(HistoryTest, CloseHidesTheScreenAndGivesTouchBackToTheMenu) {
     ASSERT_NE(Open(), nullptr);
     lf::MenuItemImage* close = history_->GetCloseItem();
-    EXPECT_EQ(close->getPosition(), lf::Vec2(960 + close->getContentSize().width / 2,
-                                             720 - 120 - close->getContentSize().height / 2));
+    EXPECT_EQ(close->getPosition(), lf::Vec2(490 + close->getContentSize().width / 2,
+                                             720 - 20 - close->getContentSize().height / 2));
     TapOnNode(close);
     EXPECT_FALSE(history_->isVisible());
     EXPECT_TRUE(Menu()->isTouchEnabled());
