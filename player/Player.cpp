@@ -13,6 +13,8 @@
 #include <iostream>
 #include <map>
 #include <memory>
+#include <optional>
+#include <utility>
 
 #include "app/AppDelegate.h"
 #include "app/CMainMenuScene.h"
@@ -24,6 +26,7 @@
 #include "engine/core/FileRead.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/FileWrite.h"
+#include "engine/core/LoadingThread.h"
 #include "engine/core/Log.h"
 #include "engine/core/TextureCache.h"
 #include "engine/core/TouchDispatcher.h"
@@ -127,8 +130,13 @@ private:
 
 class SdlSource : public FrameSource {
 public:
-    explicit SdlSource(std::unique_ptr<SdlPlatform> platform) : platform_(std::move(platform)) {}
-    bool launch(Application& app) override { return platform_->launch(app); }
+    // `launched`: what the first launch gave, when it ran as the platform opened.
+    SdlSource(std::unique_ptr<SdlPlatform> platform, std::optional<bool> launched)
+        : platform_(std::move(platform)), launched_(launched) {}
+    bool launch(Application& app) override {
+        if (launched_) return *std::exchange(launched_, std::nullopt);
+        return platform_->launch(app);
+    }
     void close() override {
         Director::getInstance()->reset();
         TextureCache::getInstance()->removeAllTextures();
@@ -149,6 +157,7 @@ public:
 
 private:
     std::unique_ptr<SdlPlatform> platform_;
+    std::optional<bool> launched_;
 };
 
 int Fail(const std::string& message) {
@@ -249,17 +258,23 @@ struct Recorders {
                 });
             recording = true;
         }
+        // What the game does while it loads beside the opening window reaches the trace at the join, in
+        // order with its log lines (engine/core/LoadingThread.h).
         if (author_ != nullptr || trace_.isOpen()) {
             SetScriptEventObserver([this](const ScriptEvent& event) {
-                if (trace_.isOpen()) trace_.event(event);
-                if (author_ != nullptr) author_->noteEvent(event);
+                ReportInOrder([this, event] {
+                    if (trace_.isOpen()) trace_.event(event);
+                    if (author_ != nullptr) author_->noteEvent(event);
+                });
             });
             observing = true;
         }
         if (!trace_.isOpen()) return;
         SetLogListener([this](LogLevel level, const std::string& line) { trace_.log(level, line); });
-        AudioEngine::getInstance()->setObserver([this](const AudioOp& op) { trace_.audio(op); });
-        DeviceConfig::SetStatusListener([this](int32_t status) { trace_.host(status); });
+        AudioEngine::getInstance()->setObserver(
+            [this](const AudioOp& op) { ReportInOrder([this, op] { trace_.audio(op); }); });
+        DeviceConfig::SetStatusListener(
+            [this](int32_t status) { ReportInOrder([this, status] { trace_.host(status); }); });
         installed = true;
     }
     ~Recorders() {
@@ -523,6 +538,16 @@ int RunPlayer(const PlayerOptions& given) {
     if (options.author) author.emplace(options.console);
     Recorders recorders(trace, author ? &*author : nullptr, recorder);
     if (author) AuthorTools::WarnForeignCatalogs();
+    FileUtils::getInstance()->setWritablePath(options.writablePath);
+    ApplySeedAndClock(options);
+    struct Unpin {
+        ~Unpin() {
+            setRandomSeed(std::nullopt);
+            pinWallTime(std::nullopt);
+        }
+    } unpin;  // however the run ends
+    PlayerApp app(options.startScene, warp, recorder);
+    Loop loop(options, std::move(timeline), trace, author ? &*author : nullptr, recorder, recorders);
     const Size window(static_cast<float>(options.windowWidth), static_cast<float>(options.windowHeight));
     std::unique_ptr<FrameSource> source;
     if (options.headless && options.screenshots.empty()) {
@@ -539,22 +564,17 @@ int RunPlayer(const PlayerOptions& given) {
         platform.audio = !options.headless;
         platform.windowSize = window;
         platform.fixedStep = !options.recordFile.empty();
+        // The game loads (script, catalogs, font, first pictures) while the window and renderer are made.
+        std::optional<bool> launched;
+        platform.whileOpening = [&](SdlPlatform& opening) { launched = opening.launch(app); };
         // Headless pictures are drawn offscreen; a driver the user chose is respected.
         if (options.headless) setenv("SDL_VIDEODRIVER", "offscreen", 0);
         std::unique_ptr<SdlPlatform> sdl = SdlPlatform::create(platform);
         if (!sdl) return Fail("the SDL platform could not start (see the log line above)");
-        source = std::make_unique<SdlSource>(std::move(sdl));
+        source = std::make_unique<SdlSource>(std::move(sdl), launched);
     }
-    FileUtils::getInstance()->setResourceRoots(options.resourceRoots);
-    FileUtils::getInstance()->setWritablePath(options.writablePath);
-
-    ApplySeedAndClock(options);
-    PlayerApp app(options.startScene, warp, recorder);
-    Loop loop(options, std::move(timeline), trace, author ? &*author : nullptr, recorder, recorders);
     int code = loop.run(*source, app);
     if (!trace.close(error) && code == 0) code = Fail(error);
-    setRandomSeed(std::nullopt);
-    pinWallTime(std::nullopt);
     return code;
 }
 

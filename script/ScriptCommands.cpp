@@ -44,14 +44,14 @@ constexpr ScriptCommandInfo kTable[] = {
 static_assert(std::all_of(std::begin(kTable), std::end(kTable),
                           [](const ScriptCommandInfo& info) { return info.argCount <= kMaxScriptArgs; }),
               "a command reads at most kMaxScriptArgs fixed arguments");
-static_assert(std::ranges::all_of(kTable,
-                                  [](const ScriptCommandInfo& info) {
-                                      return !info.description.empty() &&
-                                             std::ranges::all_of(
-                                                 info.ArgHelp(), [](const ScriptArgHelp& help) {
-                                                     return !help.name.empty() && !help.description.empty();
-                                                 });
-                                  }),
+static_assert(std::all_of(std::begin(kTable), std::end(kTable),
+                          [](const ScriptCommandInfo& info) {
+                              const auto help = info.ArgHelp();
+                              return !info.description.empty() &&
+                                     std::all_of(help.begin(), help.end(), [](const ScriptArgHelp& arg) {
+                                         return !arg.name.empty() && !arg.description.empty();
+                                     });
+                          }),
               "every command and argument says what it is, for authors");
 
 const std::string kEmpty;

@@ -265,6 +265,29 @@ TEST_F(PlayerRun, ScreenshotsArePicturesOfTheirFrameAtTheWindowSize) {
     EXPECT_NE(before, after);
 }
 
+// A run with pictures loads the game beside the opening window, on a thread of its own; one without
+// loads it after the engine started. Their traces, log lines and audio among them, are the same.
+TEST_F(PlayerRun, TheTraceIsTheSameWhetherTheGameLoadedBesideTheOpeningWindowOrAfterIt) {
+    const struct {
+        const char* label;
+        std::vector<std::string> start;
+    } cases[] = {{"from launch", {}}, {"start scene", {"--start-scene", "Walk"}}};
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(RowLabel(i, cases[i].label));
+        std::vector<std::string> traces;
+        for (bool pictures : {false, true}) {
+            fs::remove_all(file("save"));
+            std::vector<std::string> args = headless(30);
+            args.insert(args.end(), cases[i].start.begin(), cases[i].start.end());
+            if (pictures) args.insert(args.end(), {"--screenshot", "0:" + file("f0.png").string()});
+            ASSERT_EQ(play(args), 0) << stderr_;
+            traces.push_back(ReadText(file("trace.jsonl")));
+        }
+        EXPECT_NE(traces[0].find(R"("frame":-1,"type":"log")"), std::string::npos);
+        EXPECT_EQ(traces[1], traces[0]);
+    }
+}
+
 TEST_F(PlayerRun, WindowedRunIsPacedByThePlatformAndEndsAfterItsFrames) {
     // Without --headless the platform's real-time loop runs the frames (in SDL's offscreen window here).
     std::vector<std::string> args = {"--frames",      "3",
