@@ -38,8 +38,7 @@ constexpr std::uint64_t kMaxSmallFileBytes = 4 << 10;
 
 // Six slots of the longest title, name and picture name the catalog and the bookmark allow, each text
 // as escaped as XML can make it (6 bytes a byte: "&quot;"), with room for the elements around them.
-static_assert(CDataManager::kSlotCount *
-                      (6 * (2 * std::uint64_t(CSceneInfoManager::kSceneTextLimit) + kBookmarkLimit) + 512) <
+static_assert(CDataManager::kSlotCount * (6 * (2 * std::uint64_t(kSceneTextLimit) + kBookmarkLimit) + 512) <
                   kMaxSceneFileBytes,
               "every slot file the game writes must read back");
 

@@ -4,6 +4,7 @@
 
 #include <tinyxml.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include "engine/core/FileRead.h"
 #include "engine/core/Log.h"
 #include "engine/core/XmlScan.h"
+#include "script/ScriptLimits.h"
 
 namespace lf::lint {
 namespace {
@@ -131,8 +133,34 @@ std::vector<Finding> LintSceneCatalog(const std::string& catalog, const LintResu
     const std::set<std::string> scripts(script.scripts.begin(), script.scripts.end());
     const std::vector<std::string_view> names(script.scripts.begin(), script.scripts.end());
     std::vector<Finding> findings;
+    // What a slot cannot hold, the game's loader leaves out (a scene whose name is too long, entirely).
+    auto fits = [&findings](const TiXmlElement* element, const std::string& text, const char* what,
+                            std::uint32_t limit) {
+        if (text.size() < limit) return true;
+        const int line = element != nullptr ? element->Row() : 0;
+        findings.push_back({line,
+                            Severity::Error,
+                            std::string(what) + " of " + std::to_string(text.size()) + " bytes (" +
+                                Quote(text, 40) + "): a save holds " + what + "s shorter than " +
+                                std::to_string(limit) + " bytes, so the game leaves it out",
+                            OnLine(line),
+                            {}});
+        return false;
+    };
     ForEachRecord(catalog, "SceneInfo", "Scene", [&](const TiXmlElement& scene) {
         const std::string name = ChildText(scene, "Name");
+        if (!fits(scene.FirstChildElement("Name"), name, "scene name", kSceneTextLimit)) return;
+        fits(scene.FirstChildElement("Title"), ChildText(scene, "Title"), "title", kSceneTextLimit);
+        fits(scene.FirstChildElement("SpriteName"), ChildText(scene, "SpriteName"), "picture name",
+             kSceneTextLimit);
+        // As the game reads them: the "Necessary" elements that stand together.
+        for (const TiXmlNode* node = scene.FirstChildElement("Necessary"); node != nullptr;
+             node = node->NextSibling()) {
+            const TiXmlElement* entry = node->ToElement();
+            if (entry == nullptr || entry->ValueStr() != "Necessary") break;
+            const char* key = entry->Attribute("key");
+            fits(entry, key != nullptr ? key : "", "variable name", kVariableNameLimit);
+        }
         if (scripts.contains(name)) return;
         const std::string_view nearest = NearestWord(name, names);
         findings.push_back({scene.Row(), Severity::Warning,

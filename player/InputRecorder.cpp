@@ -3,6 +3,7 @@
 #include "player/InputRecorder.h"
 
 #include <charconv>
+#include <filesystem>
 #include <string_view>
 
 #include "player/PlayerOptions.h"
@@ -41,11 +42,13 @@ std::string ReplayCommand(const PlayerOptions& options, const std::string& progr
     command += " --seed " + std::to_string(options.seed.value_or(1));
     if (options.now) command += " --now " + std::to_string(*options.now);
     if (!options.startScene.empty()) command += " --start-scene " + ShellWord(options.startScene);
-    if (options.startAtLine > 0)
-        command +=
-            " --start-at " + ShellWord(options.startAtFile + ":" + std::to_string(options.startAtLine));
+    // The start line's file was checked to be the story's script, which the roots find by its name.
+    if (options.startAtLine > 0) command += " --start-at ko.xml:" + std::to_string(options.startAtLine);
     if (options.author) command += " --author";
-    return command + " --input " + ShellWord(options.recordFile);
+    // From any working directory, as the roots and the save directory are.
+    std::error_code error;
+    const std::filesystem::path recording = std::filesystem::absolute(options.recordFile, error);
+    return command + " --input " + ShellWord(error ? options.recordFile : recording.string());
 }
 
 std::optional<int64_t> RecordedFrames(std::string_view text) {
@@ -70,7 +73,8 @@ std::optional<int64_t> RecordedFrames(std::string_view text) {
 std::string TimelineLine(int64_t frame, TouchDispatcher::Input input, const Vec2& point,
                          const std::string& key) {
     const std::string at = std::to_string(frame) + " ";
-    const std::string where = " " + Number(point.x) + " " + Number(point.y);
+    // Appended: GCC 12 at -O2 warns falsely (-Wrestrict) on a literal added before a temporary string.
+    const std::string where = std::string(" ").append(Number(point.x)).append(" ").append(Number(point.y));
     using Input = TouchDispatcher::Input;
     switch (input) {
         case Input::Began:

@@ -26,7 +26,7 @@ const char* const kPlayerUsage =
     "  --start-at FILE:LINE  start play at the event on LINE of ko.xml (or the next one), its script's\n"
     "                        pictures and variables before it set at once (not with --start-scene)\n"
     "  --input FILE          timeline of inputs, one per line: F touch-begin|touch-move|touch-end|tap X Y,\n"
-    "                        F back, F key NAME, F host-data V, F background, F foreground\n"
+    "                        F back, F key NAME, F host-data V, F background, F foreground, F relaunch\n"
     "  --trace FILE          JSON Lines record of events, log lines, host status, audio and scenes\n"
     "  --dump-state F:FILE   write the state at the end of frame F as JSON (repeatable)\n"
     "  --screenshot F:FILE   write frame F as PNG (repeatable)\n"
@@ -46,6 +46,7 @@ const char* const kPlayerUsage =
     "                        trips to the background, the same for the same SEED; a crash prints the\n"
     "                        seed, the frame and the input timeline that replays it\n"
     "  --version             the version of lanternfly\n"
+    "  --help                this list\n"
     "Exit code: 0 normal end, 2 bad arguments, input file or output that cannot be written.\n";
 
 const char* const kPlayerVersion = LANTERNFLY_VERSION;

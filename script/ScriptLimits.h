@@ -19,3 +19,7 @@ constexpr std::uint64_t SavedVariableBytes(std::size_t nameBytes) {
 
 // Bookmarks are shorter than this many bytes: a slot stores the bookmark's scene as its name.
 inline constexpr std::uint32_t kBookmarkLimit = 4096;
+
+// The scene catalog's names, titles and picture names are shorter than this many bytes: a slot stores
+// its scene's, so the catalog's loader leaves out a longer one and the linter reports it.
+inline constexpr std::uint32_t kSceneTextLimit = 4096;

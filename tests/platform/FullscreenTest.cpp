@@ -2,8 +2,6 @@
 // out for the window's real size each time, not cropped, and leaving fullscreen gives the window back
 // its size. Skipped where Xvfb is not installed.
 #include <SDL.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -12,6 +10,7 @@
 #include <string>
 
 #include "tests/platform/PlatformTestSupport.h"
+#include "tests/support/Xvfb.h"
 
 namespace lf::test {
 namespace {
@@ -29,46 +28,6 @@ std::optional<std::string> FindOnPath(const std::string& program) {
     }
     return std::nullopt;
 }
-
-// An Xvfb server of its own, on the display number it picks; stopped again at the end.
-class Xvfb {
-public:
-    bool start(const std::string& program, const char* screen) {
-        int ready[2];
-        if (::pipe(ready) != 0) return false;
-        pid_t pid = ::fork();
-        if (pid == 0) {
-            ::close(ready[0]);
-            const std::string fd = std::to_string(ready[1]);
-            ::execl(program.c_str(), program.c_str(), "-displayfd", fd.c_str(), "-screen", "0", screen,
-                    "-nolisten", "tcp", static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        ::close(ready[1]);
-        if (pid < 0) {
-            ::close(ready[0]);
-            return false;
-        }
-        pid_ = pid;
-        // Xvfb writes its display number once it takes connections.
-        std::string number;
-        for (char c; ::read(ready[0], &c, 1) == 1 && c != '\n';) number.push_back(c);
-        ::close(ready[0]);
-        if (number.empty()) return false;
-        display_ = ":" + number;
-        return true;
-    }
-    ~Xvfb() {
-        if (pid_ <= 0) return;
-        ::kill(pid_, SIGTERM);
-        ::waitpid(pid_, nullptr, 0);
-    }
-    const std::string& display() const { return display_; }
-
-private:
-    pid_t pid_ = -1;
-    std::string display_;
-};
 
 // Sets an environment variable for the test, restoring it afterwards.
 class ScopedEnv {
@@ -93,8 +52,8 @@ LayerColor* Square(const Color4B& color, float x, float y) {
 TEST(Fullscreen, OnAndOffWithoutAWindowManagerLaysThePictureOutForTheWindowsRealSize) {
     const std::optional<std::string> program = FindOnPath("Xvfb");
     if (!program) GTEST_SKIP() << "Xvfb is not installed (tools/install-deps.sh installs it)";
-    Xvfb server;
-    ASSERT_TRUE(server.start(*program, "640x360x24")) << "Xvfb did not start";
+    const lf_test::Xvfb server("640x360x24");
+    ASSERT_FALSE(server.display().empty()) << "Xvfb did not start";
     ScopedEnv display("DISPLAY", server.display());
     ScopedEnv driver("SDL_VIDEODRIVER", "x11");
 

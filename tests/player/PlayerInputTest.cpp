@@ -282,11 +282,11 @@ TEST(InputRecorder, TheReplayCommandPlaysWhatTheRecordedRunPlayed) {
     const std::filesystem::path odd = std::filesystem::temp_directory_path() / "lanternfly it's here";
     std::filesystem::create_directories(odd);
     std::string error;
-    auto recorded =
-        ParsePlayerOptions({"--resources", odd.string(), "--resources", "/", "--writable", "saves",
-                            "--window", "1920x1080", "--seed", "7", "--now", "1700000000", "--start-at",
-                            "ko.xml:37", "--author", "--record", "my session.txt", "--trace", "t.jsonl"},
-                           kDefaults, error);
+    auto recorded = ParsePlayerOptions(
+        {"--resources", odd.string(), "--resources", "/", "--writable", "saves", "--window", "1920x1080",
+         "--seed", "7", "--now", "1700000000", "--start-at", "story/ko.xml:37", "--author", "--record",
+         "my session.txt", "--trace", "t.jsonl"},
+        kDefaults, error);
     ASSERT_TRUE(recorded) << error;
     const std::string command = lf::play::ReplayCommand(*recorded, "/usr/games/lanternfly");
     auto replay = ParsePlayerOptions(ShellWords(command), kDefaults, error);
@@ -299,10 +299,12 @@ TEST(InputRecorder, TheReplayCommandPlaysWhatTheRecordedRunPlayed) {
     EXPECT_EQ(replay->windowHeight, 1080);
     EXPECT_EQ(replay->seed, 7);
     EXPECT_EQ(replay->now, 1700000000);
+    // Paths that hold from any working directory: the story's script by its name in the roots, the
+    // recording made absolute.
     EXPECT_EQ(replay->startAtFile, "ko.xml");
     EXPECT_EQ(replay->startAtLine, 37);
     EXPECT_TRUE(replay->author);
-    EXPECT_EQ(replay->inputFile, "my session.txt");
+    EXPECT_EQ(replay->inputFile, std::filesystem::absolute("my session.txt").string());
     EXPECT_FALSE(replay->frames) << "the recording's last line gives them";
     EXPECT_EQ(replay->traceFile, "") << "what a run writes is the replayer's choice";
 }

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -261,7 +262,10 @@ TEST_F(Explore, CommandLineExitsOneOnADeadEndAndWritesItsFiles) {
     }
     EXPECT_NE(ReadText(dot).find("\"Right\" -> \"Game_First\""), std::string::npos);
     EXPECT_NE(ReadText(coverage).find("never played: 대기"), std::string::npos);
-    EXPECT_NE(ReadText(dir_ / "out.txt").find("path: left > callSafeDial: given up"), std::string::npos);
+    const std::string summary = ReadText(dir_ / "out.txt");
+    EXPECT_NE(summary.find("path: left > callSafeDial: given up"), std::string::npos);
+    // The time in tenths of a second, as the README shows it.
+    EXPECT_TRUE(std::regex_search(summary, std::regex(" frames in [0-9]+\\.[0-9] s\n"))) << summary;
 }
 
 TEST_F(Explore, CommandLineExitsTwoWhenAnOutputTakesNoBytes) {

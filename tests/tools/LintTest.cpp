@@ -410,6 +410,47 @@ TEST(Lint, NamesAndBookmarksLongerThanASaveHoldsAreErrors) {
     }
 }
 
+TEST(Lint, SceneCatalogTextsLongerThanASaveHoldsAreErrorsAtTheirLines) {
+    const lf::lint::LintResult story = Lint("<ELM><SCRIPT NAME=\"Game_First\"/></ELM>");
+    const std::string longest(4095, 't'), tooLong(4096, 't'), tooLongKey(1024, 'k');
+    const std::vector<lf::lint::Finding> findings = lf::lint::LintSceneCatalog(
+        "<SceneInfo>\n"
+        "<Scene><Name>Game_First</Name><Title>" +
+            longest +
+            "</Title></Scene>\n"  // 2
+            "<Scene><Name>Game_First</Name><Title>" +
+            tooLong +
+            "</Title></Scene>\n"  // 3
+            "<Scene><Name>Game_First</Name><SpriteName>" +
+            tooLong +
+            "</SpriteName></Scene>\n"  // 4
+            "<Scene><Name>Game_First</Name>\n<Necessary key=\"" +
+            tooLongKey +
+            "\" value=\"1\"/></Scene>\n"  // 5-6
+            "<Scene><Name>" +
+            tooLong +
+            "</Name></Scene>\n"  // 7
+            "</SceneInfo>",
+        story);
+    std::string all;
+    for (const auto& f : findings) all += lf::lint::FormatFinding("SceneInfo.xml", f).substr(0, 200) + "\n";
+    const struct {
+        int line;
+        const char* text;
+    } expected[] = {{3, "title of 4096 bytes"},
+                    {4, "picture name of 4096 bytes"},
+                    {6, "variable name of 1024 bytes"},
+                    {7, "scene name of 4096 bytes"}};
+    ASSERT_EQ(findings.size(), std::size(expected)) << all;
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        SCOPED_TRACE(expected[i].text);
+        EXPECT_EQ(findings[i].severity, Severity::Error);
+        EXPECT_EQ(findings[i].line, expected[i].line) << all;
+        EXPECT_NE(findings[i].message.find(expected[i].text), std::string::npos) << all;
+        EXPECT_LT(findings[i].message.size(), 300u);
+    }
+}
+
 TEST(Lint, CallGraphHasOneLabelledEdgePerCommandAndMarksMissingScripts) {
     lf::lint::LintResult result = Lint(
         "<ELM><SCRIPT NAME=\"Game_First\">"

@@ -20,6 +20,7 @@
 #include <deque>
 #include <filesystem>
 #include <functional>
+#include <iomanip>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -1457,7 +1458,8 @@ std::string ReportJson(const ExploreReport& report) {
 std::string ReportSummary(const ExploreReport& report) {
     std::ostringstream out;
     out << "explored " << report.scriptFile << ": " << report.branches << " branches, " << report.states
-        << " states, " << report.frames << " frames in " << report.seconds << " s\n";
+        << " states, " << report.frames << " frames in " << std::fixed << std::setprecision(1)
+        << report.seconds << " s\n";
     if (report.peakSnapshots > 0)
         out << "live snapshots: at most " << report.peakSnapshots << " at once, "
             << (report.peakSnapshotMemory + (1 << 19)) / (1 << 20) << " MB\n";
