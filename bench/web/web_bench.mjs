@@ -4,7 +4,8 @@
 //     measured in the same run (bench/launch/launch.py: process start to the first picture);
 //   - the sizes of the page's files, as served and gzipped;
 //   - the dark room's frame (the heaviest of the game): the main thread's time per frame, from the start
-//     to the end of each of the browser's calls into the game's loop, over --frames frames.
+//     to the end of each of the browser's calls into the game's loop, over --frames frames, and how many
+//     frames the browser runs a second there.
 //     node bench/web/web_bench.mjs [--runs 5] [--frames 300] [--build build] [--web build-web/web]
 import { execFileSync } from "node:child_process";
 import fs from "node:fs";
@@ -21,7 +22,7 @@ const { values: options } = parseArgs({
   },
 });
 process.env.LANTERNFLY_WEB_DIR = path.resolve(options.web);
-const { serve, launch, untilScene, untilGameTime, afterGameSeconds, touch } = await import("../../tests/web/page.mjs");
+const { serve, launch, untilScene, intoTheDarkRoom } = await import("../../tests/web/page.mjs");
 
 const median = (values) => {
   const sorted = [...values].sort((a, b) => a - b);
@@ -56,30 +57,29 @@ for (let i = -1; i < Number(options.runs); i++) {
   await context.close();
 }
 
-// 2. The dark room: the script that opens it, one touch past its first line.
+// 2. The dark room.
 const { context, page } = await open("?start-scene=Finale_DarkRoom");
-await untilScene(page, "ScriptScene");
-await untilGameTime(page, 1.8);
-await touch(page, 640, 360);
-await afterGameSeconds(page, 1);
-const frames = await page.evaluate(
+if (!(await intoTheDarkRoom(page))) throw new Error("web_bench: the dark room did not open");
+const dark = await page.evaluate(
   (count) =>
     new Promise((resolve) => {
       const times = [];
-      let start = 0;
+      let start = 0, first = 0;
       Module.preMainLoop = () => {
         start = performance.now();
+        first ||= start;
       };
       Module.postMainLoop = () => {
         times.push(performance.now() - start);
         if (times.length >= count) {
           Module.preMainLoop = Module.postMainLoop = null;
-          resolve(times);
+          resolve({ times, rate: (count - 1) / ((start - first) / 1000) });
         }
       };
     }),
   Number(options.frames)
 );
+const frames = dark.times;
 await context.close();
 await browser.close();
 server.close();
@@ -109,3 +109,4 @@ for (const name of ["index.html", "lanternfly-host.js", "lanternfly.js", "lanter
 const f = (v) => v.toFixed(2).padStart(7) + " ms";
 console.log(`The dark room, main thread per frame over ${frames.length} frames:`);
 console.log(`  median ${f(median(frames))}   p95 ${f(quantile(frames, 0.95))}   max ${f(Math.max(...frames))}`);
+console.log(`  frames per second ${dark.rate.toFixed(1)}   (the browser's pace: SwiftShader draws in the GPU process)`);

@@ -1,12 +1,13 @@
 // The game's page in Debian's Chromium: a phone plays from the title through a touch into the story,
 // the save comes back from the browser's storage on the next visit, the page acts on the host's codes
-// (a web page opened, a vibration, the exit), and the faults a page meets end in a clear message or a
-// clean pause: a missing or damaged data file, storage the browser refuses, a lost picture, the page
-// hidden. Waits are on the game's own clock or on what the page shows, never on the wall clock.
+// (a web page opened, a vibration, the exit), the heaviest frame (the dark room's) never waits for the
+// GPU process, and the faults a page meets end in a clear message or a clean pause: a missing or
+// damaged data file, storage the browser refuses, a lost picture, the page hidden. Waits are on the
+// game's own clock or on what the page shows, never on the wall clock.
 //     node --test tests/web/        (LANTERNFLY_WEB_DIR: the built page, by default build-web/web)
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
-import { serve, launch, phone, untilScene, untilGameTime, afterGameSeconds, gameTime, touch, region, describe, difference } from "./page.mjs";
+import { serve, launch, phone, untilScene, untilGameTime, afterGameSeconds, gameTime, touch, region, describe, difference, intoTheDarkRoom } from "./page.mjs";
 
 let server, browser;
 before(async () => {
@@ -30,7 +31,7 @@ async function open(options = {}) {
     if (refuseStorage) Object.defineProperty(window, "indexedDB", { get: () => undefined });
   }, !!options.refuseStorage);
   page.on("pageerror", (error) => console.log("page error:", error.message));
-  await page.goto(server.url);
+  await page.goto(server.url + (options.query || ""));
   return { context, page };
 }
 
@@ -127,6 +128,36 @@ test("a phone plays from the title into the story, and the next visit offers to 
     await page.waitForFunction(() => !document.getElementById("ended").hidden, { timeout: 10000 });
     await page.waitForFunction(() => spied.opened.length === 1); // nothing more was opened
   });
+  await context.close();
+});
+
+// WebGL calls that wait for the GPU process to finish all the drawing queued before them: with WebGL on
+// the CPU a frame that makes one waits for most of a frame's drawing.
+test("the dark room's frames never wait for the GPU process", async () => {
+  const { context, page } = await open({ query: "?start-scene=Finale_DarkRoom" });
+  assert.ok(await intoTheDarkRoom(page), "the dark room did not open");
+  const waits = await page.evaluate(
+    () =>
+      new Promise((resolve) => {
+        const counted = {};
+        const spied = ["checkFramebufferStatus", "getError", "readPixels", "finish"];
+        const originals = spied.map((name) => WebGLRenderingContext.prototype[name]);
+        spied.forEach((name, i) => {
+          WebGLRenderingContext.prototype[name] = function (...args) {
+            counted[name] = (counted[name] || 0) + 1;
+            return originals[i].apply(this, args);
+          };
+        });
+        let frames = 0;
+        Module.postMainLoop = () => {
+          if (++frames < 30) return;
+          Module.postMainLoop = null;
+          spied.forEach((name, i) => (WebGLRenderingContext.prototype[name] = originals[i]));
+          resolve(counted);
+        };
+      })
+  );
+  assert.deepEqual(waits, {}, "calls over 30 frames");
   await context.close();
 });
 

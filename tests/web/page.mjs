@@ -125,6 +125,19 @@ export function region(page, x, y, width, height) {
   );
 }
 
+// Plays a page opened at "?start-scene=Finale_DarkRoom" into the dark room, the game's heaviest frame:
+// one touch ends the machine room's line, one more shows the next and the torch comes on. True when
+// the picture shows it: the room is black outside the beam.
+export async function intoTheDarkRoom(page) {
+  await untilScene(page, "ScriptScene");
+  await untilGameTime(page, 2.1);
+  await touch(page, 640, 60);
+  await untilGameTime(page, 3.1);
+  await touch(page, 640, 60);
+  await afterGameSeconds(page, 1);
+  return (await region(page, 0, 0, 160, 90)).every((value, i) => i % 4 === 3 || value <= 8);
+}
+
 // How many different colours, and the share of bright pixels (text), in RGBA pixels.
 export function describe(pixels) {
   const colours = new Set();
