@@ -101,10 +101,10 @@ console.log(`  page open to the title         ${ms(median(title))}   (after the 
 console.log("Desktop player, same run (bench/launch/launch.py):");
 process.stdout.write(desktopLaunch.replace(/^/gm, "  "));
 console.log("Page files:");
-for (const name of ["index.html", "lanternfly-host.js", "lanternfly.js", "lanternfly.wasm", "lanternfly.data"]) {
+for (const name of ["index.html", "lanternfly-host.js", "lanternfly-download.js", "lanternfly.js", "lanternfly.wasm", "lanternfly-data.json", "lanternfly.data"]) {
   const bytes = fs.readFileSync(path.join(options.web, name));
   const gz = zlib.gzipSync(bytes, { level: 9 }).length;
-  console.log(`  ${name.padEnd(20)} ${(bytes.length / 1024).toFixed(0).padStart(8)} KiB   gzipped ${(gz / 1024).toFixed(0).padStart(8)} KiB`);
+  console.log(`  ${name.padEnd(22)} ${(bytes.length / 1024).toFixed(0).padStart(8)} KiB   gzipped ${(gz / 1024).toFixed(0).padStart(8)} KiB`);
 }
 const f = (v) => v.toFixed(2).padStart(7) + " ms";
 console.log(`The dark room, main thread per frame over ${frames.length} frames:`);

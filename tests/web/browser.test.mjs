@@ -7,7 +7,9 @@
 //     node --test tests/web/        (LANTERNFLY_WEB_DIR: the built page, by default build-web/web)
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
-import { serve, launch, phone, untilScene, untilGameTime, afterGameSeconds, gameTime, touch, region, describe, difference, intoTheDarkRoom } from "./page.mjs";
+import fs from "node:fs";
+import path from "node:path";
+import { pageDir, serve, launch, phone, untilScene, untilGameTime, afterGameSeconds, gameTime, touch, region, describe, difference, intoTheDarkRoom } from "./page.mjs";
 
 let server, browser;
 before(async () => {
@@ -24,12 +26,22 @@ async function open(options = {}) {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
   await page.setViewport(options.viewport || phone);
-  await page.evaluateOnNewDocument((refuseStorage) => {
-    window.spied = { opened: [], vibrated: [] };
-    window.open = (...args) => (window.spied.opened.push(args), null);
-    navigator.vibrate = (ms) => (window.spied.vibrated.push(ms), true);
-    if (refuseStorage) Object.defineProperty(window, "indexedDB", { get: () => undefined });
-  }, !!options.refuseStorage);
+  await page.evaluateOnNewDocument(
+    (refuseStorage, noWebGL) => {
+      window.spied = { opened: [], vibrated: [] };
+      window.open = (...args) => (window.spied.opened.push(args), null);
+      navigator.vibrate = (ms) => (window.spied.vibrated.push(ms), true);
+      if (refuseStorage) Object.defineProperty(window, "indexedDB", { get: () => undefined });
+      if (noWebGL) {
+        const getContext = HTMLCanvasElement.prototype.getContext;
+        HTMLCanvasElement.prototype.getContext = function (type, ...rest) {
+          return /webgl/.test(type) ? null : getContext.call(this, type, ...rest);
+        };
+      }
+    },
+    !!options.refuseStorage,
+    !!options.noWebGL
+  );
   page.on("pageerror", (error) => console.log("page error:", error.message));
   await page.goto(server.url + (options.query || ""));
   return { context, page };
@@ -189,6 +201,46 @@ test("a missing or damaged data file ends in a clear message", async (t) => {
       }
     });
   }
+});
+
+test("the data file holds the game's content and nothing of the build's own", () => {
+  const { files } = JSON.parse(fs.readFileSync(path.join(pageDir, "lanternfly-data.json"), "utf8"));
+  const names = files.map((file) => file.filename);
+  assert.ok(names.includes("/res/ko.xml") && names.includes("/res/nanum.ttf"), "the story or the font is missing");
+  assert.deepEqual(names.filter((name) => /CMakeFiles|Makefile|\.cmake$/.test(name)), []);
+});
+
+test("the game launches whichever arrives first, its code or its data", async (t) => {
+  const cases = [
+    { label: "the data first", held: "lanternfly.wasm", until: () => window.Module && Module.lanternflyData },
+    { label: "the code first", held: "lanternfly.data", until: () => window.Module && typeof Module.onData === "function" },
+  ];
+  for (const c of cases) {
+    await t.test(c.label, async () => {
+      let release;
+      const held = new Promise((resolve) => (release = resolve));
+      server.hook = (name, bytes) => (name === c.held ? held.then(() => bytes) : bytes);
+      const { context, page } = await open();
+      try {
+        await page.waitForFunction(c.until);
+        release();
+        await untilScene(page, "Start");
+        await page.waitForFunction(() => lanternflyPage.firstPicture !== undefined);
+      } finally {
+        release();
+        server.hook = null;
+        await context.close();
+      }
+    });
+  }
+});
+
+test("a browser without WebGL says so", async () => {
+  const { context, page } = await open({ noWebGL: true });
+  await page.waitForFunction(() => !document.getElementById("message").hidden, { timeout: 30000 });
+  assert.match(await page.$eval("#message-text", (e) => e.textContent), /WebGL/);
+  assert.equal(await page.evaluate(() => lanternflyPage.scenes.length), 0, "the game started");
+  await context.close();
 });
 
 test("storage the browser refuses: the game plays on and says once that saves are not kept", async () => {

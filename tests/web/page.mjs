@@ -17,14 +17,15 @@ const types = {
 };
 
 // Serves pageDir on 127.0.0.1 at a free port. server.hook(name, bytes) may answer instead: null for
-// 404, other bytes, or undefined to serve the file as it is.
+// 404, other bytes, or undefined to serve the file as it is; or a promise of one of them, which holds
+// the answer back until it settles.
 export async function serve() {
-  const server = http.createServer((request, response) => {
+  const server = http.createServer(async (request, response) => {
     const name = decodeURIComponent(new URL(request.url, "http://127.0.0.1").pathname.slice(1)) || "index.html";
     const file = path.join(pageDir, path.normalize(name));
     let bytes = file.startsWith(pageDir) && fs.existsSync(file) ? fs.readFileSync(file) : null;
     if (server.hook) {
-      const changed = server.hook(name, bytes);
+      const changed = await server.hook(name, bytes);
       if (changed !== undefined) bytes = changed;
     }
     if (bytes === null) {
