@@ -1,7 +1,8 @@
 // The game in a web browser. The page (index.html, with the host's part in lanternfly-host.js beside
-// it) starts this module while it fetches the data file; main opens the window with its WebGL picture
-// and loads the saves from the browser's storage meanwhile, and the game launches on the SDL platform,
-// whose loop the browser runs, once the page has handed the checked resources over (at /res).
+// it) starts this module while it fetches the data files; main opens the window with its WebGL picture
+// and loads the saves from the browser's storage meanwhile. The game launches on the SDL platform,
+// whose loop the browser runs, once the page has handed over the checked resources of the first
+// picture (at /res); it draws that picture and runs on when the rest is there.
 //
 // What the page reads and calls:
 //   Module.lanternflyData, Module.onData   the resources handed over (engine/platform/web/WebResources.h)
@@ -62,9 +63,12 @@ struct Game {
     std::unique_ptr<lf::SdlPlatform> platform;
     std::unique_ptr<WebApp> app;
     lf::Scene* scene = nullptr;  // the running scene last told to the page (compared, never used)
-    // What the launch waits for; a page that stopped the game (a lost picture) launches nothing.
+    // What the launch waits for: the saves, and the page's first part of the resources (what the first
+    // picture needs; all of them when play starts at a named script). Frames after the first wait for
+    // the rest. A page that stopped the game (a lost picture) launches nothing.
     bool savesLoaded = false;
-    bool resourcesMounted = false;
+    bool firstPictureMounted = false;
+    bool allMounted = false;
     bool stopped = false;
 };
 Game g_game;
@@ -83,7 +87,10 @@ EM_JS(void, TellFatal, (const char* reason), {
 // clang-format on
 
 bool AfterFrame(uint64_t frames) {
-    if (frames == 1) TellFirstPicture();
+    if (frames == 1) {
+        TellFirstPicture();
+        if (!g_game.allMounted) g_game.platform->holdFrames(true);
+    }
     lf::Scene* running = lf::Director::getInstance()->getRunningScene();
     if (running != g_game.scene) {
         g_game.scene = running;
@@ -93,9 +100,10 @@ bool AfterFrame(uint64_t frames) {
     return true;
 }
 
-// Launches the game once the saves and the resources are both there.
+// Launches the game once what it waits for is there.
 void Launch() {
-    if (!g_game.savesLoaded || !g_game.resourcesMounted || g_game.stopped || g_game.app) return;
+    const bool resources = g_game.allMounted || (g_game.firstPictureMounted && g_startScene.empty());
+    if (!g_game.platform || !g_game.savesLoaded || !resources || g_game.stopped || g_game.app) return;
     g_game.app = std::make_unique<WebApp>(g_startScene);
     if (!g_game.platform->launch(*g_game.app)) {
         TellFatal("launch");
@@ -138,7 +146,12 @@ int main(int argc, char** argv) {
     lf::setRandomSeed(std::nullopt);
     lf::seedGameRandom();
     lf::FileUtils::getInstance()->setResourceRoots({kResources});
-    // The window and its WebGL picture are made while the page still fetches the data file.
+    // The saves load from IndexedDB while the window and its WebGL picture are made, and both while the
+    // page still fetches the data files.
+    lf::web::UseLastingWritableDirectory(kSaves, [](bool /*lasting*/) {
+        g_game.savesLoaded = true;
+        Launch();
+    });
     lf::SdlPlatform::Options options;
     options.windowSize = {1280, 720};  // the engine's window: the design area, fitted into the canvas
     options.vsync = false;             // the browser paces the frames
@@ -148,13 +161,15 @@ int main(int argc, char** argv) {
         TellFatal("webgl");
         return 0;
     }
-    lf::web::UseLastingWritableDirectory(kSaves, [](bool /*lasting*/) {
-        g_game.savesLoaded = true;
-        Launch();
-    });
-    lf::web::WhenResourcesArrive([] {
-        g_game.resourcesMounted = true;
-        Launch();
-    });
+    lf::web::WhenResourcesArrive(
+        [] {
+            g_game.firstPictureMounted = true;
+            Launch();
+        },
+        [] {
+            g_game.allMounted = true;
+            g_game.platform->holdFrames(false);
+            Launch();
+        });
     return 0;
 }

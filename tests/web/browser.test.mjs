@@ -27,7 +27,7 @@ async function open(options = {}) {
   const page = await context.newPage();
   await page.setViewport(options.viewport || phone);
   await page.evaluateOnNewDocument(
-    (refuseStorage, noWebGL) => {
+    (refuseStorage, noWebGL, firstPicture) => {
       window.spied = { opened: [], vibrated: [] };
       window.open = (...args) => (window.spied.opened.push(args), null);
       navigator.vibrate = (ms) => (window.spied.vibrated.push(ms), true);
@@ -38,9 +38,40 @@ async function open(options = {}) {
           return /webgl/.test(type) ? null : getContext.call(this, type, ...rest);
         };
       }
+      if (firstPicture) {
+        // The same clock for the game's random seed in every page, and the first picture as the game
+        // tells of it (before the browser shows it and lets it go): its digest and how many colours.
+        Date.now = () => 1700000000000;
+        let module;
+        Object.defineProperty(window, "Module", {
+          configurable: true,
+          get: () => module,
+          set(value) {
+            if (!module) {
+              const told = value.onFirstPicture;
+              value.onFirstPicture = function () {
+                const copy = document.createElement("canvas");
+                copy.width = value.canvas.width;
+                copy.height = value.canvas.height;
+                const context = copy.getContext("2d");
+                context.drawImage(value.canvas, 0, 0);
+                const pixels = context.getImageData(0, 0, copy.width, copy.height).data;
+                const colours = new Set();
+                for (let i = 0; i < pixels.length; i += 4) colours.add((pixels[i] << 16) | (pixels[i + 1] << 8) | pixels[i + 2]);
+                crypto.subtle.digest("SHA-256", pixels).then((digest) => {
+                  window.firstPictureSeen = { digest: Array.from(new Uint8Array(digest)).join(","), colours: colours.size };
+                });
+                return told.apply(this, arguments);
+              };
+            }
+            module = value;
+          },
+        });
+      }
     },
     !!options.refuseStorage,
-    !!options.noWebGL
+    !!options.noWebGL,
+    !!options.firstPicture
   );
   page.on("pageerror", (error) => console.log("page error:", error.message));
   await page.goto(server.url + (options.query || ""));
@@ -173,28 +204,37 @@ test("the dark room's frames never wait for the GPU process", async () => {
   await context.close();
 });
 
-test("a missing or damaged data file ends in a clear message", async (t) => {
+test("a missing or damaged data file ends in a clear message, the game no further than its first picture", async (t) => {
+  const damage = (bytes) => {
+    const copy = Buffer.from(bytes);
+    copy[copy.length >> 1] ^= 0xff;
+    return copy;
+  };
   const cases = [
-    { label: "missing", hook: (name, bytes) => (name === "lanternfly.data" ? null : bytes) },
-    {
-      label: "damaged",
-      hook: (name, bytes) => {
-        if (name !== "lanternfly.data") return bytes;
-        const copy = Buffer.from(bytes);
-        copy[copy.length >> 1] ^= 0xff;
-        return copy;
-      },
-    },
-    { label: "cut short", hook: (name, bytes) => (name === "lanternfly.data" ? bytes.subarray(0, bytes.length - 1000) : bytes) },
+    { label: "the first part missing", file: "lanternfly-start.data", change: () => null },
+    { label: "the rest missing", file: "lanternfly.data", change: () => null },
+    { label: "the first part damaged", file: "lanternfly-start.data", change: damage },
+    { label: "the rest damaged", file: "lanternfly.data", change: damage },
+    { label: "the rest cut short", file: "lanternfly.data", change: (bytes) => bytes.subarray(0, bytes.length - 1000) },
+    { label: "the description missing", file: "lanternfly-data.json", change: () => null },
   ];
   for (const c of cases) {
     await t.test(c.label, async () => {
-      server.hook = c.hook;
+      server.hook = (name, bytes) => (name === c.file ? c.change(bytes) : bytes);
       const { context, page } = await open();
       try {
         await page.waitForFunction(() => !document.getElementById("message").hidden, { timeout: 30000 });
         assert.match(await page.$eval("#message-text", (e) => e.textContent), /데이터/);
-        assert.equal(await page.evaluate(() => lanternflyPage.scenes.length), 0, "the game started");
+        // Ten browser frames later, the game has run its first frame at most.
+        const frames = await page.evaluate(
+          () =>
+            new Promise((resolve) => {
+              let n = 0;
+              const step = () => (++n < 10 ? requestAnimationFrame(step) : resolve(Module._lanternfly_frames ? Module._lanternfly_frames() : 0));
+              requestAnimationFrame(step);
+            })
+        );
+        assert.ok(frames <= 1, `the game ran ${frames} frames`);
       } finally {
         server.hook = null;
         await context.close();
@@ -203,17 +243,22 @@ test("a missing or damaged data file ends in a clear message", async (t) => {
   }
 });
 
-test("the data file holds the game's content and nothing of the build's own", () => {
-  const { files } = JSON.parse(fs.readFileSync(path.join(pageDir, "lanternfly-data.json"), "utf8"));
-  const names = files.map((file) => file.filename);
+test("the data files hold the game's content and nothing of the build's own", () => {
+  const { parts } = JSON.parse(fs.readFileSync(path.join(pageDir, "lanternfly-data.json"), "utf8"));
+  const names = parts.flatMap((part) => part.files.map((file) => file.filename));
   assert.ok(names.includes("/res/ko.xml") && names.includes("/res/nanum.ttf"), "the story or the font is missing");
   assert.deepEqual(names.filter((name) => /CMakeFiles|Makefile|\.cmake$/.test(name)), []);
 });
 
-test("the game launches whichever arrives first, its code or its data", async (t) => {
+// Each part of the data and the game's code may come first; the game draws its first picture, and
+// runs on once everything is there.
+test("the game launches whichever arrives first, its code or a part of its data", async (t) => {
+  const handed = () => (window.Module && Module.lanternflyData ? Module.lanternflyData.length : 0);
   const cases = [
-    { label: "the data first", held: "lanternfly.wasm", until: () => window.Module && Module.lanternflyData },
-    { label: "the code first", held: "lanternfly.data", until: () => window.Module && typeof Module.onData === "function" },
+    { label: "the data first", held: "lanternfly.wasm", until: `(${handed})() === 2` },
+    { label: "the code first", held: "lanternfly-start.data", until: "window.Module && typeof Module.onData === 'function'" },
+    { label: "the rest before the first part", held: "lanternfly-start.data", until: `(${handed})() === 1` },
+    { label: "the first picture before the rest", held: "lanternfly.data", until: "lanternflyPage.firstPicture !== undefined" },
   ];
   for (const c of cases) {
     await t.test(c.label, async () => {
@@ -225,7 +270,7 @@ test("the game launches whichever arrives first, its code or its data", async (t
         await page.waitForFunction(c.until);
         release();
         await untilScene(page, "Start");
-        await page.waitForFunction(() => lanternflyPage.firstPicture !== undefined);
+        await untilGameTime(page, 0.5);
       } finally {
         release();
         server.hook = null;
@@ -233,6 +278,31 @@ test("the game launches whichever arrives first, its code or its data", async (t
       }
     });
   }
+});
+
+// The first part of the data holds what the first picture needs: drawn with nothing else there, the
+// picture is the one drawn with everything there.
+test("the first picture needs nothing but the first part of the data", async () => {
+  const firstPicture = async (held, until) => {
+    let release;
+    const holding = new Promise((resolve) => (release = resolve));
+    server.hook = (name, bytes) => (name === held ? holding.then(() => bytes) : bytes);
+    const { context, page } = await open({ firstPicture: true });
+    try {
+      await page.waitForFunction(until);
+      release();
+      await page.waitForFunction(() => window.firstPictureSeen !== undefined);
+      return await page.evaluate(() => window.firstPictureSeen);
+    } finally {
+      release();
+      server.hook = null;
+      await context.close();
+    }
+  };
+  const alone = await firstPicture("lanternfly.data", "lanternflyPage.firstPicture !== undefined");
+  const withAll = await firstPicture("lanternfly.wasm", "window.Module && Module.lanternflyData && Module.lanternflyData.length === 2");
+  assert.ok(alone.colours > 20, "the first picture is all but flat");
+  assert.deepEqual(alone, withAll);
 });
 
 test("a browser without WebGL says so", async () => {

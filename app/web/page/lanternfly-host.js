@@ -66,8 +66,10 @@
     return;
   }
 
-  // --- The data file: fetched, measured and checked by a worker (lanternfly-download.js), so that this
-  // thread stays free for the game starting meanwhile; the progress bar shows its bytes.
+  // --- The data files: fetched, measured and checked by a worker (lanternfly-download.js), so that this
+  // thread stays free for the game starting meanwhile; the progress bar shows their bytes. The game
+  // draws its first picture from the small first part; the bar stays, thin over the picture, until
+  // the rest has come.
 
   const missing = "게임 데이터를 불러오지 못했습니다";
   const damaged = "게임 데이터가 손상되었습니다. 페이지를 새로 고쳐 주세요.";
@@ -79,13 +81,20 @@
       "불러오는 중… " + (loaded / 1048576).toFixed(1) + " / " + (total / 1048576).toFixed(1) + " MB";
   }
 
-  // Hands the checked data to the game (Module.lanternflyData, engine/platform/web/WebResources.h).
-  function handOver(data) {
+  // Hands a checked part to the game (Module.lanternflyData, engine/platform/web/WebResources.h).
+  function handOver(part) {
     try {
-      Module.lanternflyData = data;
+      (Module.lanternflyData = Module.lanternflyData || []).push(part);
       if (Module.onData) Module.onData();
     } catch (error) {
       fail(missing + " (" + error + ").");
+      return;
+    }
+    page.parts = (page.parts || 0) + 1;
+    if (page.parts === part.count) {
+      page.dataComplete = true;
+      downloader.terminate();
+      show("loading", false);
     }
   }
 
@@ -94,9 +103,8 @@
     const take = (message) => {
       if (message.failed) {
         fail(message.failed === "damaged" ? damaged : missing + " (" + message.detail + ").");
-      } else if (message.bytes) {
-        downloader.terminate();
-        handOver(message);
+      } else if (message.part) {
+        handOver(message.part);
       } else {
         progress(message.loaded, message.total);
       }
@@ -133,7 +141,7 @@
     onFatal: (reason) => fail(reason === "webgl" ? noWebGL : "게임을 시작하지 못했습니다. 페이지를 새로 고쳐 주세요."),
     onFirstPicture() {
       page.firstPicture = performance.now();
-      show("loading", false);
+      if (!page.dataComplete) document.getElementById("loading").classList.add("over-picture");
     },
     onScene(name) {
       page.scenes.push({ name: name, at: performance.now() });
