@@ -1,7 +1,8 @@
 // The browser build's figures, in Debian's headless Chromium (SwiftShader's WebGL on the CPU):
-//   - page open (navigation start) to the game's first picture and to the title (the main menu, after
-//     the two 2 s splash scenes), medians of --runs fresh profiles, beside the desktop player's launch
-//     measured in the same run (bench/launch/launch.py: process start to the first picture);
+//   - page open (navigation start) to the game's first picture, to the whole data handed over (the
+//     game's frames after the first wait for it) and to the title (the main menu, after the two 2 s
+//     splash scenes), medians of --runs fresh profiles, beside the desktop player's launch measured in
+//     the same run (bench/launch/launch.py: process start to the first picture);
 //   - the sizes of the page's files, as served and gzipped;
 //   - the dark room's frame (the heaviest of the game): the main thread's time per frame, from the start
 //     to the end of each of the browser's calls into the game's loop, over --frames frames, and how many
@@ -42,18 +43,19 @@ async function open(query = "") {
   return { context, page };
 }
 
-// 1. Page open to the first picture and to the title; a first page, not counted, warms the browser up
-// as the desktop's runs find the files in the page cache.
-const picture = [], title = [];
+// 1. Page open to the first picture, to the whole data and to the title; a first page, not counted,
+// warms the browser up as the desktop's runs find the files in the page cache.
+const picture = [], data = [], title = [];
 for (let i = -1; i < Number(options.runs); i++) {
   const { context, page } = await open();
   await untilScene(page, "MainMenu");
   await page.waitForFunction(() => lanternflyPage.firstPicture !== undefined);
   const times = await page.evaluate(() => ({
     picture: lanternflyPage.firstPicture,
+    data: lanternflyPage.dataComplete,
     title: lanternflyPage.scenes.find((s) => s.name === "MainMenu").at,
   }));
-  if (i >= 0) picture.push(times.picture), title.push(times.title);
+  if (i >= 0) picture.push(times.picture), data.push(times.data), title.push(times.title);
   await context.close();
 }
 
@@ -97,11 +99,12 @@ try {
 const ms = (v) => v.toFixed(0).padStart(7) + " ms";
 console.log(`Browser (headless Chromium, 1280x720 at pixel ratio 1), medians of ${options.runs} fresh pages:`);
 console.log(`  page open to the first picture ${ms(median(picture))}`);
+console.log(`  page open to the whole data    ${ms(median(data))}   (the frames after the first wait for it)`);
 console.log(`  page open to the title         ${ms(median(title))}   (after the two 2 s splash scenes)`);
 console.log("Desktop player, same run (bench/launch/launch.py):");
 process.stdout.write(desktopLaunch.replace(/^/gm, "  "));
 console.log("Page files:");
-for (const name of ["index.html", "lanternfly-host.js", "lanternfly-download.js", "lanternfly.js", "lanternfly.wasm", "lanternfly-data.json", "lanternfly.data"]) {
+for (const name of ["index.html", "lanternfly-host.js", "lanternfly-download.js", "lanternfly.js", "lanternfly.wasm", "lanternfly-data.json", "lanternfly-start.data", "lanternfly.data"]) {
   const bytes = fs.readFileSync(path.join(options.web, name));
   const gz = zlib.gzipSync(bytes, { level: 9 }).length;
   console.log(`  ${name.padEnd(22)} ${(bytes.length / 1024).toFixed(0).padStart(8)} KiB   gzipped ${(gz / 1024).toFixed(0).padStart(8)} KiB`);

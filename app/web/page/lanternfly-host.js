@@ -92,7 +92,7 @@
     }
     page.parts = (page.parts || 0) + 1;
     if (page.parts === part.count) {
-      page.dataComplete = true;
+      page.dataComplete = performance.now();
       downloader.terminate();
       show("loading", false);
     }
