@@ -3,6 +3,7 @@
 
 #include "app/CMainMenuScene.h"
 #include "app/CStartScene.h"
+#include "data/CConfigurationManager.h"
 #include "engine/core/Audio.h"
 #include "engine/core/Director.h"
 #include "framework/SceneSwitch.h"
@@ -19,13 +20,19 @@ bool AppDelegate::applicationDidFinishLaunching() {
     return true;
 }
 
-// The music volume is left as the settings made it; only playback pauses.
+// The music volume is left as the settings made it; only playback pauses. A host may end a game in the
+// background without telling it, so changed settings are written now.
 void AppDelegate::applicationDidEnterBackground() {
     lf::Director::getInstance()->stopAnimation();
     lf::AudioEngine::getInstance()->pauseBackgroundMusic();
+    CConfigurationManager::saveChangedSettings();
 }
 
 void AppDelegate::applicationWillEnterForeground() {
     lf::Director::getInstance()->startAnimation();
     lf::AudioEngine::getInstance()->resumeBackgroundMusic();
+}
+
+void AppDelegate::applicationWillTerminate() {
+    CConfigurationManager::saveChangedSettings();
 }

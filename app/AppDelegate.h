@@ -1,5 +1,6 @@
 // The game's application object: launch (frame interval, the first scene), background and foreground
-// (frame loop and music), and shutting the audio down when it goes.
+// (frame loop and music), changed settings written when the game may end, and shutting the audio down
+// when it goes.
 #pragma once
 
 #include "engine/core/Application.h"
@@ -12,4 +13,5 @@ public:
     bool applicationDidFinishLaunching() override;
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
+    void applicationWillTerminate() override;
 };

@@ -6,6 +6,7 @@
 
 #include "app/CMainMenuScene.h"
 #include "app/DeviceConfig.h"
+#include "data/CConfigurationManager.h"
 #include "data/CDataManager.h"
 #include "data/CSoundManager.h"
 #include "engine/core/Actions.h"
@@ -14,11 +15,13 @@
 #include "engine/core/Menu.h"
 #include "engine/core/Sprite.h"
 #include "engine/core/WallClock.h"
+#include "framework/CScreenStack.h"
 #include "framework/SceneSwitch.h"
 #include "framework/SetPos.h"
 #include "play/CScriptScene.h"
 #include "screens/CCommentDialogLayer.h"
 #include "screens/CDialogLayer.h"
+#include "screens/CDialogLayer2.h"
 #include "screens/COptionLayer.h"
 #include "screens/CSaveLoadLayer.h"
 #include "screens/ScreenParts.h"
@@ -299,6 +302,13 @@ void CMainMenuLayer::setTouchEnabled(bool enabled) {
 // --- Menu actions.
 
 void CMainMenuLayer::onClickContinue() {
+    if (isPlayed() && !CSaveLoadLayer::CanResume(CScriptScene::outsidePlay(), CDataManager::kContinueSlot)) {
+        // The menu stays, its music playing; the notice says why.
+        m_pSound->playEffectSound(kMainSound, false);
+        if (m_pNotice == nullptr) m_pNotice = AddDialog<CDialogLayer2>(this, 602);
+        m_pNotice->show(CSaveLoadLayer::kSceneGoneMessage, nullptr);
+        return;
+    }
     hideAdd();
     m_pSound->stopEffectSound();
     if (m_pSound->isEnableBGM()) m_pSound->stopBGM();
@@ -377,6 +387,8 @@ void CMainMenuLayer::Ask(const std::string& message, DialogCallback yes, const s
 // --- Exit.
 
 void CMainMenuLayer::keyBackClicked() {
+    // A screen or question open over the menu closes as its own back button or "no" does.
+    if (BackKeyToTopScreen()) return;
     m_pSound->playEffectSound(kFnSound, false);
     showExitDialog();
 }
@@ -411,6 +423,8 @@ void CMainMenuLayer::onClickComment(lf::Ref* /*dialog*/) {
 
 void CMainMenuLayer::executeExit(lf::Ref* /*dialog*/) {
     lf::Log("executeExit");
+    // The host may end the process as soon as it reads 1200.
+    CConfigurationManager::saveChangedSettings();
     DeviceConfig::SetStatus(kRemoveAd);
     DeviceConfig::SetStatus(kClosing);
     runAction(lf::Sequence::create(lf::DelayTime::create(0.8f),
@@ -465,7 +479,8 @@ void CMainMenuLayer::OnUpdate(float dt) {
     DeviceConfig::SetDataFromJava(0);
     if (message == kCommentPage || message == kCommentWriting) {
         CDataManager::getInstance()->saveLastFlag(message == kCommentWriting);
-        setTouchEnabled(true);
+        // Under an open screen the touch comes back when that screen closes.
+        if (GetScreenStack() == nullptr || GetScreenStack()->Top() == nullptr) setTouchEnabled(true);
     }
 }
 

@@ -22,6 +22,7 @@ class Sprite;
 
 class CCommentDialogLayer;
 class CDialogLayer;
+class CDialogLayer2;
 class CMainMenuScene;
 class COptionLayer;
 class CSaveLoadLayer;
@@ -36,7 +37,8 @@ public:
     void OnUpdate(float dt) override;
     // While the touch message blinks: brings in the menu.
     void OnTouchesBegan(const lf::Vec2& point) override;
-    // Plays the button sound and toggles the exit question.
+    // Closes the screen or question on top as its own back button or "no" does; with none open, plays
+    // the button sound and asks the exit question.
     void keyBackClicked() override;
     // The layer's and the menu's touch, then 1112 (hide the advertisement) whatever `enabled` is.
     void setTouchEnabled(bool enabled) override;
@@ -82,6 +84,7 @@ public:
     bool isWaitingForTouch() const { return m_bWaitTouch; }
     lf::Menu* GetMenu() const { return m_pMenu; }
     CDialogLayer* GetQuestionDialog() const { return m_pDialog; }
+    CDialogLayer2* GetNotice() const { return m_pNotice; }
     CCommentDialogLayer* GetCommentDialog() const { return m_pCommentDialog; }
     CSaveLoadLayer* GetSaveLoadLayer() const { return m_pSaveLoad; }
     COptionLayer* GetOptionLayer() const { return m_pOption; }
@@ -114,6 +117,7 @@ private:
     CSaveLoadLayer* m_pSaveLoad = nullptr;  // children, created on first use
     COptionLayer* m_pOption = nullptr;
     CDialogLayer* m_pDialog = nullptr;
-    CSoundManager* m_pSound = nullptr;  // the sound singleton
+    CDialogLayer2* m_pNotice = nullptr;  // continue's notice of a scene gone from the story
+    CSoundManager* m_pSound = nullptr;   // the sound singleton
     CCommentDialogLayer* m_pCommentDialog = nullptr;
 };

@@ -6,6 +6,7 @@
 #include "app/DeviceConfig.h"
 #include "data/CConfigurationManager.h"
 #include "data/CDataManager.h"
+#include "data/CFileEasy.h"
 #include "data/CItemInfoManager.h"
 #include "data/CSceneInfoManager.h"
 #include "data/CSoundManager.h"
@@ -42,6 +43,7 @@ bool CMainMenuScene::init() {
     // Re-read on every entry: the options screen may have changed them.
     m_pConfigurationManager->loadConfigFile();
 
+    CFileEasy::RemoveLeftoverTemporaries();
     for (const char* file : kWritableFiles) m_pDataManager->checkWritableFile(file);
 
     // Loaded on every entry; the catalogs append and every lookup takes the first match.
@@ -56,6 +58,7 @@ bool CMainMenuScene::init() {
 }
 
 void CMainMenuScene::applicationExit() {
+    CConfigurationManager::saveChangedSettings();
     DeviceConfig::freeInstance();
     CDataManager::freeInstance();
     CItemInfoManager::freeInstance();

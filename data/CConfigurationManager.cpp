@@ -1,5 +1,6 @@
 // The settings life cycle: "Config.dat" to the managers at creation and on every main menu entry,
-// the managers back to "Config.dat" when the options screen closes.
+// the managers back to "Config.dat" when the options screen closes and, if they changed, at every way
+// out of the game.
 #include "data/CConfigurationManager.h"
 
 #include "data/CDataManager.h"
@@ -28,11 +29,22 @@ void CConfigurationManager::loadConfigFile() {
     m_pSoundManager->enableBGM(flags.music != 0);
     m_pSoundManager->enableEffect(flags.effect != 0);
     m_pVibrationManager->enableVibration(flags.vibration != 0);
+    m_stored = current();
+}
+
+ConfigFlag CConfigurationManager::current() const {
+    return {static_cast<std::uint8_t>(m_pSoundManager->isEnableBGM()),
+            static_cast<std::uint8_t>(m_pSoundManager->isEnableSound()),
+            static_cast<std::uint8_t>(m_pVibrationManager->isEnableVibration())};
 }
 
 void CConfigurationManager::saveConfigFile() {
-    CDataManager::getInstance()->saveConfiguration(
-        {static_cast<std::uint8_t>(m_pSoundManager->isEnableBGM()),
-         static_cast<std::uint8_t>(m_pSoundManager->isEnableSound()),
-         static_cast<std::uint8_t>(m_pVibrationManager->isEnableVibration())});
+    const ConfigFlag flags = current();
+    // A write that failed leaves them changed, so the next way out tries again.
+    if (CDataManager::getInstance()->saveConfiguration(flags)) m_stored = flags;
+}
+
+void CConfigurationManager::saveChangedSettings() {
+    if (s_pInstance != nullptr && s_pInstance->current().pack() != s_pInstance->m_stored.pack())
+        s_pInstance->saveConfigFile();
 }

@@ -6,6 +6,8 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -67,6 +69,9 @@ public:
     // Copies the resource `name` into the writable directory unless a copy already exists there.
     void checkWritableFile(const std::string& name);
 
+    // A slot as warnings name it: "slot 01" to "slot 05" as the save screen shows them, or "the continue
+    // slot".
+    static std::string slotLabel(int slot);
     // The scene a bookmark belongs to: the text before the first "Act_", or after it when the
     // bookmark starts with it; a bookmark without "Act_" is itself the scene name.
     static std::string sceneNameOfBookmark(const std::string& bookmark);
@@ -82,7 +87,29 @@ public:
     void restoreSlot(int slot, const std::string& sceneName);
 
 private:
+    struct SaveFormat;
+    static const SaveFormat kSceneFormat, kVariableFormat, kInventoryFormat, kConfigFormat, kIntFormat;
+
     CDataManager();
     void setSlotScene(int slot, const std::string& sceneName);
+    std::optional<std::int32_t> readIntFile(const char* name);
+    bool writeIntFile(const char* name, std::int32_t value);
+    // A save file's bytes, at most the format's limit; nullopt when it is missing, cannot be read or is
+    // larger (logged as damaged), so each format yields what its damaged file yields: its default.
+    std::optional<std::string> readSaveFile(const std::string& name, const SaveFormat& format);
+    // What a reader found: the file whole (so a write may replace it), or not (damaged, missing,
+    // unreadable: the next write checks it first).
+    void noteRead(const std::string& name, bool whole);
+    // Before the game writes over a file it has not found whole: a damaged or oversized one is kept
+    // under a new name ("\SceneData.df.damaged") with a warning. False, with the reason, when it could
+    // not be kept.
+    bool keepUnreadFile(const SaveFormat& format, const std::string& name, std::string& why);
+    // Writes `bytes` as the file `name` of `format`; a failure logs a warning with its reason, once
+    // per file until a write of it succeeds.
+    bool writeSaveFile(const SaveFormat& format, const std::string& name, const std::string& bytes);
+
     static CDataManager* s_pInstance;
+    std::set<std::string> m_setReplaceable;   // files read whole, written or kept aside: safe to write over
+    std::set<std::string> m_setReported;      // files whose failed write has been reported
+    std::set<std::string> m_setRefusedNames;  // names read or asked to be written that were refused, reported
 };

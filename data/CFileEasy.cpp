@@ -1,14 +1,18 @@
 // The writable-file helper: stdio access by name relative to the writable directory, with writes
-// that replace the old file atomically (temporary file in the same directory, synced, renamed).
+// that replace the old file atomically (a temporary file of its own in the same directory, synced,
+// renamed).
 #include "data/CFileEasy.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
+#include <limits>
 
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
@@ -23,6 +27,42 @@ void SyncDirectoryOf(const std::string& path) {
     if (fd < 0) return;
     ::fsync(fd);
     ::close(fd);
+}
+
+// Creates a new file beside `path` for writing, under a name no other write uses: this process's id
+// and a count. O_EXCL and O_NOFOLLOW: whatever is already under a name (a leftover of a killed write,
+// a directory, a link) is passed over, never opened. -1 with errno set when none could be made.
+int CreateTemporary(const std::string& path, int flags, std::string& created) {
+    static unsigned serial = 0;
+    constexpr int kAttempts = 100;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        created = path + ".tmp." + std::to_string(::getpid()) + "." + std::to_string(serial++);
+        const int fd = ::open(created.c_str(), flags | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+// The process id in the temporary name a write of a writable file makes (its stored name, then
+// ".tmp.<pid>.<count>"; `stored` is what every stored name starts with), or 0 when `leaf` is not one.
+pid_t WriterOfTemporary(const std::string& leaf, const std::string& stored) {
+    const auto marker = leaf.rfind(".tmp.");
+    if (leaf.compare(0, stored.size(), stored) != 0 || marker == std::string::npos || marker <= stored.size())
+        return 0;
+    const std::string rest = leaf.substr(marker + 5);
+    const auto dot = rest.find('.');
+    const auto digits = [](const std::string& text) {
+        return !text.empty() && text.size() <= 10 &&
+               std::all_of(text.begin(), text.end(), [](unsigned char c) { return c >= '0' && c <= '9'; });
+    };
+    if (dot == std::string::npos || !digits(rest.substr(0, dot)) || !digits(rest.substr(dot + 1))) return 0;
+    const long long pid = std::stoll(rest.substr(0, dot));
+    return pid > 0 && pid <= std::numeric_limits<pid_t>::max() ? static_cast<pid_t>(pid) : 0;
+}
+
+std::string Reason(const std::string& what, int error) {
+    return what + ": " + std::strerror(error);
 }
 
 }  // namespace
@@ -70,6 +110,14 @@ void CFileEasy::Clear() {
     m_strTarget.clear();
     m_strTemp.clear();
     m_bWriteFailed = false;
+    m_bQuiet = false;
+    m_strError.clear();
+}
+
+void CFileEasy::Fail(const char* what, const std::string& path, int error) {
+    // The first failure is the one that says why.
+    if (m_strError.empty()) m_strError = Reason(what + path, error);
+    m_bWriteFailed = true;
 }
 
 std::string CFileEasy::WritablePath(const std::string& name) {
@@ -86,17 +134,26 @@ bool CFileEasy::Open(const char* name, const char* mode) {
 
     // "w" modes write a temporary file beside the target; Close() puts it in place.
     const bool replacing = std::strchr(m_szMode, 'w') != nullptr;
-    const std::string openPath = replacing ? path + ".tmp" : path;
     // The stdio mode as open(2) flags; O_NONBLOCK so that a pipe under the name cannot stall the open.
     int flags = std::strchr(m_szMode, '+') ? O_RDWR : (m_szMode[0] == 'r' ? O_RDONLY : O_WRONLY);
-    if (m_szMode[0] == 'w') flags |= O_CREAT | O_TRUNC;
     if (m_szMode[0] == 'a') flags |= O_CREAT | O_APPEND;
-    const int fd = ::open(openPath.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
-    if (fd < 0) return false;
+    std::string openPath = path;
+    const int fd = replacing ? CreateTemporary(path, flags, openPath)
+                             : ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        const int error = errno;
+        if (replacing) m_strError = Reason("cannot create " + openPath, error);
+        return false;
+    }
     // Only regular files: a directory under a save file's name would report a meaningless size.
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0 ||
         (m_pFile = ::fdopen(fd, m_szMode)) == nullptr) {
+        const int error = errno;
+        if (replacing) {
+            m_strError = Reason("cannot open " + openPath, error);
+            ::unlink(openPath.c_str());
+        }
         ::close(fd);
         return false;
     }
@@ -104,6 +161,7 @@ bool CFileEasy::Open(const char* name, const char* mode) {
         m_strTarget = path;
         m_strTemp = openPath;
         m_bWriteFailed = false;
+        m_strError.clear();
     }
     const std::size_t length = std::strlen(name);
     m_pName = new char[length + 1];
@@ -123,12 +181,16 @@ bool CFileEasy::Close() {
     bool ok = true;
     if (m_pFile && !m_strTarget.empty()) {
         // Only a complete, synced temporary file may replace the old one.
-        if (std::fflush(m_pFile) != 0 || ::fsync(::fileno(m_pFile)) != 0) m_bWriteFailed = true;
-        if (std::fclose(m_pFile) != 0) m_bWriteFailed = true;
+        if (std::fflush(m_pFile) != 0 || ::fsync(::fileno(m_pFile)) != 0)
+            Fail("cannot write ", m_strTemp, errno);
+        if (std::fclose(m_pFile) != 0) Fail("cannot write ", m_strTemp, errno);
         m_pFile = nullptr;
-        if (m_bWriteFailed || std::rename(m_strTemp.c_str(), m_strTarget.c_str()) != 0) {
-            lf::Log(lf::LogLevel::Error, "Not Replace File : %s (%s)", m_strTarget.c_str(),
-                    std::strerror(errno));
+        if (!m_bWriteFailed && std::rename(m_strTemp.c_str(), m_strTarget.c_str()) != 0)
+            Fail("cannot replace ", m_strTarget, errno);
+        if (m_bWriteFailed) {
+            if (!m_bQuiet)
+                lf::Log(lf::LogLevel::Error, "Not Replace File : %s (%s)", m_strTarget.c_str(),
+                        m_strError.c_str());
             std::remove(m_strTemp.c_str());
             ok = false;
         } else {
@@ -163,7 +225,10 @@ unsigned CFileEasy::Read(void* buffer, unsigned count) {
 bool CFileEasy::Write(const void* data, unsigned count) {
     if (!m_pFile) return false;
     const std::size_t written = std::fwrite(data, 1, count, m_pFile);
-    if (written != count) m_bWriteFailed = true;
+    if (written != count) {
+        const int error = errno;
+        Fail("cannot write ", m_strTemp.empty() ? WritablePath(m_pName) : m_strTemp, error);
+    }
     return written != 0;
 }
 
@@ -189,15 +254,84 @@ std::optional<std::string> CFileEasy::ReadWhole(const std::string& name, std::ui
     return lf::ReadWholeFile(path, {.limit = limit}, status);
 }
 
-bool CFileEasy::WriteWhole(const std::string& name, const std::string& bytes, const char* mode) {
-    {
-        // A longer file is refused unread: a changed save usually differs in length.
-        if (ReadWhole(name, bytes.size()) == bytes) return true;
+bool CFileEasy::WriteWhole(const std::string& name, const std::string& bytes, const char* mode,
+                           std::string* why) {
+    // A longer file is refused unread: a changed save usually differs in length.
+    if (ReadWhole(name, bytes.size()) == bytes) return true;
+    auto fail = [why](std::string reason) {
+        if (why) *why = std::move(reason);
+        return false;
+    };
+    const std::string path = WritablePath(name);
+    if (path.empty()) return fail("no writable directory");
+    // It may hold a save; replacing it would lose that for good.
+    switch (lf::ProbeFile(path)) {
+        case lf::FileStatus::NotAFile:
+            return fail("something that is not a file is there; it is left as it is");
+        case lf::FileStatus::Unreadable:
+            return fail("it is there but cannot be read; it is left as it is");
+        default:
+            break;
     }
     CFileEasy file;
-    if (!file.Open(name.c_str(), mode)) return false;
-    if (!bytes.empty() && !file.Write(bytes.data(), static_cast<unsigned>(bytes.size()))) {
-        file.m_bWriteFailed = true;
+    file.m_bQuiet = true;
+    if (!file.Open(name.c_str(), mode)) return fail(file.m_strError);
+    if (!bytes.empty()) file.Write(bytes.data(), static_cast<unsigned>(bytes.size()));
+    const bool ok = file.Close();
+    return ok || fail(file.m_strError);
+}
+
+std::optional<std::string> CFileEasy::KeepAside(const std::string& name, const std::string& suffix,
+                                                std::string* why) {
+    const std::string path = WritablePath(name);
+    constexpr int kNames = 100;
+    for (int n = 1; n <= kNames; ++n) {
+        const std::string kept = name + suffix + (n > 1 ? "." + std::to_string(n) : std::string());
+        const std::string keptPath = WritablePath(kept);
+        // A second link keeps the file whole without copying it; the save's own name is replaced later,
+        // atomically, by its next write.
+        if (::link(path.c_str(), keptPath.c_str()) == 0) {
+            SyncDirectoryOf(keptPath);
+            lf::FileUtils::getInstance()->notifyWritten(keptPath);
+            return kept;
+        }
+        if (errno == EEXIST) continue;
+        // A file system without hard links: a rename, to a name that is free.
+        struct stat info {};
+        if (::lstat(keptPath.c_str(), &info) == 0) continue;
+        if (std::rename(path.c_str(), keptPath.c_str()) == 0) {
+            SyncDirectoryOf(keptPath);
+            lf::FileUtils::getInstance()->notifyWritten(keptPath);
+            return kept;
+        }
+        if (why) *why = Reason("cannot keep it as " + keptPath, errno);
+        return std::nullopt;
     }
-    return file.Close();
+    if (why)
+        *why =
+            "cannot keep it: every name up to " + name + suffix + "." + std::to_string(kNames) + " is taken";
+    return std::nullopt;
+}
+
+int CFileEasy::RemoveLeftoverTemporaries() {
+    const std::string path = WritablePath("");
+    if (path.empty()) return 0;
+    const auto slash = path.rfind('/');
+    const std::string dir = slash == std::string::npos ? "." : path.substr(0, slash);
+    const std::string stored = slash == std::string::npos ? path : path.substr(slash + 1);
+    std::error_code ec;
+    int removed = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+        const std::string leaf = entry.path().filename().string();
+        const pid_t writer = WriterOfTemporary(leaf, stored);
+        if (writer == 0 || !entry.is_regular_file(ec) || entry.is_symlink(ec)) continue;
+        // Signal 0 only asks whether the process exists; ESRCH means it is gone.
+        if (::kill(writer, 0) == 0 || errno != ESRCH) continue;
+        if (std::filesystem::remove(entry.path(), ec)) {
+            lf::Log(lf::LogLevel::Info, "%s removed: left by a write that never finished",
+                    entry.path().c_str());
+            ++removed;
+        }
+    }
+    return removed;
 }

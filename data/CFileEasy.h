@@ -1,7 +1,9 @@
 // CFileEasy: owner of one stdio file in the writable directory, plus the writable path rule and the
 // whole-file helpers every save file goes through. Files opened for writing ("w" modes) are written to
 // a temporary file beside the target and replace it only when closed intact, so a save cut off half-way
-// (the process killed, the battery dead) leaves the previous file in place.
+// (the process killed, the battery dead) leaves the previous file in place. Each write takes a
+// temporary name of its own, so nothing left under such a name (a killed write, another copy of the
+// game writing at the same moment) can block or tear a save.
 #pragma once
 
 #include <cstdint>
@@ -32,8 +34,10 @@ public:
     bool Open(const char* name, const char* mode);
     bool Open(const char* name);
     // Closes the file. A file opened for writing replaces the target here, unless a write failed;
-    // returns false when that replacement did not happen.
+    // returns false when that replacement did not happen (LastError() says why).
     bool Close();
+    // Why the last Open, Write or Close of a file for writing failed; empty when none did.
+    const std::string& LastError() const { return m_strError; }
     bool IsOK() const { return m_pFile != nullptr; }
 
     // The whole file (or `count` bytes) in a new array the caller releases with SafeDelete; null when
@@ -61,8 +65,20 @@ public:
         const std::string& name, std::uint64_t limit = std::numeric_limits<std::uint64_t>::max(),
         lf::FileStatus* status = nullptr);
     // Makes the writable file hold exactly `bytes`. A file that already holds them is not touched, so
-    // the periodic saves of an idle player cost no disk write. False when the file could not be written.
-    static bool WriteWhole(const std::string& name, const std::string& bytes, const char* mode = "wb");
+    // the periodic saves of an idle player cost no disk write. Something under the name that cannot be
+    // read (another kind of file, no permission) is never replaced. False when the file was not
+    // written, with the reason in `why` when given.
+    static bool WriteWhole(const std::string& name, const std::string& bytes, const char* mode = "wb",
+                           std::string* why = nullptr);
+    // Keeps the writable file under the name `name` + `suffix` (+ ".2", ".3", ... when that is taken;
+    // nothing is ever replaced) and returns that name; `name` itself is left as it is until it is next
+    // written. Nullopt, with the reason in `why`, when it could not be kept.
+    static std::optional<std::string> KeepAside(const std::string& name, const std::string& suffix,
+                                                std::string* why);
+    // Removes what writes of writable files left at their temporary names when their process died
+    // before the rename (a kill, a crash): regular files only, and never one of a process still
+    // running, which may be writing it now. Returns how many were removed.
+    static int RemoveLeftoverTemporaries();
 
 private:
     FILE* m_pFile;            // the open file (for writing: the temporary file)
@@ -72,4 +88,8 @@ private:
     std::string m_strTarget;  // writing: the file the temporary replaces on Close; empty when reading
     std::string m_strTemp;    // writing: the temporary file
     bool m_bWriteFailed;      // writing: some write, flush or sync failed; Close keeps the old file
+    bool m_bQuiet;            // writing: failures go to LastError() only, the caller reports them
+    std::string m_strError;   // why the last write failed
+    // Notes a failure of a write: what could not be done to which path, and the C library's reason.
+    void Fail(const char* what, const std::string& path, int error);
 };

@@ -4,6 +4,8 @@
 #include <algorithm>
 
 #include "data/XmlUtil.h"
+#include "engine/core/Log.h"
+#include "script/ScriptLimits.h"
 
 using namespace lf_data;
 
@@ -32,15 +34,32 @@ void CSceneInfoManager::loadXMLFile(const char* file) {
     TiXmlElement* root = LoadCatalog(doc, file, "SceneInfo");
     if (!root) return;
 
+    // A text a save slot could not hold is left out with a warning at its line: written into a slot it
+    // would make the slot file unreadable, all six slots with it.
+    auto fits = [file](const TiXmlElement* element, const std::string& text, const char* what,
+                       std::uint32_t limit) {
+        if (text.size() < limit) return true;
+        lf::Log(lf::LogLevel::Warning,
+                "%s:%d: %s %s of %zu bytes left out: a save holds %ss shorter than %u bytes", file,
+                element ? element->Row() : 0, what, lf::Quote(text).c_str(), text.size(), what, limit);
+        return false;
+    };
     // From the first "Scene" on, every following sibling element is one more scene, whatever its name.
     for (TiXmlElement* scene = root->FirstChildElement("Scene"); scene; scene = scene->NextSiblingElement()) {
         SceneInfoData info;
         info.name = GetStringValue(scene, "Name");
+        if (!fits(scene->FirstChildElement("Name"), info.name, "scene name", kSceneTextLimit)) continue;
         info.title = GetStringValue(scene, "Title");
+        if (!fits(scene->FirstChildElement("Title"), info.title, "title", kSceneTextLimit))
+            info.title.clear();
         info.index = GetIntValue(scene, "Index");
         info.spriteName = GetStringValue(scene, "SpriteName");
+        if (!fits(scene->FirstChildElement("SpriteName"), info.spriteName, "picture name", kSceneTextLimit))
+            info.spriteName.clear();
         ForEachInRun(scene, "Necessary", [&](const TiXmlElement& entry) {
-            info.necessary.push_back({AttributeText(&entry, "key"), AttributeInt(&entry, "value")});
+            NecessaryData necessary{AttributeText(&entry, "key"), AttributeInt(&entry, "value")};
+            if (fits(&entry, necessary.key, "variable name", kVariableNameLimit))
+                info.necessary.push_back(std::move(necessary));
         });
         m_listSceneInfo.push_back(std::move(info));
     }

@@ -24,6 +24,10 @@ struct SceneInfoData {
 
 class CSceneInfoManager {
 public:
+    // Titles, names and picture names are shorter than this many bytes: a slot stores them, and its
+    // file must read back.
+    static constexpr std::uint32_t kSceneTextLimit = 4096;
+
     static CSceneInfoManager* getInstance();
     static void freeInstance();
 

@@ -13,6 +13,7 @@ const unsigned char* SaveSerializer::take(std::size_t count) {
 }
 
 void SaveSerializer::syncUint8(std::uint8_t& value) {
+    if (!ok()) return;
     if (!isLoading()) {
         *out_ += static_cast<char>(value);
     } else if (const unsigned char* bytes = take(1)) {
@@ -21,6 +22,7 @@ void SaveSerializer::syncUint8(std::uint8_t& value) {
 }
 
 void SaveSerializer::syncInt32(std::int32_t& value) {
+    if (!ok()) return;
     if (!isLoading()) {
         const auto bits = static_cast<std::uint32_t>(value);
         for (int shift = 0; shift < 32; shift += 8) *out_ += static_cast<char>(bits >> shift & 0xff);
@@ -34,6 +36,9 @@ void SaveSerializer::syncInt32(std::int32_t& value) {
 void SaveSerializer::syncString(std::string& text, std::uint32_t maxLength) {
     std::int32_t length = static_cast<std::int32_t>(text.size());
     if (!isLoading()) {
+        // What the reader would refuse is not written, so whatever is written reads back.
+        if (text.size() >= maxLength) fault_ = Fault::TooLong;
+        if (!ok()) return;
         syncInt32(length);
         *out_ += text;
         return;

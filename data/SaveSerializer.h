@@ -8,6 +8,8 @@
 //
 // Loading never reads past the end: the first field that does not fit sets a fault, leaves its
 // destination as it was, and every later sync does nothing, so a caller checks ok() once per record.
+// Saving refuses the same way what loading would refuse (a string at its limit), so whatever is
+// written reads back.
 #pragma once
 
 #include <cstddef>
@@ -36,7 +38,7 @@ public:
 
     void syncUint8(std::uint8_t& value);
     void syncInt32(std::int32_t& value);
-    // A 32-bit byte count, then the bytes. Loading refuses a count of `maxLength` or more.
+    // A 32-bit byte count, then the bytes. A count of `maxLength` or more is refused either way.
     void syncString(std::string& text, std::uint32_t maxLength);
 
 private:

@@ -4,6 +4,8 @@
 #include <algorithm>
 
 #include "engine/core/Audio.h"
+#include "framework/CSceneBase.h"
+#include "framework/CScreenStack.h"
 #include "framework/ClipScope.h"
 
 CLayerBase::CLayerBase(const std::string& name) : m_strName(name) {}
@@ -67,6 +69,33 @@ void CLayerBase::touchesCancelled(const std::vector<lf::Touch*>& touches, lf::Ev
     lf::Layer::touchesCancelled(touches, event);
     lf::Vec2 point;
     if (DesignPoint(touches, m_fRateX, m_fRateY, m_pointBase, point)) OnTouchesCancelled(point);
+}
+
+// --- Screens.
+
+CScreenStack* CLayerBase::GetScreenStack() const {
+    for (lf::Node* up = getParent(); up != nullptr; up = up->getParent()) {
+        if (auto* scene = dynamic_cast<CSceneBase*>(up)) return &scene->GetScreenStack();
+    }
+    return nullptr;
+}
+
+void CLayerBase::OpenScreen(CLayerBase* owner) {
+    if (CScreenStack* stack = GetScreenStack()) stack->Open(this, owner);
+}
+
+void CLayerBase::CloseScreen() {
+    if (CScreenStack* stack = GetScreenStack()) stack->Close(this);
+}
+
+bool CLayerBase::BackKeyToTopScreen() {
+    CScreenStack* stack = GetScreenStack();
+    return stack != nullptr && stack->Back();
+}
+
+bool CLayerBase::IsScreenOpen() const {
+    const CScreenStack* stack = GetScreenStack();
+    return stack != nullptr && stack->IsOpen(this);
 }
 
 // --- Named nodes.

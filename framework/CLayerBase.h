@@ -13,6 +13,8 @@
 #include "engine/core/Geometry.h"
 #include "engine/core/Layer.h"
 
+class CScreenStack;
+
 class CLayerBase : public lf::Layer {
 public:
     explicit CLayerBase(const std::string& name);
@@ -85,6 +87,22 @@ public:
     void SetEffectVolume(float target, float seconds);
     // The music volume the next fade starts from (the audio facility's volume is not touched).
     void SetCurrentMusicVolume(float volume) { m_fSoundVolume = volume; }
+
+    // --- Screens: a layer shown over others (a dialog, a screen, a puzzle) opens as a screen of the
+    // scene it is in (framework/CScreenStack.h), which gives the touches and the back key to the screen
+    // on top. A layer outside a scene of ours opens and closes nothing.
+    // Opens over the scene's top screen, or over `owner` when none is open, taking that layer's touch.
+    void OpenScreen(CLayerBase* owner);
+    // Closes this screen: the screen under it gets its touch back when nothing else covers it.
+    void CloseScreen();
+    bool IsScreenOpen() const;
+    // The open screens of this layer's scene; null outside a scene of ours.
+    CScreenStack* GetScreenStack() const;
+    // The back key to the top screen of this layer's scene; false, with nothing done, when none is open.
+    bool BackKeyToTopScreen();
+    // The back key, sent by the scene's own layer (the main menu, the play's controls) to the top screen:
+    // what closing this screen by its own close or back button does. Nothing in the base.
+    virtual void OnBackKey() {}
 
 protected:
     // The direct parent of an attached name, or null for a direct or unknown name.

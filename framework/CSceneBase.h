@@ -1,6 +1,7 @@
 // The base of every scene of the game: fits a design area (1280 x 720 for all our scenes) onto the
 // window with one rate per axis and a centring offset, keeps a registry of named layers that receive
-// that geometry, counts the scene's age and clips its drawing to the design area.
+// that geometry and the stack of the screens open over it, counts the scene's age and clips its drawing
+// to the design area.
 #pragma once
 
 #include <string>
@@ -8,6 +9,7 @@
 
 #include "engine/core/Geometry.h"
 #include "engine/core/Scene.h"
+#include "framework/CScreenStack.h"
 
 class CLayerBase;
 
@@ -58,6 +60,8 @@ public:
     void DelLayer(const std::string& name);
     // The registered layers in order of registration.
     const std::vector<CLayerBase*>& GetLayerList() const { return m_listLayer; }
+    // The screens open over the scene, the one on top taking the touches and the back key.
+    CScreenStack& GetScreenStack() { return m_screens; }
 
 protected:
     int m_iWidth;        // design width
@@ -70,4 +74,5 @@ protected:
     float m_fRateY = 1;
     lf::Vec2 m_pointBase;  // window position of the design area's lower-left corner
     bool m_bVisit = true;  // clip drawing to the design area
+    CScreenStack m_screens;
 };

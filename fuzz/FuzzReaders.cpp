@@ -1,6 +1,7 @@
 // libFuzzer targets, one per reader of outside bytes. Each executable is this file built with
 // LANTERNFLY_FUZZ_READER naming its reader; the bytes reach the reader the way the game gives them
-// (a resource file, a file in the writable directory, the player's input file).
+// (a resource file, a file in the writable directory, the player's input file, the language server's
+// standard input).
 #include <unistd.h>
 
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <sstream>
 #include <string>
 #include <string_view>
 
@@ -20,6 +22,7 @@
 #include "player/InputTimeline.h"
 #include "script/CScriptLayer.h"
 #include "tests/support/ScriptReference.h"
+#include "tools/lsp/LanguageServer.h"
 
 namespace {
 
@@ -102,6 +105,24 @@ void InputTimeline(std::string_view bytes) {
     lf::play::ParseInputTimeline(std::string(bytes), error);
 }
 
+// The language server's input stream: every answer it writes must be a frame of one JSON-RPC object.
+void LspMessages(std::string_view bytes) {
+    std::istringstream in{std::string(bytes)};
+    std::ostringstream out;
+    lf::lsp::ServerOptions options;
+    options.resourceRoots = {Dir() / "res"};
+    lf::lsp::RunServer(in, out, options);
+    std::istringstream written(out.str());
+    lf::lsp::MessageReader reader(written);
+    for (lf::lsp::MessageReader::Frame frame = reader.Next();
+         frame.status != lf::lsp::MessageReader::Status::End; frame = reader.Next()) {
+        const nlohmann::json answer = nlohmann::json::parse(frame.body, nullptr, false);
+        if (frame.status != lf::lsp::MessageReader::Status::Message || !answer.is_object() ||
+            answer.value("jsonrpc", "") != "2.0")
+            std::abort();  // the server wrote something a client cannot read
+    }
+}
+
 const std::map<std::string, std::function<void(std::string_view)>>& Readers() {
     static const std::map<std::string, std::function<void(std::string_view)>> readers = {
         {"script", Script},
@@ -115,6 +136,7 @@ const std::map<std::string, std::function<void(std::string_view)>>& Readers() {
         {"day_flag", Stored("DayFlag.dat", [](CDataManager& d) { d.loadLastFlag(); })},
         {"comment_flag", Stored("CommnetFlag.dat", [](CDataManager& d) { d.loadCommnetFlag(); })},
         {"input_timeline", InputTimeline},
+        {"lsp_messages", LspMessages},
     };
     return readers;
 }

@@ -88,6 +88,8 @@ void CDrugMixLayer::drawNumber() {
 void CDrugMixLayer::OnTouchesEnded(const lf::Vec2& point) {
     lf::Log("OnTouchesEnded (%f, %f)", point.x, point.y);
     m_pointLastTouch = point;
+    // The beaker is full: its verdict is on its way.
+    if (m_iTotalDrops == 5) return;
     if (m_pLeftBottle->boundingBox().containsPoint(point) && !m_bLeftBusy) {
         m_bLeftBusy = true;
         setTouchEnabled(false);

@@ -60,7 +60,7 @@ void CMiniGameLayer::takeOver(bool stopEffects) {
     if (stopEffects) m_pSoundManager->stopEffectSound();
     m_strMusicToRestore = m_pSoundManager->getPlayBackgroundMusicFile();
     m_pSoundManager->playBGM(m_frame.music, true);
-    if (m_pParentLayer != nullptr) m_pParentLayer->setTouchEnabled(false);
+    OpenScreen(m_pParentLayer);
     setVisible(true);
     setTouchEnabled(true);
 }
@@ -72,7 +72,7 @@ void CMiniGameLayer::giveBack() {
     } else {
         m_pSoundManager->stopBGM();
     }
-    if (m_pParentLayer != nullptr) m_pParentLayer->setTouchEnabled(true);
+    CloseScreen();
     setVisible(false);
     setTouchEnabled(false);
 }
@@ -82,12 +82,21 @@ CDialogLayer2* CMiniGameLayer::successDialog() {
     return m_pSuccessDialog;
 }
 
+void CMiniGameLayer::OnBackKey() {
+    // Only where the player could press the close button now: not while a move or the answer plays out.
+    if (m_pCloseMenu != nullptr && isTouchEnabled() && m_pCloseMenu->canClaimTouches()) hide(nullptr);
+}
+
 void CMiniGameLayer::showSuccessDialog() {
+    // A puzzle closed before its answer arrived (the drug mixing's close button works throughout) shows
+    // none: nobody could see or answer it.
+    if (!IsScreenOpen()) return;
     m_bSuccess = true;
     successDialog()->show(m_frame.successText, DialogSelector(&CMiniGameLayer::hide));
 }
 
 void CMiniGameLayer::showFailDialog() {
+    if (!IsScreenOpen()) return;
     if (m_pFailDialog == nullptr) m_pFailDialog = AddDialog<CDialogLayer>(this, kDialogZ);
     m_bSuccess = false;
     m_pFailDialog->show("다시 시도하시겠습니까?", DialogSelector(&CMiniGameLayer::popupRechange),

@@ -43,6 +43,9 @@ public:
     virtual void show();
     // Gives music and touches back, reports the result in "mg_clear" and resumes the script.
     void hide(lf::Ref* sender);
+    // The back key presses the close button, where the puzzle has one and takes touches.
+    void OnBackKey() override;
+    // The result dialogs open only while the puzzle is open.
     void showSuccessDialog();
     // The retry question: yes runs popupRechange, no closes with "mg_clear" = 0.
     void showFailDialog();

@@ -188,9 +188,9 @@ void CControlLayer::OnTouchesBegan(const lf::Vec2& point) {
 }
 
 void CControlLayer::keyBackClicked() {
-    if (m_pScene != nullptr && m_pScene->isShowingItem()) return;
-    // Over a sub-screen the question would hand touch back to play (and resume the script) behind it.
-    if (m_bSubScreenOpen) return;
+    // Whatever is open over play closes as its own button closes it (the item popup, the credits and a
+    // puzzle at work do nothing); with nothing open, the question.
+    if (BackKeyToTopScreen()) return;
     if (m_pBackKeyDialog == nullptr) m_pBackKeyDialog = AddDialog<CDialogLayer>(this, 600);
     CSoundManager::getInstance()->playEffectSound("fxs_inven_touchedFnBtn.wav", false);
     m_pBackKeyDialog->show("메인화면으로 이동하시겠습니까?", DialogSelector(&CControlLayer::goToMainMenu),

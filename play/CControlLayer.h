@@ -50,6 +50,8 @@ public:
     // 1.2 s and fade out over 0.3 s.
     void showLocation(const std::string& name);
     void OnTouchesBegan(const lf::Vec2& point) override;
+    // Closes the screen on top of play as its own close button does; with none open, asks whether to
+    // go to the main menu.
     void keyBackClicked() override;
     // The back-key question's yes: sound off, then the main menu scene.
     void goToMainMenu(lf::Ref* sender);

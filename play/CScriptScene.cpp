@@ -126,10 +126,20 @@ namespace {
 void StartPlay(const std::string& name) {
     SwitchScene<CScriptScene>()->loadScript(name);
 }
+
+// The table a play scene keeps when it loads the same file.
+bool StoryHasScript(const std::string& name) {
+    CScriptLayer::LoadScriptFile(CScriptScene::kScriptFile);
+    return g_mapScript.count(name) != 0 || LastScriptLoadError().has_value();
+}
 }  // namespace
 
 void CScriptScene::enterPlay(const std::string& name) {
     StartPlay(name);
+}
+
+bool CScriptScene::hasScript(const std::string& name) const {
+    return StoryHasScript(name);
 }
 
 CPlayContext& CScriptScene::outsidePlay() {
@@ -141,6 +151,7 @@ CPlayContext& CScriptScene::outsidePlay() {
         void showItem(const std::string&) override {}
         float playTime() const override { return 0; }
         void enterPlay(const std::string& name) override { StartPlay(name); }
+        bool hasScript(const std::string& name) const override { return StoryHasScript(name); }
     };
     static OutsidePlay context;
     return context;

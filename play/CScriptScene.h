@@ -59,6 +59,7 @@ public:
     void showItem(const std::string& picture) override;
     float playTime() const override { return GetTime(); }
     void enterPlay(const std::string& name) override;
+    bool hasScript(const std::string& name) const override;
     // The context of screens opened where no play runs: no script and no control layer; entering play
     // starts a play scene.
     static CPlayContext& outsidePlay();

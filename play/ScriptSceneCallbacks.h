@@ -55,6 +55,14 @@ inline constexpr std::array<LocationCallback, 30> kLocationCallbacks = {{
     {"callLocMine", "폐광 갱도"},
 }};
 
+// Items that a callback's screen puts into the inventory by itself (the drug mixing's good and bad
+// mixture, CDrugMixLayer), so that the linter counts them as given by a story that calls it.
+struct CallbackItem {
+    std::string_view callback;
+    int item;
+};
+inline constexpr std::array<CallbackItem, 2> kCallbackItems = {{{"callDrugMix", 55}, {"callDrugMix", 56}}};
+
 constexpr bool IsScriptSceneCallback(std::string_view name) {
     for (std::string_view callback : kScriptSceneCallbacks) {
         if (callback == name) return true;

@@ -14,9 +14,12 @@
 #include "engine/core/Label.h"
 #include "engine/core/Layer.h"
 #include "engine/core/Log.h"
+#include "engine/core/Menu.h"
 #include "framework/SceneSwitch.h"
+#include "lint/CatalogLint.h"
 #include "lint/ScriptLint.h"
 #include "play/CScriptScene.h"
+#include "player/Warp.h"
 #include "script/CScriptLayer.h"
 
 namespace lf::play {
@@ -25,13 +28,19 @@ namespace {
 constexpr int kAuthorZ = 10000;  // above every screen and puzzle
 constexpr std::size_t kLastEvents = 6;
 
-int LineOfRunningEvent() {
-    const ScriptEventOrigin& origin = RunningEventOrigin();
-    if (!origin.known) return 0;
-    auto lines = g_mapScriptEventLines.find(origin.script);
-    return lines != g_mapScriptEventLines.end() && origin.index < lines->second.size()
-               ? lines->second[origin.index]
-               : 0;
+// `text` cut after `limit` bytes (never inside a letter) with "...".
+std::string Shortened(std::string text, std::size_t limit) {
+    if (text.size() <= limit) return text;
+    std::size_t cut = limit;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;  // whole letters
+    return text.substr(0, cut) + "...";
+}
+
+// A finding line without the folder of its file: the screen has room for the message.
+std::string WithoutFolder(const std::string& line) {
+    const std::size_t colon = line.find(':');
+    const std::size_t slash = line.rfind('/', colon);
+    return slash == std::string::npos ? line : line.substr(slash + 1);
 }
 
 // Receives the author's keys in the play scene and shows the overlay and the load error.
@@ -69,6 +78,34 @@ public:
         addChild(label, 2);
     }
 
+    // The first of a reload's findings over the game, until a tap anywhere (which goes no further) or
+    // the next reload.
+    void showFindings(const std::vector<std::string>& findings) {
+        const Size window = Director::getInstance()->getWinSize();
+        std::string text = std::to_string(findings.size()) +
+                           (findings.size() == 1 ? " finding" : " findings") +
+                           " (tap to dismiss; all of them on the terminal)";
+        for (std::size_t i = 0; i < findings.size() && i < kFindingsShown; ++i)
+            text += "\n" + Shortened(WithoutFolder(findings[i]), 160);
+        if (findings.size() > kFindingsShown)
+            text += "\n... and " + std::to_string(findings.size() - kFindingsShown) + " more";
+        LabelTTF* label = LabelTTF::create(text, "", 18, Size(window.width - 60, 0));
+        label->setColor(Color3B{255, 214, 120});
+        label->setAnchorPoint({0, 0});
+        label->setPosition({30, 30});
+        const float height = label->getContentSize().height + 40;
+        LayerColor* back = LayerColor::create(Color4B{0, 0, 0, 200}, window.width - 20, height);
+        back->setPosition({10, 10});
+        // One item over the whole window: the tap that dismisses the findings reaches nothing else.
+        MenuItem* item = MenuItem::create([this](Ref*) { findingsMenu_->setVisible(false); });
+        item->setAnchorPoint({0, 0});
+        item->setContentSize(window);
+        item->addChild(back, 0);
+        item->addChild(label, 1);
+        findingsMenu_ = Menu::create(item);
+        addChild(findingsMenu_, 3);
+    }
+
     void refresh() {
         const bool shown = tools_.overlayShown();
         overlay_->setVisible(shown);
@@ -80,19 +117,39 @@ private:
     AuthorTools& tools_;
     LayerColor* overlayBack_ = nullptr;  // children
     LabelTTF* overlay_ = nullptr;
+    Menu* findingsMenu_ = nullptr;
 };
+
+// Console answers name the nearest word the console or the story knows, as the linter does.
+std::string Nearest(const std::string& word, const std::vector<std::string_view>& candidates) {
+    const std::string_view nearest = lint::NearestWord(word, candidates);
+    return nearest.empty() ? std::string() : " (nearest: " + std::string(nearest) + ")";
+}
+
+// "warp LINE" (or FILE:LINE): a new play at that line of ko.xml.
+std::string Warp(const std::string& where) {
+    std::string file = CScriptScene::kScriptFile;
+    int line = 0;
+    const bool number = where.find_first_not_of("0123456789") == std::string::npos;
+    if (!(number ? ParseFileLine(file + ":" + where, file, line) : ParseFileLine(where, file, line)))
+        return "warp takes a line of ko.xml: warp 12, or warp ko.xml:12\n";
+    if (!NamesStoryFile(file)) return file + " is not the story's script\n";
+    // The table the new play scene will keep: a file changed since it was loaded is read now.
+    CScriptLayer::LoadScriptFile(CScriptScene::kScriptFile);
+    std::string problem;
+    const std::optional<WarpTarget> target = FindWarpTarget(line, problem);
+    if (!target) return problem + "\n";
+    WarpTo(*SwitchScene<CScriptScene>()->playScript(), *target);
+    return "warp " + std::string(CScriptScene::kScriptFile) + ":" + std::to_string(target->line) + " (" +
+           Quote(target->script) + ", event " + std::to_string(target->index) + ")\n";
+}
 
 }  // namespace
 
 std::string EventText(const ScriptEvent& event, std::size_t limit) {
     std::string out;
     for (const std::string& word : event) out += (out.empty() ? "" : " ") + word;
-    if (out.size() > limit) {
-        std::size_t cut = limit;
-        while (cut > 0 && (static_cast<unsigned char>(out[cut]) & 0xC0) == 0x80) --cut;  // whole letters
-        out = out.substr(0, cut) + "...";
-    }
-    return out;
+    return Shortened(std::move(out), limit);
 }
 
 // Lines typed on standard input, read on a thread of their own and taken between frames.
@@ -126,7 +183,7 @@ AuthorTools::AuthorTools(bool console) {
 AuthorTools::~AuthorTools() = default;
 
 void AuthorTools::noteEvent(const ScriptEvent& event) {
-    const int line = LineOfRunningEvent();
+    const int line = RunningEventLine();
     lastEvents_.push_back((line > 0 ? "ko.xml:" + std::to_string(line) + " " : std::string("(made up) ")) +
                           EventText(event));
     if (lastEvents_.size() > kLastEvents) lastEvents_.pop_front();
@@ -140,7 +197,12 @@ void AuthorTools::attach() {
     auto* layer = new AuthorLayer(*this);
     layer->autorelease();
     scene->addChild(layer, kAuthorZ);
-    if (const std::optional<ScriptLoadError>& error = LastScriptLoadError()) layer->showLoadError(*error);
+    if (const std::optional<ScriptLoadError>& error = LastScriptLoadError()) {
+        layer->showLoadError(*error);  // the findings would only say it again
+    } else if (!findings_.empty()) {
+        layer->showFindings(findings_);
+    }
+    findings_.clear();
 }
 
 void AuthorTools::afterFrame() {
@@ -164,34 +226,56 @@ void AuthorTools::Reload() {
     CScriptLayer* layer = CScriptScene::getScriptLayer();
     if (layer == nullptr) return;
     CDataManager* data = CDataManager::getInstance();
-    // A play whose story did not load stands nowhere: the slot keeps where the last good one stood.
-    if (!LastScriptLoadError()) data->saveSlot(CDataManager::kContinueSlot);
+    if (!LastScriptLoadError()) {
+        data->saveSlot(CDataManager::kContinueSlot);
+        lastGood_ = Place{data->m_arrSceneData[CDataManager::kContinueSlot].scene.name, g_strBookMark,
+                          layer->GetVariableList()};
+        // A bookmark that names no script (none was set: "None") resumes in the script that runs.
+        if (!g_mapScript.contains(lastGood_->scene) && RunningEventOrigin().known)
+            lastGood_->scene = RunningEventOrigin().script;
+    } else if (lastGood_) {
+        // The play that stood nowhere has saved its empty variables into the slot since.
+        data->saveValriable(lastGood_->variables, CDataManager::kContinueSlot);
+    }
 
     // The catalogs append what they read: new instances read the changed files alone.
     CItemInfoManager::freeInstance();
-    CItemInfoManager::getInstance()->loadXMLFile("ItemInfo.xml");
+    CItemInfoManager::getInstance()->loadXMLFile(lint::kItemCatalog);
     CSceneInfoManager::freeInstance();
-    CSceneInfoManager::getInstance()->loadXMLFile("SceneInfo.xml");
+    CSceneInfoManager::getInstance()->loadXMLFile(lint::kSceneCatalog);
 
     FileUtils* files = FileUtils::getInstance();
-    const std::string path = files->fullPathForFilename("ko.xml");
-    lint::LintInput input;
-    input.fileName = path;
-    input.text = files->getFileData("ko.xml").value_or("");
-    input.resourceExists = [files](const std::string& name) { return files->isFileExist(name); };
-    for (const SceneInfoData& scene : CSceneInfoManager::getInstance()->getSceneInfoListData())
-        input.startScripts.push_back(scene.name);
-    const lint::LintResult findings = lint::LintScript(input);
-    std::cout << "reload: " << path << " (" << findings.findings.size() << " findings)\n";
-    for (const lint::Finding& finding : findings.findings)
-        std::cout << lint::FormatFinding(path, finding) << "\n";
+    const std::string path = files->fullPathForFilename(CScriptScene::kScriptFile);
+    const lint::StoryCheck check = lint::CheckStory(
+        path, files->getFileData(CScriptScene::kScriptFile).value_or(""), files->getResourceRoots());
+    std::cout << "reload: " << path << " (" << check.lines.size() << " findings)\n";
+    for (const std::string& line : check.lines) std::cout << line << "\n";
     std::cout << std::flush;
+    findings_ = check.lines;
 
     // As the continue button enters play: the slot's scene, then its variables.
-    data->loadScene();
-    const std::string scene = data->m_arrSceneData[CDataManager::kContinueSlot].scene.name;
+    std::string scene;
+    if (lastGood_) {
+        scene = lastGood_->scene;
+    } else {
+        data->loadScene();
+        scene = data->m_arrSceneData[CDataManager::kContinueSlot].scene.name;
+    }
     SwitchScene<CScriptScene>()->loadScript(scene);
     data->restoreSlot(CDataManager::kContinueSlot, scene);
+    if (lastGood_) {
+        // Until the scene's own bookmark runs, so that the next reload finds the same place.
+        g_strBookMark = lastGood_->bookmark;
+        data->saveSlot(CDataManager::kContinueSlot);
+    }
+}
+
+void AuthorTools::WarnForeignCatalogs() {
+    FileUtils* files = FileUtils::getInstance();
+    if (!files->isFileExist(CScriptScene::kScriptFile)) return;
+    for (const std::string& warning : lint::ForeignCatalogWarnings(
+             files->fullPathForFilename(CScriptScene::kScriptFile), files->getResourceRoots()))
+        Log(LogLevel::Warning, "%s", warning.c_str());
 }
 
 std::string AuthorTools::RunConsoleLine(const std::string& line) {
@@ -199,6 +283,7 @@ std::string AuthorTools::RunConsoleLine(const std::string& line) {
     std::vector<std::string> words;
     for (std::string word; in >> word;) words.push_back(word);
     if (words.empty()) return "";
+    if (words[0] == "warp" && words.size() == 2) return Warp(words[1]);
     CScriptLayer* layer = CScriptScene::getScriptLayer();
     if (layer == nullptr) return "not in play\n";
     std::ostringstream out;
@@ -215,7 +300,11 @@ std::string AuthorTools::RunConsoleLine(const std::string& line) {
         for (const auto& [name, tag] : layer->GetNodeNameList()) out << name << "\n";
         if (layer->GetNodeNameList().empty()) out << "no named nodes\n";
     } else if (words[0] == "goto" && words.size() == 2) {
-        if (!g_mapScript.contains(words[1])) return "no script named \"" + words[1] + "\"\n";
+        if (!g_mapScript.contains(words[1])) {
+            std::vector<std::string_view> scripts;
+            for (const auto& entry : g_mapScript) scripts.push_back(entry.first);
+            return "no script named \"" + words[1] + "\"" + Nearest(words[1], scripts) + "\n";
+        }
         // Whatever the script waited for is abandoned, as when a script timer fires.
         layer->stopAllActions();
         g_listEventList.clear();
@@ -225,8 +314,10 @@ std::string AuthorTools::RunConsoleLine(const std::string& line) {
         layer->OnEvent();
         out << "goto " << words[1] << "\n";
     } else if (FindScriptCommand(words[0]) == nullptr) {
-        out << "unknown command word \"" << words[0]
-            << "\" (vars, queue, nodes, goto SCRIPT, or a script event)\n";
+        std::vector<std::string_view> known = {"vars", "queue", "nodes", "goto", "warp"};
+        for (const ScriptCommandInfo& info : ScriptCommandTable()) known.push_back(info.word);
+        out << "unknown command word \"" << words[0] << "\"" << Nearest(words[0], known)
+            << " (vars, queue, nodes, goto SCRIPT, warp LINE, or a script event)\n";
     } else {
         // Untimed: the command acts at once and leaves the script's own course alone.
         layer->OnEvent(words, false);

@@ -3,6 +3,7 @@
 #include "player/InputRecorder.h"
 
 #include <charconv>
+#include <string_view>
 
 #include "player/PlayerOptions.h"
 
@@ -15,7 +16,54 @@ std::string Number(float value) {
     return ec == std::errc() ? std::string(text, end) : "0";
 }
 
+// A word as a POSIX shell reads it back: bare when it holds only characters no shell treats specially,
+// else in single quotes (a quote inside written as '\'').
+std::string ShellWord(const std::string& word) {
+    const bool bare = !word.empty() && word.find_first_not_of(
+                                           "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"
+                                           "0123456789_-+=.,/:@%") == std::string::npos;
+    if (bare) return word;
+    std::string quoted = "'";
+    for (char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+constexpr std::string_view kRecordedBy = "# recorded by lanternfly ";
+
 }  // namespace
+
+std::string ReplayCommand(const PlayerOptions& options, const std::string& program) {
+    std::string command = ShellWord(program) + " --headless";
+    for (const std::string& root : options.resourceRoots) command += " --resources " + ShellWord(root);
+    command += " --writable " + ShellWord(options.writablePath);
+    command +=
+        " --window " + std::to_string(options.windowWidth) + "x" + std::to_string(options.windowHeight);
+    command += " --seed " + std::to_string(options.seed.value_or(1));
+    if (options.now) command += " --now " + std::to_string(*options.now);
+    if (!options.startScene.empty()) command += " --start-scene " + ShellWord(options.startScene);
+    if (options.startAtLine > 0)
+        command +=
+            " --start-at " + ShellWord(options.startAtFile + ":" + std::to_string(options.startAtLine));
+    if (options.author) command += " --author";
+    return command + " --input " + ShellWord(options.recordFile);
+}
+
+std::optional<int64_t> RecordedFrames(const std::string& text) {
+    if (text.compare(0, kRecordedBy.size(), kRecordedBy) != 0) return std::nullopt;
+    std::size_t end = text.find_last_not_of("\r\n");
+    if (end == std::string::npos) return std::nullopt;
+    const std::size_t start = text.find_last_of("\r\n", end) + 1;  // npos + 1: the first line
+    const std::string_view last(text.data() + start, end + 1 - start);
+    constexpr std::string_view kHead = "# ", kTail = " frames";
+    if (last.size() <= kHead.size() + kTail.size() || !last.starts_with(kHead) || !last.ends_with(kTail))
+        return std::nullopt;
+    int64_t frames = 0;
+    const char* first = last.data() + kHead.size();
+    const char* past = last.data() + last.size() - kTail.size();
+    auto [ptr, ec] = std::from_chars(first, past, frames);
+    if (ec != std::errc() || ptr != past || frames < 0) return std::nullopt;
+    return frames;
+}
 
 std::string TimelineLine(int64_t frame, TouchDispatcher::Input input, const Vec2& point,
                          const std::string& key) {
@@ -47,7 +95,7 @@ bool InputRecorder::open(const std::string& path, const std::string& replay, std
         error = "cannot write the recording " + path;
         return false;
     }
-    write(std::string("# recorded by lanternfly ") + kPlayerVersion + " --record; replay: " + replay);
+    write(std::string(kRecordedBy) + kPlayerVersion + " --record; replay: " + replay);
     return true;
 }
 

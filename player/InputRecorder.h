@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include "engine/core/TouchDispatcher.h"
@@ -14,6 +15,18 @@ namespace lf::play {
 // timeline cannot replay (a cancelled touch, the menu key) becomes a comment saying so.
 std::string TimelineLine(int64_t frame, TouchDispatcher::Input input, const Vec2& point,
                          const std::string& key);
+
+struct PlayerOptions;
+
+// The command that replays a recording of a run with `options` headless: `program`, every option that
+// changes play (resources, writable directory, window size, seed, clock, start, author tools) and the
+// recording as the input; the frame count comes from the recording's last line. Words are quoted for a
+// POSIX shell where they need it.
+std::string ReplayCommand(const PlayerOptions& options, const std::string& program);
+
+// The frame count of a recording: its last line ("# 300 frames") in a file whose first line says that
+// lanternfly recorded it. Null for any other file, and for a recording cut short before its last line.
+std::optional<int64_t> RecordedFrames(const std::string& text);
 
 class InputRecorder {
 public:

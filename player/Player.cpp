@@ -7,12 +7,15 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iostream>
 #include <map>
 #include <memory>
+#include <optional>
+#include <utility>
 
 #include "app/AppDelegate.h"
 #include "app/CMainMenuScene.h"
@@ -23,6 +26,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/FileRead.h"
 #include "engine/core/FileUtils.h"
+#include "engine/core/LoadingThread.h"
 #include "engine/core/Log.h"
 #include "engine/core/TextureCache.h"
 #include "engine/core/TouchDispatcher.h"
@@ -41,6 +45,7 @@
 #include "player/PlayerTrace.h"
 #include "player/StateDump.h"
 #include "player/TreeDump.h"
+#include "player/Warp.h"
 #include "script/CScriptLayer.h"
 
 namespace lf::play {
@@ -50,19 +55,28 @@ namespace {
 // menu scene's start-up work, as the history screen enters play.
 class PlayerApp : public AppDelegate {
 public:
-    PlayerApp(std::string startScene, InputRecorder& recorder)
-        : startScene_(std::move(startScene)), recorder_(recorder) {}
+    // `warp`, when set, starts play at a line instead of at the script `startScene`.
+    PlayerApp(std::string startScene, std::optional<WarpTarget> warp, InputRecorder& recorder)
+        : startScene_(std::move(startScene)), warp_(std::move(warp)), recorder_(recorder) {}
 
     // A relaunch starts as the app does, whatever the first launch started at.
-    void fromLaunch() { startScene_.clear(); }
+    void fromLaunch() {
+        startScene_.clear();
+        warp_.reset();
+    }
 
     bool applicationDidFinishLaunching() override {
-        if (startScene_.empty()) return AppDelegate::applicationDidFinishLaunching();
+        if (startScene_.empty() && !warp_) return AppDelegate::applicationDidFinishLaunching();
         Director* director = Director::getInstance();
         director->setAnimationInterval(1.0 / 60);
         SetTitleScene<CMainMenuScene>();
         SwitchScene<CMainMenuScene>(false);
-        SwitchScene<CScriptScene>()->loadScript(startScene_);
+        auto* scene = SwitchScene<CScriptScene>();
+        if (warp_) {
+            WarpTo(*scene->playScript(), *warp_);
+        } else {
+            scene->loadScript(startScene_);
+        }
         return true;
     }
     void applicationDidEnterBackground() override {
@@ -76,6 +90,7 @@ public:
 
 private:
     std::string startScene_;
+    std::optional<WarpTarget> warp_;
     InputRecorder& recorder_;  // records nothing unless open
 };
 
@@ -111,8 +126,13 @@ private:
 
 class SdlSource : public FrameSource {
 public:
-    explicit SdlSource(std::unique_ptr<SdlPlatform> platform) : platform_(std::move(platform)) {}
-    bool launch(Application& app) override { return platform_->launch(app); }
+    // `launched`: what the first launch gave, when it ran as the platform opened.
+    SdlSource(std::unique_ptr<SdlPlatform> platform, std::optional<bool> launched)
+        : platform_(std::move(platform)), launched_(launched) {}
+    bool launch(Application& app) override {
+        if (launched_) return *std::exchange(launched_, std::nullopt);
+        return platform_->launch(app);
+    }
     void close() override {
         Director::getInstance()->reset();
         TextureCache::getInstance()->removeAllTextures();
@@ -131,6 +151,7 @@ public:
 
 private:
     std::unique_ptr<SdlPlatform> platform_;
+    std::optional<bool> launched_;
 };
 
 // A regular file, or a pipe read to its end (`--input <(...)`).
@@ -158,6 +179,30 @@ bool CheckStartScene(const std::string& name, std::string& error) {
     if (std::string_view nearest = lint::NearestWord(name, names); !nearest.empty())
         error += " (nearest: " + std::string(nearest) + ")";
     return false;
+}
+
+// Play started at a line: the story's script, loaded as the play scene will load it, and its event on
+// the line or after it.
+std::optional<WarpTarget> CheckStartAt(const PlayerOptions& options, std::string& error) {
+    const std::string what = "--start-at " + options.startAtFile + ":" + std::to_string(options.startAtLine);
+    if (!NamesStoryFile(options.startAtFile)) {
+        error = what + ": not the story's script, which is " +
+                FileUtils::getInstance()->fullPathForFilename(CScriptScene::kScriptFile) +
+                " (--resources DIR plays the ko.xml in DIR)";
+        return std::nullopt;
+    }
+    CScriptLayer::LoadScriptFile(CScriptScene::kScriptFile);
+    std::string problem;
+    std::optional<WarpTarget> target = FindWarpTarget(options.startAtLine, problem);
+    if (!target) error = what + ": " + problem;
+    return target;
+}
+
+// The path this program runs from, so that the replay command a recording names runs it again.
+std::string ProgramPath() {
+    std::error_code error;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::string("lanternfly") : self.string();
 }
 
 // What a monkey run prints when the game crashes or a sanitizer stops it: the report is kept written
@@ -221,17 +266,23 @@ struct Recorders {
                 });
             recording = true;
         }
+        // What the game does while it loads beside the opening window reaches the trace at the join, in
+        // order with its log lines (engine/core/LoadingThread.h).
         if (author_ != nullptr || trace_.isOpen()) {
             SetScriptEventObserver([this](const ScriptEvent& event) {
-                if (trace_.isOpen()) trace_.event(event);
-                if (author_ != nullptr) author_->noteEvent(event);
+                ReportInOrder([this, event] {
+                    if (trace_.isOpen()) trace_.event(event);
+                    if (author_ != nullptr) author_->noteEvent(event);
+                });
             });
             observing = true;
         }
         if (!trace_.isOpen()) return;
         SetLogListener([this](LogLevel level, const std::string& line) { trace_.log(level, line); });
-        AudioEngine::getInstance()->setObserver([this](const AudioOp& op) { trace_.audio(op); });
-        DeviceConfig::SetStatusListener([this](int32_t status) { trace_.host(status); });
+        AudioEngine::getInstance()->setObserver(
+            [this](const AudioOp& op) { ReportInOrder([this, op] { trace_.audio(op); }); });
+        DeviceConfig::SetStatusListener(
+            [this](int32_t status) { ReportInOrder([this, status] { trace_.host(status); }); });
         installed = true;
     }
     ~Recorders() {
@@ -304,6 +355,7 @@ public:
         AudioEngine* audio = AudioEngine::getInstance();
         audio->stopAllEffects();
         audio->stopBackgroundMusic(true);
+        app_->applicationWillTerminate();
         source_->close();
         FileUtils::getInstance()->setResourceRoots(options_.resourceRoots);
         FileUtils::getInstance()->setWritablePath(options_.writablePath);
@@ -407,6 +459,7 @@ public:
                 return !relaunchFailed_;
             });
         }
+        app.applicationWillTerminate();  // the window closed, or the run is over
         recorder_.finish(frame + 1);
         if (!error.empty()) return Fail(error);
         if (relaunchFailed_) return Fail("the game did not start again at frame " + std::to_string(frame));
@@ -449,7 +502,8 @@ void ApplySeedAndClock(const PlayerOptions& options) {
     seedGameRandom();
 }
 
-int RunPlayer(const PlayerOptions& options) {
+int RunPlayer(const PlayerOptions& given) {
+    PlayerOptions options = given;
     std::vector<InputAction> timeline;
     if (!options.inputFile.empty()) {
         std::string text;
@@ -459,7 +513,15 @@ int RunPlayer(const PlayerOptions& options) {
         std::optional<std::vector<InputAction>> parsed = ParseInputTimeline(text, error);
         if (!parsed) return Fail(options.inputFile + ":" + error);
         timeline = std::move(*parsed);
+        if (!options.frames) options.frames = RecordedFrames(text);
     }
+    if (options.headless && !options.frames)
+        return Fail("--headless needs --frames N" +
+                    (options.inputFile.empty()
+                         ? std::string()
+                         : ": " + options.inputFile + " is not a recording that ends with its frame count"));
+    // A recording pins the wall clock, as the seed, so that its replay reads the same times.
+    if (!options.recordFile.empty() && !options.now) options.now = std::time(nullptr);
     PlayerTrace trace;
     std::string error;
     if (!options.traceFile.empty() && !trace.open(options.traceFile, error)) return Fail(error);
@@ -467,18 +529,28 @@ int RunPlayer(const PlayerOptions& options) {
 
     FileUtils::getInstance()->setResourceRoots(options.resourceRoots);
     if (!CheckStartScene(options.startScene, error)) return Fail(error);
+    std::optional<WarpTarget> warp;
+    if (options.startAtLine > 0 && !(warp = CheckStartAt(options, error))) return Fail(error);
 
     InputRecorder recorder;
-    if (!options.recordFile.empty()) {
-        std::string replay = "lanternfly --headless --seed " + std::to_string(options.seed.value_or(1)) +
-                             (options.startScene.empty() ? "" : " --start-scene " + options.startScene) +
-                             " --frames N --input " + options.recordFile;
-        if (!recorder.open(options.recordFile, replay, error)) return Fail(error);
-    }
+    if (!options.recordFile.empty() &&
+        !recorder.open(options.recordFile, ReplayCommand(options, ProgramPath()), error))
+        return Fail(error);
     setAuthorMode(options.author);
     std::optional<AuthorTools> author;
     if (options.author) author.emplace(options.console);
     Recorders recorders(trace, author ? &*author : nullptr, recorder);
+    if (author) AuthorTools::WarnForeignCatalogs();
+    FileUtils::getInstance()->setWritablePath(options.writablePath);
+    ApplySeedAndClock(options);
+    struct Unpin {
+        ~Unpin() {
+            setRandomSeed(std::nullopt);
+            pinWallTime(std::nullopt);
+        }
+    } unpin;  // however the run ends
+    PlayerApp app(options.startScene, warp, recorder);
+    Loop loop(options, std::move(timeline), trace, author ? &*author : nullptr, recorder, recorders);
     const Size window(static_cast<float>(options.windowWidth), static_cast<float>(options.windowHeight));
     std::unique_ptr<FrameSource> source;
     if (options.headless && options.screenshots.empty()) {
@@ -495,22 +567,17 @@ int RunPlayer(const PlayerOptions& options) {
         platform.audio = !options.headless;
         platform.windowSize = window;
         platform.fixedStep = !options.recordFile.empty();
+        // The game loads (script, catalogs, font, first pictures) while the window and renderer are made.
+        std::optional<bool> launched;
+        platform.whileOpening = [&](SdlPlatform& opening) { launched = opening.launch(app); };
         // Headless pictures are drawn offscreen; a driver the user chose is respected.
         if (options.headless) setenv("SDL_VIDEODRIVER", "offscreen", 0);
         std::unique_ptr<SdlPlatform> sdl = SdlPlatform::create(platform);
         if (!sdl) return Fail("the SDL platform could not start (see the log line above)");
-        source = std::make_unique<SdlSource>(std::move(sdl));
+        source = std::make_unique<SdlSource>(std::move(sdl), launched);
     }
-    FileUtils::getInstance()->setResourceRoots(options.resourceRoots);
-    FileUtils::getInstance()->setWritablePath(options.writablePath);
-
-    ApplySeedAndClock(options);
-    PlayerApp app(options.startScene, recorder);
-    Loop loop(options, std::move(timeline), trace, author ? &*author : nullptr, recorder, recorders);
     int code = loop.run(*source, app);
     trace.flush();
-    setRandomSeed(std::nullopt);
-    pinWallTime(std::nullopt);
     return code;
 }
 

@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "engine/core/FileUtils.h"
+#include "player/Warp.h"
 
 namespace lf::play {
 
@@ -19,8 +20,11 @@ const char* const kPlayerUsage =
     "~/.local/share/lanternfly)\n"
     "  --window WxH          window size in points (default 1280x720)\n"
     "  --headless            no window and no sound device; fixed 1/60 s per frame, as fast as possible\n"
-    "  --frames N            end after N frames (required with --headless)\n"
+    "  --frames N            end after N frames (required with --headless, unless --input is a\n"
+    "                        recording, whose frame count is the default)\n"
     "  --start-scene NAME    start play at the script NAME (after the main menu's start-up work)\n"
+    "  --start-at FILE:LINE  start play at the event on LINE of ko.xml (or the next one), its script's\n"
+    "                        pictures and variables before it set at once (not with --start-scene)\n"
     "  --input FILE          timeline of inputs, one per line: F touch-begin|touch-move|touch-end|tap X Y,\n"
     "                        F back, F key NAME, F host-data V, F background, F foreground\n"
     "  --trace FILE          JSON Lines record of events, log lines, host status, audio and scenes\n"
@@ -29,11 +33,13 @@ const char* const kPlayerUsage =
     "  --dump-tree F:FILE    write the running scene's node tree at the end of frame F as JSON (repeatable)\n"
     "  --seed N              seed of the game's random numbers (default: the time; headless: 1)\n"
     "  --now T               the wall time at frame 0 in Unix seconds, advancing with the game clock\n"
-    "  --author              author tools: F5 reloads ko.xml and the catalogs where the play stands,\n"
-    "                        F1 shows the script's state; errors in the story are shown and logged\n"
+    "  --author              author tools: F5 reloads ko.xml and the catalogs where the play stands and\n"
+    "                        shows the linter's findings, F1 shows the script's state; errors in the\n"
+    "                        story are shown and logged\n"
     "  --console             with --author: run script lines typed on standard input (vars, queue,\n"
-    "                        nodes, goto SCRIPT, or command words such as \"변수 x 3\")\n"
-    "  --record FILE         window: play on the fixed step and write every input to FILE as a timeline\n"
+    "                        nodes, goto SCRIPT, warp LINE, or command words such as \"변수 x 3\")\n"
+    "  --record FILE         window: play on the fixed step and write every input to FILE as a timeline,\n"
+    "                        its first line the command that replays it headless\n"
     "  --monkey SEED         headless: random touches, drags, taps on what is touchable, back keys and\n"
     "                        trips to the background, the same for the same SEED; a crash prints the\n"
     "                        seed, the frame and the input timeline that replays it\n"
@@ -123,6 +129,10 @@ const ValueOption kValueOptions[] = {
      [](const std::string& v, PlayerOptions& o) {
          o.startScene = v;
          return Expect(!v.empty(), "expected a script name");
+     }},
+    {"--start-at",
+     [](const std::string& v, PlayerOptions& o) {
+         return Expect(ParseFileLine(v, o.startAtFile, o.startAtLine), "expected FILE:LINE, e.g. ko.xml:12");
      }},
     {"--input",
      [](const std::string& v, PlayerOptions& o) -> const char* {
@@ -228,8 +238,13 @@ std::optional<PlayerOptions> ParsePlayerOptions(const std::vector<std::string>& 
             return std::nullopt;
         }
     }
-    if (options.headless && !options.frames) {
+    // A recording's frame count is read with the file.
+    if (options.headless && !options.frames && options.inputFile.empty()) {
         error = "--headless needs --frames N";
+        return std::nullopt;
+    }
+    if (!options.startScene.empty() && options.startAtLine > 0) {
+        error = "--start-scene and --start-at both say where play starts; give one";
         return std::nullopt;
     }
     if (options.console && !options.author) {

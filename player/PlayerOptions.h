@@ -23,6 +23,8 @@ struct PlayerOptions {
     bool headless = false;
     std::optional<int64_t> frames;  // run length; required headless
     std::string startScene;         // empty: start from launch
+    std::string startAtFile;        // --start-at FILE:LINE: the story's script, as the user named it
+    int startAtLine = 0;            // 0: no --start-at
     std::string inputFile;
     std::string traceFile;
     std::vector<FrameFile> dumps;

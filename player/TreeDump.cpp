@@ -77,7 +77,7 @@ public:
             .value(node.isVisible())
             .key("opacity")
             .value(static_cast<int>(node.getOpacity()));
-        writeOptional("image", imageOf(node));
+        writeOptional("image", DumpImage(node));
         writeOptional("text", NodeText(node));
         writeBox(node);
         json_.key("touch");
@@ -99,14 +99,6 @@ public:
     JsonWriter& json() { return json_; }
 
 private:
-    static std::optional<std::string> imageOf(const Node& node) {
-        if (const auto* progress = dynamic_cast<const ProgressTimer*>(&node))
-            return ImageOf(progress->getSprite());
-        if (const auto* item = dynamic_cast<const MenuItemImage*>(&node))
-            return ImageOf(item->getNormalImage());
-        return ImageOf(dynamic_cast<const Sprite*>(&node));
-    }
-
     void writeOptional(const char* key, const std::optional<std::string>& text) {
         json_.key(key);
         text ? json_.value(*text) : json_.null();
@@ -128,6 +120,17 @@ private:
 };
 
 }  // namespace
+
+std::optional<std::string> DumpImage(const Node& node) {
+    if (const auto* progress = dynamic_cast<const ProgressTimer*>(&node))
+        return ImageOf(progress->getSprite());
+    if (const auto* item = dynamic_cast<const MenuItemImage*>(&node)) return ImageOf(item->getNormalImage());
+    return ImageOf(dynamic_cast<const Sprite*>(&node));
+}
+
+Rect DumpBox(const Node& node) {
+    return WindowBox(node, Director::getInstance()->getWinSize().height);
+}
 
 std::string ClassName(const Node& node) {
     const char* mangled = typeid(node).name();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,13 @@ std::string DumpTree(int64_t frame);
 // The boxes a finger can hit now, in window points from the top-left corner as the dump gives them:
 // every enabled item of a touch-enabled menu and every touch-enabled layer, in visible subtrees only.
 std::vector<Rect> TouchableBoxes();
+
+// The picture the tree dump gives `node`: a sprite's or row piece's file, a menu item's normal picture.
+std::optional<std::string> DumpImage(const Node& node);
+
+// The box the tree dump gives `node`: its content rectangle through every transform up to the window
+// (the scene's fit included), in window points from the top-left corner, as the input timeline's points.
+Rect DumpBox(const Node& node);
 
 // The C++ class of `node` without its namespaces ("CMainMenuLayer", "Menu").
 std::string ClassName(const Node& node);

@@ -8,10 +8,11 @@ CCommentDialogLayer::CCommentDialogLayer(CLayerBase* owner) : CDialogBase("Comme
 bool CCommentDialogLayer::init() {
     if (!CLayerBase::init()) return false;
     BuildFrame("comment_bg.png");
+    // Both well inside the picture's inner frame (its lower edge at y 166), one over the other.
     m_pLinkItem =
-        AddButton("comment_btn_link_n.png", "comment_btn_link_s.png", 510, 320, [this] { onClickOK(); });
+        AddButton("comment_btn_link_n.png", "comment_btn_link_s.png", 510, 345, [this] { onClickOK(); });
     m_pExitItem =
-        AddButton("comment_btn_exit_n.png", "comment_btn_exit_s.png", 510, 190, [this] { onClickCancel(); });
+        AddButton("comment_btn_exit_n.png", "comment_btn_exit_s.png", 510, 225, [this] { onClickCancel(); });
     hide();
     return true;
 }

@@ -21,6 +21,8 @@ public:
     void onClickOK();
     // The exit button.
     void onClickCancel();
+    // The back key presses the exit button: the player has already chosen to quit.
+    void OnBackKey() override { onClickCancel(); }
 
     lf::MenuItemImage* GetLinkItem() const { return m_pLinkItem; }
     lf::MenuItemImage* GetExitItem() const { return m_pExitItem; }

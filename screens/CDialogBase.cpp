@@ -5,6 +5,7 @@
 #include "engine/core/Actions.h"
 #include "engine/core/Menu.h"
 #include "engine/core/Sprite.h"
+#include "screens/ScreenParts.h"
 
 namespace {
 // The action that makes a shown dialog visible; hide() drops it.
@@ -27,8 +28,12 @@ void CDialogBase::actionShow() {
 }
 
 void CDialogBase::hide() {
+    CloseScreen();
+    Conceal();
+}
+
+void CDialogBase::Conceal() {
     stopActionByTag(kShowActionTag);
-    if (m_pOwner != nullptr) m_pOwner->setTouchEnabled(true);
     setVisible(false);
     setTouchEnabled(false);
 }
@@ -37,6 +42,10 @@ void CDialogBase::BuildFrame(const std::string& background) {
     m_pMenu = lf::Menu::create();
     m_pMenu->setPosition(0, 0);
     addChild(m_pMenu, 122);
+    // Dims everything behind the dialog, the buttons it keeps from answering included.
+    lf::Sprite* shadow = PictureOrEmpty("common_img_shadow.png");
+    shadow->setPosition(640, 360);
+    addChild(shadow, 120);
     m_pBack = lf::Sprite::create(background);
     if (m_pBack != nullptr) {
         m_pBack->setPosition(640, 360);
@@ -62,7 +71,7 @@ void CDialogBase::AddCaption(const std::string& file, lf::MenuItemImage* button)
 }
 
 void CDialogBase::BeginShow() {
-    if (m_pOwner != nullptr) m_pOwner->setTouchEnabled(false);
+    OpenScreen(m_pOwner);
     stopActionByTag(kShowActionTag);
     lf::Action* show =
         lf::Sequence::create(lf::DelayTime::create(0.1f), lf::CallFunc::create([this] { actionShow(); }));
@@ -70,9 +79,13 @@ void CDialogBase::BeginShow() {
     runAction(show);
 }
 
-void CDialogBase::CloseByButton() {
+void CDialogBase::CloseByButton(bool giveTouchBack) {
     CSoundManager::getInstance()->playEffectSound("fxs_inven_touchedFnBtn.wav", false);
-    hide();
+    if (giveTouchBack) {
+        hide();
+    } else {
+        Conceal();
+    }
 }
 
 void CDialogBase::Answer(DialogCallback callback) {

@@ -1,6 +1,6 @@
 // What the game's three modal dialogs share: the owner whose touches a shown dialog takes, the button
-// menu, the background picture, and the 0.1 s delay before a shown dialog answers touches, so the touch
-// that opened it cannot also press one of its buttons.
+// menu, the background picture over a shadow that dims the screen behind, and the 0.1 s delay before a
+// shown dialog answers touches, so the touch that opened it cannot also press one of its buttons.
 #pragma once
 
 #include <functional>
@@ -44,8 +44,9 @@ public:
     void setTouchEnabled(bool enabled) override;
     // Visible and touchable.
     void actionShow();
-    // Gives the owner its touches back; invisible and untouchable. A show still waiting its 0.1 s is
-    // dropped, so an owner that hides a dialog right after showing it does not see it come back.
+    // Gives the screen under it its touches back (the owner, or whatever screen lay on top when it opened);
+    // invisible and untouchable. A show still waiting its 0.1 s is dropped, so an owner that hides a dialog
+    // right after showing it does not see it come back.
     virtual void hide();
 
     CLayerBase* GetOwner() const { return m_pOwner; }
@@ -54,17 +55,23 @@ public:
 protected:
     CDialogBase(const std::string& name, CLayerBase* owner);
 
-    // Builds the menu (z 122) and the background (z 121) at the layer's origin, centred at (640, 360).
+    // Builds the menu (z 122), the background (z 121) and the shadow that dims the screen behind (z 120)
+    // at the layer's origin, centred at (640, 360).
     void BuildFrame(const std::string& background);
     // A button of the menu centred at (x, y), z 15, calling `press`.
     lf::MenuItemImage* AddButton(const std::string& normal, const std::string& selected, float x, float y,
                                  std::function<void()> press);
     // A caption picture 15 above a button's centre, z 130.
     void AddCaption(const std::string& file, lf::MenuItemImage* button);
-    // The owner's touch off at once; actionShow after 0.1 s.
+    // Opens over the screen on top (the owner when none is open), whose touch goes at once; actionShow
+    // after 0.1 s.
     void BeginShow();
-    // The button sound and hide(): the first half of every button press.
-    void CloseByButton();
+    // The button sound and hide(): the first half of every button press. Without `giveTouchBack` the
+    // dialog stays the open screen, so the screen under it takes no touch, for the press whose answer
+    // gives it back.
+    void CloseByButton(bool giveTouchBack = true);
+    // hide() but for the touches: still the open screen, invisible and untouchable, a pending show dropped.
+    void Conceal();
     // Calls `callback` on the owner with this dialog, when both exist.
     void Answer(DialogCallback callback);
 

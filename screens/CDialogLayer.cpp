@@ -50,10 +50,20 @@ void CDialogLayer::hide() {
 }
 
 void CDialogLayer::Close(DialogCallback callback, void (CDialogLayer::*answer)()) {
-    CloseByButton();
-    if (m_pOwner == nullptr || callback == nullptr) return;
-    lf::Action* reply = lf::Sequence::create(lf::DelayTime::create(0.1f),
-                                             lf::CallFunc::create([this, answer] { (this->*answer)(); }));
+    if (m_pOwner == nullptr || callback == nullptr) {
+        CloseByButton();
+        return;
+    }
+    // The owner takes no touch until the answer has reached it: a second tap inside the 0.1 s would
+    // otherwise land on whatever lies under the button (a save row) and ask a question that drops this
+    // answer.
+    CloseByButton(false);
+    m_bShow = false;
+    lf::Action* reply =
+        lf::Sequence::create(lf::DelayTime::create(0.1f), lf::CallFunc::create([this, answer] {
+                                 CloseScreen();
+                                 (this->*answer)();
+                             }));
     reply->setTag(kAnswerActionTag);
     runAction(reply);
 }
@@ -64,6 +74,11 @@ void CDialogLayer::onClickOK() {
 
 void CDialogLayer::onClickCancel() {
     Close(m_pfnNo, &CDialogLayer::actionCancel);
+}
+
+void CDialogLayer::OnBackKey() {
+    // Not while an answer is on its way.
+    if (m_bShow) onClickCancel();
 }
 
 void CDialogLayer::actionOK() {

@@ -1,6 +1,7 @@
 // The yes/no question ("Dailog"): a message over two picture buttons. Showing it takes the owner's
-// touches at once and makes the dialog touchable 0.1 s later; an answer closes it, gives the touches back
-// and reaches the owner 0.1 s after closing, unless the dialog is shown again first.
+// touches at once and makes the dialog touchable 0.1 s later; a press closes it, and its answer reaches
+// the owner 0.1 s later together with the touches, unless the dialog is shown again first (a press with
+// no answer gives the touches back at once). So the answer is the only thing a quick second tap can reach.
 #pragma once
 
 #include <string>
@@ -24,6 +25,8 @@ public:
     void hide() override;
     void onClickOK();
     void onClickCancel();
+    // The back key answers no.
+    void OnBackKey() override;
     void actionOK();
     void actionCancel();
     // True from show() on, before the dialog is visible, until hide().
@@ -34,7 +37,8 @@ public:
     lf::LabelTTF* GetMessageLabel() const { return m_pMessage; }
 
 private:
-    // Plays the button sound, hides, and after 0.1 s runs `answer` if there is an owner and `callback`.
+    // Plays the button sound, hides, and after 0.1 s gives the screen under it its touches and runs
+    // `answer`, if there is an owner and `callback`; otherwise the touches go back at once.
     void Close(DialogCallback callback, void (CDialogLayer::*answer)());
 
     lf::MenuItemImage* m_pYesItem = nullptr;  // children of the menu

@@ -21,6 +21,8 @@ public:
     // The caption is accepted for the callers' sake; the button carries its own caption picture.
     void show(const std::string& message, DialogCallback confirm, const std::string& caption);
     void onClickOK();
+    // The back key presses the button.
+    void OnBackKey() override { onClickOK(); }
 
     lf::MenuItemImage* GetConfirmItem() const { return m_pConfirmItem; }
     lf::LabelTTF* GetMessageLabel() const { return m_pMessage; }

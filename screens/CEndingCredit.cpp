@@ -54,7 +54,7 @@ bool CEndingCredit::init() {
 }
 
 void CEndingCredit::show() {
-    if (m_pOwner != nullptr) m_pOwner->setTouchEnabled(false);
+    OpenScreen(m_pOwner);
     setVisible(true);
     setTouchEnabled(true);
     m_iPage = -1;

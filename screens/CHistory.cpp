@@ -16,7 +16,10 @@
 
 namespace {
 
-const lf::Rect kListWindow(440, 50, 400, 600);
+// Left of the system menu's panel (from x 790) and clear of the play's bag button, the close button
+// above the list's right end: nothing of the menu behind lies under them.
+const lf::Rect kListWindow(250, 50, 400, 550);
+const lf::Vec2 kClosePlace(490, 20);  // top-left corner, from the top left
 const lf::Color4B kRowHighlight{255, 255, 255, 150};
 // The row picture's size, kept by a row whose picture is missing so the list still lines up.
 const lf::Size kRowSize(400, 120);
@@ -63,7 +66,7 @@ bool CHistory::init() {
     m_pCloseItem = lf::MenuItemImage::create("common_btn_close_in.png", "common_btn_close_out.png",
                                              [this](lf::Ref* sender) { hide(sender); });
     m_pMenu->addChild(m_pCloseItem);
-    SetPos(m_pCloseItem, 960, 120);
+    SetPos(m_pCloseItem, kClosePlace.x, kClosePlace.y);
 
     m_pList = new CScrollLayer();
     m_pList->autorelease();
@@ -86,13 +89,13 @@ void CHistory::setTouchEnabled(bool enabled) {
 }
 
 void CHistory::show() {
-    if (m_pOwner != nullptr) m_pOwner->setTouchEnabled(false);
+    OpenScreen(m_pOwner);
     setVisible(true);
     setTouchEnabled(true);
 }
 
 void CHistory::hide(lf::Ref* /*sender*/) {
-    if (m_pOwner != nullptr) m_pOwner->setTouchEnabled(true);
+    CloseScreen();
     setVisible(false);
     setTouchEnabled(false);
 }

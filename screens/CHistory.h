@@ -36,6 +36,8 @@ public:
     void show();
     // The close button: gives the owner its touches back and hides the screen.
     void hide(lf::Ref* sender);
+    // The back key presses the close button.
+    void OnBackKey() override { hide(nullptr); }
     // The screen's, its menu's and its list's touches: a hidden screen, or one behind its question,
     // takes no touch.
     void setTouchEnabled(bool enabled) override;

@@ -2,12 +2,27 @@
 // close it.
 #include "screens/CInformationLayer.h"
 
+#include <algorithm>
+
 #include "engine/core/Actions.h"
 #include "engine/core/Label.h"
 #include "engine/core/Log.h"
 #include "engine/core/Sprite.h"
 #include "engine/core/TextureCache.h"
 #include "screens/ScreenParts.h"
+
+namespace {
+
+// Where the overlay's parts lie (design units from the lower left), so that none leaves the screen or
+// covers another: the description in its strip at the bottom, and above it, under the inventory's top
+// bar, the detail text in its panel on the left and the detail picture on the right.
+constexpr float kStripY = 25;                               // the strip, 160 high
+const lf::Rect kDescription(94, 35, 1100, 140);             // three lines of 34, inside the strip
+constexpr float kDetailBottom = 195, kDetailTop = 610;      // between the strip and the top bar
+constexpr float kPictureRight = 1270, kPictureWidth = 300;  // the detail picture's column
+const lf::Rect kDetailText(40, 205, 880, 395);              // inside its panel, which starts at x 10
+
+}  // namespace
 
 CInformationLayer::CInformationLayer(CLayerBase* owner) : CLayerBase("Information"), m_pOwner(owner) {
     setPosition(0, 0);
@@ -18,22 +33,26 @@ bool CInformationLayer::init() {
     m_pShadow = PictureOrEmpty("common_img_shadow.png");
     m_pShadow->setPosition(640, 360);
     addChild(m_pShadow, -1);
-    m_pDescriptionLabel = lf::LabelTTF::create("", "", 34, lf::Size(1100, 153));
+    m_pDescriptionLabel = lf::LabelTTF::create("", "", 34, kDescription.size);
     m_pDescriptionLabel->setAnchorPoint(lf::Vec2(0, 0));
-    m_pDescriptionLabel->setPosition(94, 3);
+    m_pDescriptionLabel->setPosition(kDescription.origin);
     addChild(m_pDescriptionLabel, 5);
     m_pTextBox = PictureOrEmpty("box_inven_inbox02.png");
     m_pTextBox->setAnchorPoint(lf::Vec2(0, 0));
-    m_pTextBox->setPosition(0, 25);
+    m_pTextBox->setPosition(0, kStripY);
     addChild(m_pTextBox, 0);
     m_pExtensionSprite = PictureOrEmpty("item_001.png");
     m_pExtensionSprite->setAnchorPoint(lf::Vec2(1, 1));
-    m_pExtensionSprite->setPosition(1270, 623);
+    m_pExtensionSprite->setPosition(kPictureRight, kDetailTop);
     addChild(m_pExtensionSprite, 10);
-    m_pExtensionLabel = lf::LabelTTF::create("", "", 35, lf::Size(620, 463));
+    m_pExtensionBox = PictureOrEmpty("box_inven_inbox03.png");
+    m_pExtensionBox->setAnchorPoint(lf::Vec2(0, 0));
+    m_pExtensionBox->setPosition(10, kDetailBottom);
+    addChild(m_pExtensionBox, 0);
+    m_pExtensionLabel = lf::LabelTTF::create("", "", 35, kDetailText.size);
     m_pExtensionLabel->setColor(lf::Color3B{132, 216, 253});
     m_pExtensionLabel->setAnchorPoint(lf::Vec2(0, 0));
-    m_pExtensionLabel->setPosition(94, 160);
+    m_pExtensionLabel->setPosition(kDetailText.origin);
     addChild(m_pExtensionLabel, 5);
     for (lf::Node* child : getChildren()) child->setVisible(false);
     setVisible(false);
@@ -59,7 +78,7 @@ void CInformationLayer::show(const ItemInfoData& item) {
     for (lf::Node* child : getChildren()) child->stopAllActions();
     setVisible(true);
     setTouchEnabled(true);
-    if (m_pOwner != nullptr) m_pOwner->setTouchEnabled(false);
+    OpenScreen(m_pOwner);
     m_pShadow->setVisible(true);
     m_pDescriptionLabel->setVisible(true);
     m_pTextBox->setVisible(true);
@@ -73,7 +92,7 @@ void CInformationLayer::show(const ItemInfoData& item) {
         visibleExtensionLable(item.extension.information);
     } else {
         m_pExtensionLabel->setVisible(false);
-        m_pTextBox->setPosition(0, 25);
+        m_pExtensionBox->setVisible(false);
     }
     actionVisible();
 }
@@ -81,10 +100,14 @@ void CInformationLayer::show(const ItemInfoData& item) {
 void CInformationLayer::hide() {
     setVisible(false);
     setTouchEnabled(false);
-    if (m_pOwner != nullptr) m_pOwner->setTouchEnabled(true);
+    CloseScreen();
 }
 
 void CInformationLayer::OnTouchesBegan(const lf::Vec2&) {
+    OnBackKey();
+}
+
+void CInformationLayer::OnBackKey() {
     if (m_bClosable) actionInvisible();
 }
 
@@ -95,21 +118,29 @@ void CInformationLayer::visibleExtensionImage(const std::string& picture) {
         return;
     }
     m_pExtensionSprite->setTexture(texture);
-    m_pExtensionSprite->setTextureRect(
-        lf::Rect(0, 0, texture->getContentSize().width, texture->getContentSize().height));
+    const lf::Size size = texture->getContentSize();
+    m_pExtensionSprite->setTextureRect(lf::Rect(0, 0, size.width, size.height));
+    // A large picture is shown smaller, within its column between the strip and the top bar.
+    float scale = 1;
+    if (size.width > 0 && size.height > 0)
+        scale = std::min({1.0f, kPictureWidth / size.width, (kDetailTop - kDetailBottom) / size.height});
+    m_pExtensionSprite->setScale(scale);
     m_pExtensionSprite->setVisible(true);
 }
 
 void CInformationLayer::visibleExtensionLable(const std::string& text) {
     m_pExtensionLabel->setString(DescriptionText(text));
     m_pExtensionLabel->setVisible(true);
-    m_pTextBox->setPosition(0, 590);
+    m_pExtensionBox->setVisible(true);
+}
+
+std::array<lf::Node*, 5> CInformationLayer::FadingParts() const {
+    return {m_pDescriptionLabel, m_pTextBox, m_pExtensionSprite, m_pExtensionBox, m_pExtensionLabel};
 }
 
 void CInformationLayer::actionVisible() {
     using namespace lf;
-    for (Node* node : {static_cast<Node*>(m_pDescriptionLabel), static_cast<Node*>(m_pTextBox),
-                       static_cast<Node*>(m_pExtensionSprite), static_cast<Node*>(m_pExtensionLabel)}) {
+    for (Node* node : FadingParts()) {
         node->setOpacity(0);
         node->runAction(FadeIn::create(kFadeSeconds));
     }
@@ -119,8 +150,6 @@ void CInformationLayer::actionVisible() {
 void CInformationLayer::actionInvisible() {
     using namespace lf;
     m_bClosable = false;
-    for (Node* node : {static_cast<Node*>(m_pDescriptionLabel), static_cast<Node*>(m_pTextBox),
-                       static_cast<Node*>(m_pExtensionSprite), static_cast<Node*>(m_pExtensionLabel)})
-        node->runAction(FadeOut::create(kFadeSeconds));
+    for (Node* node : FadingParts()) node->runAction(FadeOut::create(kFadeSeconds));
     runAction(Sequence::create(DelayTime::create(0.4f), CallFunc::create([this] { hide(); })));
 }

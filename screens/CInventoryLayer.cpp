@@ -93,7 +93,7 @@ void CInventoryLayer::setTouchEnabled(bool on) {
 void CInventoryLayer::showInventory() {
     m_pSoundManager->stopEffectSound();
     m_pSoundManager->playEffectSound("fxs_playView_openInven.wav", false);
-    m_play.playControls()->setTouchEnabled(false);
+    OpenScreen(m_play.playControls());
     setVisible(true);
     setTouchEnabled(true);
     releaseFocus();
@@ -106,7 +106,7 @@ void CInventoryLayer::showInventory() {
 }
 
 void CInventoryLayer::hideInventory(bool save) {
-    m_play.playControls()->setTouchEnabled(true);
+    CloseScreen();
     setVisible(false);
     setTouchEnabled(false);
     if (save) m_pInventory->saveItemsAtFile(5);

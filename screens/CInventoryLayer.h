@@ -52,6 +52,8 @@ public:
     void showSelctedItem(float x, float y);
     void hideSelectedItem();
     void onClickBack(lf::Ref* sender);
+    // The back key presses the back button.
+    void OnBackKey() override { onClickBack(nullptr); }
     void onClickUse(lf::Ref* sender);
     void onClickMix(lf::Ref* sender);
     void onClickExplanation(lf::Ref* sender);

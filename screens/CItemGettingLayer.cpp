@@ -37,7 +37,7 @@ bool CItemGettingLayer::init() {
 
 void CItemGettingLayer::show(int item, bool advanceScript) {
     m_bAdvanceScript = advanceScript;
-    if (m_pParentLayer != nullptr) m_pParentLayer->setTouchEnabled(false);
+    OpenScreen(m_pParentLayer);
     setTouchEnabled(true);
     start(item);
     m_bShowing = true;
@@ -81,7 +81,7 @@ void CItemGettingLayer::actionInvisibleItem() {
 }
 
 void CItemGettingLayer::hide() {
-    if (m_pParentLayer != nullptr) m_pParentLayer->setTouchEnabled(true);
+    CloseScreen();
     setTouchEnabled(false);
     if (m_bAdvanceScript) {
         if (CScriptLayer* script = m_play.playScript()) script->OnEvent();

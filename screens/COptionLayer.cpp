@@ -63,7 +63,7 @@ void COptionLayer::setTouchEnabled(bool on) {
 }
 
 void COptionLayer::showOption() {
-    if (m_pOwner != nullptr) m_pOwner->setTouchEnabled(false);
+    OpenScreen(m_pOwner);
     setVisible(true);
     setTouchEnabled(true);
     m_pConfiguration->loadConfigFile();
@@ -74,7 +74,7 @@ void COptionLayer::showOption() {
 }
 
 void COptionLayer::hideOption() {
-    if (m_pOwner != nullptr) m_pOwner->setTouchEnabled(true);
+    CloseScreen();
     setVisible(false);
     setTouchEnabled(false);
 }

@@ -26,6 +26,8 @@ public:
     void showOption();
     void hideOption();
     void onClickBack(lf::Ref* sender);
+    // The back key presses the back button, which writes the settings.
+    void OnBackKey() override { onClickBack(nullptr); }
     void OnTouchesBegan(const lf::Vec2& point) override;
     void setEffectFlag(bool on);
     void setBGMFlag(bool on);

@@ -25,6 +25,10 @@ public:
     // A new play scene, started at the script `name` (a loaded slot, a scene of the history); the
     // running one goes at the frame's scene switch.
     virtual void enterPlay(const std::string& name) = 0;
+    // Whether the story has the script `name` (the script file read if it was not): play entered at a
+    // script it lacks would be an empty scene. True as well when the file does not load, which the play
+    // scene then shows.
+    virtual bool hasScript(const std::string& name) const = 0;
 
 protected:
     ~CPlayContext() = default;

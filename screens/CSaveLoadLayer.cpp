@@ -14,6 +14,7 @@
 #include "engine/core/TextureCache.h"
 #include "framework/SetPos.h"
 #include "screens/CDialogLayer.h"
+#include "screens/CDialogLayer2.h"
 #include "screens/CPlayContext.h"
 #include "script/CScriptLayer.h"
 
@@ -112,7 +113,7 @@ void CSaveLoadLayer::setTouchEnabled(bool enabled) {
 
 void CSaveLoadLayer::show(int mode) {
     m_iMode = mode;
-    if (m_pOwner != nullptr) m_pOwner->setTouchEnabled(false);
+    OpenScreen(m_pOwner);
     setVisible(true);
     setTouchEnabled(true);
     updateSelectedSolt(-1);
@@ -125,7 +126,7 @@ void CSaveLoadLayer::show(int mode) {
 }
 
 void CSaveLoadLayer::hide() {
-    if (m_pOwner != nullptr) m_pOwner->setTouchEnabled(true);
+    CloseScreen();
     setVisible(false);
     setTouchEnabled(false);
 }
@@ -147,10 +148,13 @@ void CSaveLoadLayer::drawData() {
         m_arrTitle[i]->setString(slot.scene.title);
         m_arrDate[i]->setString(LocalDate(static_cast<std::time_t>(slot.time)));
         m_arrDate[i]->setVisible(true);
-        lf::Texture2D* picture = lf::TextureCache::getInstance()->addImage(slot.scene.spriteName);
-        if (picture != nullptr && m_arrThumb[i] != nullptr) {
-            m_arrThumb[i]->setTexture(picture);
-            m_arrThumb[i]->setVisible(true);
+        // An empty name (one the slot file's reader refused) shows no thumbnail, nor the last one shown.
+        lf::Texture2D* picture = slot.scene.spriteName.empty()
+                                     ? nullptr
+                                     : lf::TextureCache::getInstance()->addImage(slot.scene.spriteName);
+        if (m_arrThumb[i] != nullptr) {
+            if (picture != nullptr) m_arrThumb[i]->setTexture(picture);
+            m_arrThumb[i]->setVisible(picture != nullptr);
         }
     }
 }
@@ -217,8 +221,22 @@ void CSaveLoadLayer::saveSelectedSlot(lf::Ref* /*dialog*/) {
     setTouchEnabled(true);
 }
 
+bool CSaveLoadLayer::CanResume(const CPlayContext& play, int slot) {
+    const std::string& name = CDataManager::getInstance()->m_arrSceneData[slot].scene.name;
+    if (play.hasScript(name)) return true;
+    lf::Log(lf::LogLevel::Warning, "%s resumes at script %s, which the story does not have: not loaded",
+            CDataManager::slotLabel(slot).c_str(), lf::Quote(name).c_str());
+    return false;
+}
+
 void CSaveLoadLayer::loadSelectedSlot(lf::Ref* /*dialog*/) {
     if (!hasSelectedSlot()) return;
+    if (!CanResume(m_play, m_iSelected)) {
+        if (m_pNotice == nullptr) m_pNotice = AddDialog<CDialogLayer2>(this, 121);
+        m_pNotice->show(kSceneGoneMessage, nullptr);
+        updateSelectedSolt(-1);
+        return;
+    }
     hideAdd();
     m_pSound->stopEffectSound();
     if (m_pSound->isEnableBGM()) m_pSound->stopBGM();

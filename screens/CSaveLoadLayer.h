@@ -19,6 +19,7 @@ class Sprite;
 
 class CDataManager;
 class CDialogLayer;
+class CDialogLayer2;
 class CPlayContext;
 class CSoundManager;
 
@@ -27,6 +28,13 @@ public:
     static constexpr int kModeSave = 1;
     static constexpr int kModeLoad = 2;
     static constexpr int kRowCount = 5;
+    // The notice shown instead of play when a slot's scene is gone from the story.
+    static constexpr const char* kSceneGoneMessage = "저장된 장면을\n찾을 수 없습니다.";
+
+    // Whether play can resume at `slot`'s scene: the story has a script of its name. When it has not,
+    // a warning names the slot and the script, and the slot is left as it is: a load would enter an
+    // empty scene, and the next save there would keep the dead end.
+    static bool CanResume(const CPlayContext& play, int slot);
 
     // `owner` is the layer whose touch it takes while it shows; `play` the play it saves and the way
     // into the play it loads.
@@ -37,9 +45,11 @@ public:
     void setTouchEnabled(bool enabled) override;
     // Takes the owner's touch, shows the screen in `mode` with no row selected and the slots re-read.
     void show(int mode);
-    // Gives the owner its touch back and hides the screen.
+    // Gives the screen under it its touch back and hides the screen.
     void hide();
     void onClickBack();
+    // The back key presses the back button.
+    void OnBackKey() override { onClickBack(); }
     // Re-reads the slot file and fills the five rows.
     void drawData();
     // Selects `slot` (-1: none) and recolours the rows.
@@ -56,6 +66,7 @@ public:
     int GetMode() const { return m_iMode; }
     int GetSelectedSlot() const { return m_iSelected; }
     CDialogLayer* GetDialog() const { return m_pDialog; }
+    CDialogLayer2* GetNotice() const { return m_pNotice; }
     lf::LabelTTF* GetTitleLabel(int row) const { return m_arrTitle[row]; }
     lf::LabelTTF* GetDateLabel(int row) const { return m_arrDate[row]; }
     lf::Sprite* GetThumbnail(int row) const { return m_arrThumb[row]; }
@@ -79,6 +90,7 @@ private:
     std::array<lf::Sprite*, kRowCount> m_arrThumb{};
     std::array<lf::LabelTTF*, kRowCount> m_arrTitle{};
     std::array<lf::LabelTTF*, kRowCount> m_arrDate{};
-    CDialogLayer* m_pDialog = nullptr;  // child, created on first use
-    CSoundManager* m_pSound = nullptr;  // the sound singleton
+    CDialogLayer* m_pDialog = nullptr;   // child, created on first use
+    CDialogLayer2* m_pNotice = nullptr;  // child, created on first use: kSceneGoneMessage
+    CSoundManager* m_pSound = nullptr;   // the sound singleton
 };

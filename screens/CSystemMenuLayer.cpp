@@ -90,7 +90,7 @@ void CSystemMenuLayer::showSystemMenu() {
     }
     m_strResumeMusic = m_pSoundManager->getPlayBackgroundMusicFile();
     m_pSoundManager->playBGM("bgm_menuView.ogg", true);
-    m_play.playControls()->setTouchEnabled(false);
+    OpenScreen(m_play.playControls());
     setVisible(true);
     setTouchEnabled(true);
     m_pPanel->stopAllActions();
@@ -107,7 +107,7 @@ void CSystemMenuLayer::hideSystemMenu() {
     } else {
         m_pSoundManager->stopBGM();
     }
-    m_play.playControls()->setTouchEnabled(true);
+    CloseScreen();
     setTouchEnabled(false);
     m_pPanel->stopAllActions();
     m_pMenu->stopAllActions();

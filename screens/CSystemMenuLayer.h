@@ -35,6 +35,8 @@ public:
     void hideSystemMenu();
     void invisibleSystemMenu();
     void onClickClose(lf::Ref* sender);
+    // The back key presses the close button.
+    void OnBackKey() override { onClickClose(nullptr); }
     void onClickSave(lf::Ref* sender);
     void onClickLoad(lf::Ref* sender);
     void onClickConfiguration(lf::Ref* sender);

@@ -2,11 +2,13 @@
 // the continuation every command ends with, and the operations the rest of the game calls.
 #include "script/CScriptLayer.h"
 
+#include <algorithm>
 #include <memory>
 #include <set>
 
 #include "engine/core/Actions.h"
 #include "engine/core/Log.h"
+#include "engine/core/TextureCache.h"
 #include "framework/AuthorMode.h"
 
 // --- Process-wide script state. Its starting values are written once, in ResetScriptState below: the
@@ -152,22 +154,35 @@ void PruneOrigins() {
 
 // In author mode, a mistake the game skips silently is logged the first time play runs into it, with
 // the script file's line of the event that ran into it.
-void LogAuthorMistakeOnce(const char* what, const std::string& name) {
+void LogAuthorMistakeOnce(const char* what, const std::string& name, const char* outcome = "skipped") {
     static std::set<std::pair<std::string, std::string>> logged;
     if (!lf::isAuthorMode() || !logged.emplace(what, name).second) return;
-    int line = 0;
-    if (s_runningOrigin.known) {
-        auto lines = g_mapScriptEventLines.find(s_runningOrigin.script);
-        if (lines != g_mapScriptEventLines.end() && s_runningOrigin.index < lines->second.size())
-            line = lines->second[s_runningOrigin.index];
-    }
-    lf::Log(lf::LogLevel::Warning, "ko.xml:%d: %s %s (skipped)", line, what, lf::Quote(name).c_str());
+    lf::Log(lf::LogLevel::Warning, "ko.xml:%d: %s %s (%s)", RunningEventLine(), what, lf::Quote(name).c_str(),
+            outcome);
+}
+
+// Runs one event; in author mode a picture it asks for that cannot be loaded is named with its line.
+template <class Dispatch>
+void DispatchNamingMissingPictures(Dispatch dispatch) {
+    if (!lf::isAuthorMode()) return dispatch();
+    lf::TextureCache* cache = lf::TextureCache::getInstance();
+    cache->setFailureObserver(
+        [](const std::string& file) { LogAuthorMistakeOnce("missing picture", file, "not shown"); });
+    dispatch();
+    cache->setFailureObserver(nullptr);
 }
 
 }  // namespace
 
 const ScriptEventOrigin& RunningEventOrigin() {
     return s_runningOrigin;
+}
+
+int RunningEventLine() {
+    if (!s_runningOrigin.known) return 0;
+    auto lines = g_mapScriptEventLines.find(s_runningOrigin.script);
+    if (lines == g_mapScriptEventLines.end() || s_runningOrigin.index >= lines->second.size()) return 0;
+    return lines->second[s_runningOrigin.index];
 }
 
 void SetScriptEventObserver(std::function<void(const ScriptEvent&)> observer) {
@@ -192,16 +207,18 @@ bool CScriptLayer::init() {
 
 // --- Queue and driver.
 
-void CScriptLayer::LoadScript(const std::string& name) {
+void CScriptLayer::LoadScript(const std::string& name, std::size_t from) {
     auto it = g_mapScript.find(name);
     if (it == g_mapScript.end()) {
         LogAuthorMistakeOnce("no script named", name);
         return;
     }
+    const Script& script = it->second;
+    from = std::min(from, script.size());
     // Before everything already queued: the script runs like a called subroutine.
-    auto first = g_listEventList.insert(g_listEventList.begin(), it->second.begin(), it->second.end());
-    std::size_t index = 0;
-    for (auto entry = first; index < it->second.size(); ++entry, ++index)
+    auto entry = g_listEventList.insert(g_listEventList.begin(),
+                                        script.begin() + static_cast<std::ptrdiff_t>(from), script.end());
+    for (std::size_t index = from; index < script.size(); ++entry, ++index)
         s_mapQueuedOrigin.insert_or_assign(&*entry, ScriptEventOrigin{true, name, index});
 }
 
@@ -249,7 +266,7 @@ void CScriptLayer::OnUpdate(float dt) {
                 if (const auto& observer = EventObserver()) observer(event);
                 if (FindScriptCommand(event[0]) == nullptr)
                     LogAuthorMistakeOnce("unknown command word", event[0]);
-                OnEvent(event, true);
+                DispatchNamingMissingPictures([&] { OnEvent(event, true); });
                 if (!cleansQueue) g_listEventList.erase(front);
                 if (cleansQueue || g_listEventList.empty()) PruneOrigins();
             }

@@ -99,6 +99,8 @@ struct ScriptEventOrigin {
 };
 // The origin of the event the driver runs now (or ran last).
 const ScriptEventOrigin& RunningEventOrigin();
+// The script file's line of that event; 0 when it is not known.
+int RunningEventLine();
 
 class CScriptLayer : public CLayerBase {
 public:
@@ -114,7 +116,8 @@ public:
     // --- Script file and queue.
     // Touches only the script table, so it can run before any play scene exists.
     static void LoadScriptFile(const std::string& file);
-    void LoadScript(const std::string& name);
+    // Queues the events of script `name` from its event `from` on (0: the whole script).
+    void LoadScript(const std::string& name, std::size_t from = 0);
     // Call-with-data form of LoadScript: `data` is a new std::string naming the script, freed here.
     void OnLoadScript(lf::Node* node, void* data);
     // Continue: the next event runs on the next frame.

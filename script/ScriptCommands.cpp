@@ -13,18 +13,30 @@
 
 namespace {
 
-// A row of the table; the argument count is the number of kinds listed.
+// One argument of a row, as the list gives it.
+struct ArgumentRow {
+    ScriptArg kind;
+    ScriptArgHelp help;
+};
+
+// A row of the table; the argument count is the number of arguments listed.
 constexpr ScriptCommandInfo Row(std::string_view word, ScriptCommand command, bool textAfter,
-                                std::initializer_list<ScriptArg> arguments) {
-    ScriptCommandInfo info{word, command, static_cast<std::uint8_t>(arguments.size()), {}, textAfter};
-    std::copy_n(arguments.begin(), std::min(arguments.size(), kMaxScriptArgs), info.args.begin());
+                                std::string_view description, std::initializer_list<ArgumentRow> arguments) {
+    ScriptCommandInfo info{word,        command, static_cast<std::uint8_t>(arguments.size()), {}, textAfter,
+                           description, {}};
+    std::size_t i = 0;
+    for (const ArgumentRow& argument : arguments) {
+        if (i == kMaxScriptArgs) break;
+        info.args[i] = argument.kind;
+        info.argHelp[i++] = argument.help;
+    }
     return info;
 }
 
 constexpr ScriptCommandInfo kTable[] = {
-#define SCRIPT_COMMAND(word, Name, textAfter, arguments) \
-    Row(word, ScriptCommand::Name, textAfter, {arguments}),
-#define SCRIPT_ARG(kind, ...) ScriptArg::kind,
+#define SCRIPT_COMMAND(word, Name, textAfter, description, arguments) \
+    Row(word, ScriptCommand::Name, textAfter, description, {arguments}),
+#define SCRIPT_ARG(kind, name, description) {ScriptArg::kind, {name, description}},
 #include "script/ScriptCommandList.h"
 };
 
@@ -32,6 +44,15 @@ constexpr ScriptCommandInfo kTable[] = {
 static_assert(std::all_of(std::begin(kTable), std::end(kTable),
                           [](const ScriptCommandInfo& info) { return info.argCount <= kMaxScriptArgs; }),
               "a command reads at most kMaxScriptArgs fixed arguments");
+static_assert(std::all_of(std::begin(kTable), std::end(kTable),
+                          [](const ScriptCommandInfo& info) {
+                              const auto help = info.ArgHelp();
+                              return !info.description.empty() &&
+                                     std::all_of(help.begin(), help.end(), [](const ScriptArgHelp& arg) {
+                                         return !arg.name.empty() && !arg.description.empty();
+                                     });
+                          }),
+              "every command and argument says what it is, for authors");
 
 const std::string kEmpty;
 

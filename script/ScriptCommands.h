@@ -42,14 +42,23 @@ inline constexpr std::size_t kScriptCommandCount = 0
 #include "script/ScriptCommandList.h"
     ;
 
+// What an argument is called and what it does, in authors' words.
+struct ScriptArgHelp {
+    std::string_view name;         // short, one word: "x", "seconds", "script"
+    std::string_view description;  // a phrase: "how long the fade takes"
+};
+
 struct ScriptCommandInfo {
     std::string_view word;  // the command word, UTF-8, matched byte for byte
     ScriptCommand command;
     std::uint8_t argCount;  // fixed arguments the command reads, in order after the word
     std::array<ScriptArg, kMaxScriptArgs> args;
-    bool trailingWords;  // every string after the fixed arguments is read as a word of text
+    bool trailingWords;            // every string after the fixed arguments is read as a word of text
+    std::string_view description;  // what the command does, in one line
+    std::array<ScriptArgHelp, kMaxScriptArgs> argHelp;  // one for each of `args`
 
-    std::span<const ScriptArg> Args() const { return {args.data(), argCount}; }
+    constexpr std::span<const ScriptArg> Args() const { return {args.data(), argCount}; }
+    constexpr std::span<const ScriptArgHelp> ArgHelp() const { return {argHelp.data(), argCount}; }
 };
 
 // The commands in dispatch order, one row per word of script/ScriptCommandList.h.

@@ -4,11 +4,11 @@
 // belongs, a node that does not parse on its own) is read as a whole document, which yields the same
 // table or TinyXML's own error. A file whose bytes equal the last load's keeps the table that load built.
 #include <tinyxml.h>
+#include <xxhash.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,19 +23,19 @@ std::map<std::string, std::vector<int>> g_mapScriptEventLines;
 namespace {
 
 // What the current g_mapScript was built from; only LoadScriptFile writes either. The (normalised) bytes
-// are known by their length and two independent 64-bit digests rather than kept: a copy would add the
-// file's size to every later load's peak.
+// are known by their length and their 128-bit XXH3 digest rather than kept: a copy would add the file's
+// size to every later load's peak, and XXH3 reads them at memory speed, so the check of an unchanged
+// file costs little more than reading it.
 struct ScriptFileDigest {
     std::size_t size = 0;
-    std::uint64_t fnv = 0;
-    std::size_t hash = 0;
-    bool operator==(const ScriptFileDigest&) const = default;
+    XXH128_hash_t hash{};
+    bool operator==(const ScriptFileDigest& other) const {
+        return size == other.size && XXH128_isEqual(hash, other.hash);
+    }
 };
 
 ScriptFileDigest DigestOf(std::string_view bytes) {
-    std::uint64_t fnv = 14695981039346656037ull;
-    for (const char c : bytes) fnv = (fnv ^ static_cast<unsigned char>(c)) * 1099511628211ull;
-    return {bytes.size(), fnv, std::hash<std::string_view>()(bytes)};
+    return {bytes.size(), XXH3_128bits(bytes.data(), bytes.size())};
 }
 
 struct LastScriptFile {
@@ -216,10 +216,10 @@ void ClearTable() {
 
 void Fail(ScriptLoadError error) {
     if (error.line > 0) {
-        lf::Log("Xml Load Error : %s (line %d, column %d: %s)", error.file.c_str(), error.line, error.column,
-                error.message.c_str());
+        lf::Log(lf::LogLevel::Error, "Xml Load Error : %s (line %d, column %d: %s)", error.file.c_str(),
+                error.line, error.column, error.message.c_str());
     } else {
-        lf::Log("Xml Load Error : %s", error.file.c_str());
+        lf::Log(lf::LogLevel::Error, "Xml Load Error : %s", error.file.c_str());
     }
     LastError() = std::move(error);
 }

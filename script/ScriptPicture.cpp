@@ -4,10 +4,12 @@
 #include <cstdio>
 
 #include "engine/core/Actions.h"
+#include "engine/core/Log.h"
 #include "engine/core/ProgressTimer.h"
 #include "engine/core/Sprite.h"
 #include "engine/core/TextureCache.h"
 #include "script/CScriptLayer.h"
+#include "script/ScriptLimits.h"
 
 namespace {
 
@@ -157,7 +159,16 @@ float CScriptLayer::OnScriptClean(const ScriptEvent& event, bool) {
 }
 
 float CScriptLayer::OnBookMark(const ScriptEvent& event, bool) {
-    g_strBookMark = ScriptArgText(event, 1);
+    const std::string& bookmark = ScriptArgText(event, 1);
+    // A slot stores the bookmark's scene: one its file cannot hold would make every slot unreadable.
+    if (bookmark.size() >= kBookmarkLimit) {
+        lf::Log(
+            lf::LogLevel::Warning,
+            "ko.xml:%d: bookmark %s of %zu bytes not stored: a save holds bookmarks shorter than %u bytes",
+            RunningEventLine(), lf::Quote(bookmark).c_str(), bookmark.size(), kBookmarkLimit);
+        return 0.0f;
+    }
+    g_strBookMark = bookmark;
     return 0.0f;
 }
 

@@ -7,6 +7,7 @@
 #include "engine/core/Label.h"
 #include "engine/core/Log.h"
 #include "script/CScriptLayer.h"
+#include "script/ScriptLimits.h"
 
 namespace {
 
@@ -32,6 +33,31 @@ bool Compare(int index, std::int32_t value, std::int32_t operand) {
     }
 }
 
+// Whether a save can hold `name` beside the variables there are: a name too long, or one more variable
+// than the variable file takes, would make the slot unreadable, so the store is refused with its line.
+bool SaveHolds(const std::string& name) {
+    if (name.size() >= kVariableNameLimit) {
+        lf::Log(lf::LogLevel::Warning,
+                "ko.xml:%d: variable %s of %zu bytes not stored: a save holds names shorter than %u bytes",
+                RunningEventLine(), lf::Quote(name).c_str(), name.size(), kVariableNameLimit);
+        return false;
+    }
+    if (g_mapVariable.count(name) != 0 || g_mapGlobalVariable.count(name) != 0) return true;
+    const std::size_t count = g_mapVariable.size() + g_mapGlobalVariable.size() + 1;
+    if (kVariableFileHeaderBytes + count * SavedVariableBytes(kVariableNameLimit) <= kVariableFileLimit)
+        return true;  // room even if every name were as long as names get
+    std::uint64_t bytes = kVariableFileHeaderBytes + SavedVariableBytes(name.size());
+    for (const auto* table : {&g_mapVariable, &g_mapGlobalVariable})
+        for (const auto& entry : *table) bytes += SavedVariableBytes(entry.first.size());
+    if (bytes <= kVariableFileLimit) return true;
+    lf::Log(lf::LogLevel::Warning,
+            "ko.xml:%d: variable %s not stored: the variables would take %llu bytes in a save, more than the "
+            "%llu it holds",
+            RunningEventLine(), lf::Quote(name).c_str(), static_cast<unsigned long long>(bytes),
+            static_cast<unsigned long long>(kVariableFileLimit));
+    return false;
+}
+
 // Two's-complement arithmetic on 32 bits: unsigned operations wrap, and C++20 defines the conversion back.
 std::int32_t Wrap(std::uint32_t bits) {
     return static_cast<std::int32_t>(bits);
@@ -55,6 +81,7 @@ float CScriptLayer::OnVariableDelete(const ScriptEvent& event, bool) {
 
 float CScriptLayer::StoreVariable(const ScriptEvent& event, bool global) {
     const std::string& name = ScriptArgText(event, 1);
+    if (!SaveHolds(name)) return 0.0f;
     std::int32_t value = ScriptArgInt(event, 2);
     g_mapVariable.erase(name);
     g_mapGlobalVariable.erase(name);

@@ -2,10 +2,10 @@
 # Builds Lanternfly for web browsers (WebAssembly) with Debian's Emscripten, into build-web/web/: the
 # page (index.html), its host script, the game (lanternfly.js and .wasm) and its data (lanternfly.data).
 #
-# SDL2, SDL2_image, SDL2_ttf with FreeType, SDL2_mixer and TinyXML are built from Debian's source
-# packages (`apt-get source`, Debian's patches applied, then ours from tools/web-patches/, each named
-# SOURCE_WHAT.patch after the source package it patches) into a prefix outside the checkout, keyed by
-# the libraries', the toolchain's and our patches' versions: LANTERNFLY_WEB_CACHE, by default
+# SDL2, SDL2_image, SDL2_ttf with FreeType, SDL2_mixer, TinyXML and xxHash are built from Debian's
+# source packages (`apt-get source`, Debian's patches applied, then ours from tools/web-patches/, each
+# named SOURCE_WHAT.patch after the source package it patches) into a prefix outside the checkout,
+# keyed by the libraries', the toolchain's and our patches' versions: LANTERNFLY_WEB_CACHE, by default
 # ~/.cache/lanternfly-web.
 # A later run with the same versions reuses it; a new machine builds it afresh. Emscripten's own ports
 # (-sUSE_SDL=2 and friends) download from elsewhere and are never used.
@@ -27,7 +27,7 @@ jobs="${LANTERNFLY_JOBS:-$(nproc)}"
 
 # Bump when the way the libraries are configured below changes, so that cached prefixes are rebuilt.
 recipe=1
-sources=(libsdl2 freetype libsdl2-image libsdl2-ttf libsdl2-mixer tinyxml)
+sources=(libsdl2 freetype libsdl2-image libsdl2-ttf libsdl2-mixer tinyxml xxhash)
 # The source package versions apt would fetch now, and the toolchain's version: the cache key.
 key="recipe $recipe; emscripten $(dpkg-query -W -f '${Version}' emscripten)"
 for pkg in "${sources[@]}"; do
@@ -99,6 +99,8 @@ build_libraries() {
     done
     emar rcs "$prefix/lib/libtinyxml.a" "$xml/tinyxml.o" "$xml/tinyxmlparser.o" "$xml/tinyxmlerror.o"
     install -m 644 "$xml/tinyxml.h" "$prefix/include/"
+    echo "build-web: xxHash (its header; the game compiles it inline)"
+    install -m 644 "$(dir xxhash)/xxhash.h" "$prefix/include/"
     # The sources are not needed once installed; the stamp says the prefix is complete.
     rm -rf "$src"
     touch "$slot/complete"

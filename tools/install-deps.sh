@@ -9,7 +9,8 @@ $SUDO apt-get install -y --no-install-recommends \
     build-essential cmake pkg-config git clang-format clang libclang-rt-14-dev \
     libgtest-dev libgmock-dev googletest libbenchmark-dev \
     libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev \
-    libpng-dev libtinyxml-dev fonts-nanum \
+    libpng-dev libtinyxml-dev libxxhash-dev fonts-nanum \
+    nlohmann-json3-dev neovim \
     vorbis-tools \
     libegl1 libegl-mesa0 libgl1 libgles2 libgl1-mesa-dri \
     xvfb xauth \

@@ -6,7 +6,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 if [ "${LANTERNFLY_SKIP_INSTALL:-0}" != 1 ]; then bash tools/install-deps.sh; fi
 cmake -S . -B build -DLANTERNFLY_BENCHMARKS=OFF
-cmake --build build -j "$(nproc)" --target lanternfly
+# The story authors' tools come with the game (README "For story authors").
+cmake --build build -j "$(nproc)" --target lanternfly lanternfly-lint lanternfly-lsp lanternfly-explore
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
     exec ./build/lanternfly "$@"
 fi

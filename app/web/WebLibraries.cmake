@@ -27,3 +27,8 @@ add_library(PkgConfig::PNG INTERFACE IMPORTED)
 add_library(tinyxml_external INTERFACE)
 target_include_directories(tinyxml_external SYSTEM INTERFACE ${TINYXML_INCLUDE_DIR})
 target_link_libraries(tinyxml_external INTERFACE ${TINYXML_LIBRARY})
+# xxHash's header alone, its functions compiled in where they are used.
+find_path(XXHASH_INCLUDE_DIR xxhash.h REQUIRED)
+add_library(xxhash_external INTERFACE)
+target_include_directories(xxhash_external SYSTEM INTERFACE ${XXHASH_INCLUDE_DIR})
+target_compile_definitions(xxhash_external INTERFACE XXH_INLINE_ALL)

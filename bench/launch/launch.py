@@ -5,9 +5,12 @@ Side by side, from process start: to the first drawn frame written as a picture 
 player's --screenshot 0:FILE against launch_floor --png FILE) and to the first frame presented in a
 window and read back (on an Xvfb server of its own, without a window manager: the player's --frames 1
 --screenshot 0:FILE against launch_floor --window --png FILE); with each process's time to its end,
-CPU time (all threads) and peak resident memory. Medians of --runs runs, the peak of the peaks.
+CPU time (all threads) and peak resident memory. Medians of --runs rounds, each of which runs every
+case once (so that a busy moment of the machine touches all cases alike), the peak of the peaks.
+--start-scene NAME adds the player started at a script; --before BUILD adds the player of another
+build folder (the same program before a change), on each row of the player.
 
-    python3 bench/launch/launch.py [--build build] [--runs 15]
+    python3 bench/launch/launch.py [--build build] [--runs 15] [--start-scene Game_First] [--before DIR]
 """
 import argparse
 import os
@@ -52,10 +55,15 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--build", default="build")
     parser.add_argument("--runs", type=int, default=15)
+    parser.add_argument("--start-scene")
+    parser.add_argument("--before")
     args = parser.parse_args()
     player = os.path.join(args.build, "lanternfly")
     floor = os.path.join(args.build, "bench", "launch", "launch_floor")
-    for program in (player, floor):
+    players = [("player", player)]
+    if args.before:
+        players.append(("before", os.path.join(args.before, "lanternfly")))
+    for program in [floor] + [path for _, path in players]:
         if not os.access(program, os.X_OK):
             sys.exit(f"launch.py: {program} is not built (cmake --build {args.build})")
 
@@ -69,37 +77,43 @@ def main():
 
     # (label, command, environment, the floor's label to compare with)
     # "floor+texture": the floor that also draws one picture, what any first drawing costs llvmpipe.
+    starts = [("", [])] + ([(" at " + args.start_scene, ["--start-scene", args.start_scene])] if args.start_scene else [])
+    shot = ["--frames", "1", "--writable", save, "--screenshot", "0:" + picture]
+
+    def players_of(kind, against, env, extra):
+        return [(f"{name}{start}, {kind}", [path] + extra + shot + more, env, against)
+                for start, more in starts for name, path in players]
+
     cases = [
         ("floor, picture", [floor, "--png", picture], headless, None),
         ("floor+texture, picture", [floor, "--texture", "--png", picture], headless, "floor, picture"),
-        ("player, picture", [player, "--headless", "--frames", "1", "--writable", save, "--screenshot",
-                             "0:" + picture], headless, "floor, picture"),
-    ]
+    ] + players_of("picture", "floor, picture", headless, ["--headless"])
     if xvfb:
         cases += [
             ("floor, window", [floor, "--window", "--png", picture], window, None),
             ("floor+texture, window", [floor, "--window", "--texture", "--png", picture], window,
              "floor, window"),
-            ("player, window", [player, "--frames", "1", "--writable", save, "--screenshot", "0:" + picture],
-             window, "floor, window"),
-        ]
-    results = {}
+        ] + players_of("window", "floor, window", window, [])
+    runs = {label: [] for label, _, _, _ in cases}
     try:
         for label, command, env, _ in cases:
             run(command, env, picture)  # warm the file cache
-            runs = [run(command, env, picture) for _ in range(args.runs)]
-            results[label] = [statistics.median(r[i] for r in runs) for i in range(3)] + [max(r[3] for r in runs)]
+        for _ in range(args.runs):
+            for label, command, env, _ in cases:
+                runs[label].append(run(command, env, picture))
+        results = {label: [statistics.median(r[i] for r in rs) for i in range(3)] + [max(r[3] for r in rs)]
+                   for label, rs in runs.items()}
     finally:
         if xvfb:
             xvfb.terminate()
             xvfb.wait()
         shutil.rmtree(work, ignore_errors=True)
 
-    print(f"{'case':<24}{'picture ms':>11}{'end ms':>9}{'CPU ms':>9}{'peak MB':>9}"
+    print(f"{'case':<32}{'picture ms':>11}{'end ms':>9}{'CPU ms':>9}{'peak MB':>9}"
           f"{'picture x floor':>17}{'CPU x floor':>13}{'MB over floor':>15}")
     for label, _, _, against in cases:
         shown, total, cpu, peak = results[label]
-        line = f"{label:<24}{shown:>11.1f}{total:>9.1f}{cpu:>9.1f}{peak:>9.1f}"
+        line = f"{label:<32}{shown:>11.1f}{total:>9.1f}{cpu:>9.1f}{peak:>9.1f}"
         if against:
             floor_shown, _, floor_cpu, floor_peak = results[against]
             line += f"{shown / floor_shown:>17.2f}{cpu / floor_cpu:>13.2f}{peak - floor_peak:>15.1f}"

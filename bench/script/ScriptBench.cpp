@@ -1,12 +1,14 @@
 // Loading generated script files of 10 MB and 52 MB (first load next to TinyXML's bare parse of the same
-// bytes, a repeated load, heap peak against file size) and running 100,000 events in continuous run. Heap
-// figures come from counting every operator new of the process while a load runs.
+// bytes, a repeated load of unchanged bytes against a first load, heap peak against file size) and running
+// 100,000 events in continuous run. Heap figures come from counting every operator new of the process while a
+// load runs.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <tinyxml.h>
 
 #include <unistd.h>
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -201,17 +203,26 @@ void BM_LoadScriptFileFirst(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadScriptFileFirst)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// x_first: a repeated load's time against a first load's of the same file, timed here side by side.
 void BM_LoadScriptFileRepeated(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
     Fixture& files = Files(state);
     CScriptLayer layer;
+    layer.LoadScriptFile("b.xml");
+    const Clock::time_point first = Clock::now();
     layer.LoadScriptFile("a.xml");
+    const double firstSeconds = std::chrono::duration<double>(Clock::now() - first).count();
     double peak = 0;
+    double repeatedSeconds = 0;
     for (auto _ : state) {
         HeapWindow window;
+        const Clock::time_point start = Clock::now();
         layer.LoadScriptFile("a.xml");  // same bytes: the table is kept
+        repeatedSeconds += std::chrono::duration<double>(Clock::now() - start).count();
         peak = window.PeakAbove();
     }
     state.counters["peak_x_file"] = peak / double(files.bytesA.size());
+    state.counters["x_first"] = repeatedSeconds / double(state.iterations()) / firstSeconds;
 }
 BENCHMARK(BM_LoadScriptFileRepeated)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 

@@ -1,9 +1,12 @@
-// Logging: one formatted line to stderr (or the Android log), then to the captures and the listener.
+// Logging: one formatted line to stderr (or the Android log), then to the captures and the listener;
+// from a loading thread, at its join.
 #include "Log.h"
 
 #include <cstdarg>
 #include <cstdio>
 #include <vector>
+
+#include "LoadingThread.h"
 
 #ifdef __ANDROID__
 #include <android/log.h>
@@ -36,6 +39,8 @@ std::string Format(const char* fmt, va_list args) {
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
     return line;
 }
+
+void Write(LogLevel level, std::string line);
 
 }  // namespace
 
@@ -74,7 +79,7 @@ void Log(LogLevel level, const char* fmt, ...) {
     va_start(args, fmt);
     std::string line = Format(fmt, args);
     va_end(args);
-    WriteLogLine(level, std::move(line));
+    Write(level, std::move(line));
 }
 
 void Log(const char* fmt, ...) {
@@ -82,8 +87,17 @@ void Log(const char* fmt, ...) {
     va_start(args, fmt);
     std::string line = Format(fmt, args);
     va_end(args);
-    WriteLogLine(LogLevel::Info, std::move(line));
+    Write(LogLevel::Info, std::move(line));
 }
+
+namespace {
+
+// A loading thread's lines are written at its join, in their order among its other reports.
+void Write(LogLevel level, std::string line) {
+    ReportInOrder([level, line = std::move(line)]() mutable { WriteLogLine(level, std::move(line)); });
+}
+
+}  // namespace
 
 void SetLogListener(std::function<void(LogLevel, const std::string&)> fn) {
     listener() = std::move(fn);

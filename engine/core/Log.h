@@ -18,7 +18,8 @@ enum class LogLevel : std::uint8_t { Debug, Info, Warning, Error };
 // "debug", "info", "warning" or "error".
 std::string_view LogLevelName(LogLevel level);
 
-// printf-style; a trailing newline in the format is dropped so every call is one line.
+// printf-style; a trailing newline in the format is dropped so every call is one line. A loading thread's
+// lines are written when it is joined (LoadingThread.h).
 void Log(LogLevel level, const char* fmt, ...) __attribute__((format(printf, 2, 3)));
 // The same at Info.
 void Log(const char* fmt, ...) __attribute__((format(printf, 1, 2)));

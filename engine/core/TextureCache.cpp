@@ -21,18 +21,23 @@ Texture2D* TextureCache::addImage(const std::string& file) {
     std::optional<std::string> bytes = FileUtils::getInstance()->getFileData(file);
     if (!bytes) {
         Log(LogLevel::Warning, "TextureCache: cannot find image %s", file.c_str());
-        return nullptr;
+        return failed(file);
     }
     ImageCodec* codec = Platform::current() ? Platform::current()->imageCodec() : nullptr;
     std::optional<Image> image = codec ? codec->decode(*bytes) : std::nullopt;
     Texture2D* texture = image ? Texture2D::make(std::move(*image)) : nullptr;
     if (!texture) {
         Log(LogLevel::Warning, "TextureCache: cannot decode image %s", file.c_str());
-        return nullptr;
+        return failed(file);
     }
     texture->setPath(FileUtils::getInstance()->fullPathForFilename(file));
     textures_[file] = texture;
     return texture;
+}
+
+Texture2D* TextureCache::failed(const std::string& file) {
+    if (failureObserver_) failureObserver_(file);
+    return nullptr;
 }
 
 Texture2D* TextureCache::textureForKey(const std::string& file) const {

@@ -2,6 +2,7 @@
 // a picture away from a sprite; the texture goes when its last sprite does.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 
@@ -22,9 +23,16 @@ public:
     // Drops the textures nothing else holds.
     void removeUnusedTextures();
     size_t size() const { return textures_.size(); }
+    // Told the name of every image file that cannot be found or decoded, after its log line (null
+    // removes it), so that a caller can say what asked for the picture.
+    void setFailureObserver(std::function<void(const std::string& file)> observer) {
+        failureObserver_ = std::move(observer);
+    }
 
 private:
+    Texture2D* failed(const std::string& file);
     std::map<std::string, Texture2D*> textures_;  // key: the name asked for; retained
+    std::function<void(const std::string&)> failureObserver_;
 };
 
 }  // namespace lf

@@ -4,11 +4,15 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "app/AppDelegate.h"
+#include "app/CMainMenuScene.h"
+#include "data/CSoundManager.h"
 #include "engine/core/Audio.h"
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
@@ -130,6 +134,30 @@ TEST_F(Launch, BackgroundDuringTheLogoStopsTheFrameLoopAndTheMusicUntilForegroun
     EXPECT_EQ(RunningScene(), "Logo");
     AdvanceTo(4.1);
     EXPECT_EQ(RunningScene(), "MainMenu");
+}
+
+TEST_F(Launch, SettingsChangedAreWrittenWhenTheGameGoesToTheBackgroundOrCloses) {
+    // A host may end a game in the background without a word, and a window may close at any time.
+    for (const bool background : {true, false}) {
+        SCOPED_TRACE(background ? "background" : "closed");
+        std::filesystem::remove(WritableDir() / "\\Config.dat");
+        ASSERT_TRUE(engine_.launch(app_));
+        AdvanceTo(4.5);
+        ASSERT_EQ(RunningScene(), "MainMenu");
+        CSoundManager::getInstance()->enableEffect(false);
+        if (background) {
+            engine_.enterBackground();
+            engine_.enterForeground();
+        } else {
+            app_.applicationWillTerminate();
+        }
+        std::ifstream in(WritableDir() / "\\Config.dat", std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()),
+                  std::string("\1\0\1", 3))
+            << "effects off";
+        CMainMenuScene::applicationExit();
+        engine_.reset();
+    }
 }
 
 TEST_F(Launch, LaunchMakesTheMainMenuTheWayBackToTheTitle) {

@@ -30,8 +30,10 @@
 #include "screens/CCommentDialogLayer.h"
 #include "screens/CDialogLayer.h"
 #include "screens/COptionLayer.h"
+#include "screens/CSaveLoadLayer.h"
 #include "script/CScriptLayer.h"
 #include "tests/support/LocalTime.h"
+#include "tests/support/TableRow.h"
 
 namespace fs = std::filesystem;
 
@@ -51,6 +53,16 @@ struct Post {
 void PrintTo(const Post& post, std::ostream* out) {
     *out << post.code << "@" << post.frame;
 }
+
+// The settings and the load screen from the menu, with the window points of their buttons.
+struct MenuScreen {
+    const char* label;
+    bool settings;    // else the load screen
+    lf::Vec2 button;  // opens it
+    lf::Vec2 other;   // the other screen's button, which the screen covers
+};
+const MenuScreen kMenuScreens[] = {{"settings", true, {1143, 485}, {1143, 391}},
+                                   {"load", false, {1143, 391}, {1143, 485}}};
 
 class MainMenuLayerTest : public testing::Test {
 protected:
@@ -101,6 +113,17 @@ protected:
         ASSERT_TRUE(layer_->isWaitingForTouch());
         engine_->tap(640, 360);
         Step(120);
+    }
+    // From a fresh start, the menu's screen `c` opened by its button, `frames` after the tap.
+    CLayerBase* OpenFromMenu(const MenuScreen& c, int frames) {
+        engine_->reset();
+        lf::pinWallTime(Noon());
+        Enter();
+        ToMenu();
+        engine_->tap(c.button.x, c.button.y);
+        Step(frames);
+        return c.settings ? static_cast<CLayerBase*>(layer_->GetOptionLayer())
+                          : static_cast<CLayerBase*>(layer_->GetSaveLoadLayer());
     }
     std::vector<int> CodesSince(size_t first) const {
         std::vector<int> codes;
@@ -206,9 +229,8 @@ TEST_F(MainMenuLayerTest, ContinueWithoutASaveAsksForANewGameAndYesStartsTheStor
     ToMenu();
     const size_t before = posts_.size();
     layer_->onClickContinue();
-    // Hide the advertisement, touch off; the new question's init gives the touch back and its show
-    // takes it again: 1112 each time.
-    EXPECT_EQ(CodesSince(before), (std::vector<int>{1112, 1112, 1112, 1112}));
+    // Hide the advertisement, touch off, and the new question takes the touch again: 1112 each time.
+    EXPECT_EQ(CodesSince(before), (std::vector<int>{1112, 1112, 1112}));
     ASSERT_NE(layer_->GetQuestionDialog(), nullptr);
     EXPECT_TRUE(layer_->GetQuestionDialog()->isShow());
     EXPECT_EQ(layer_->GetQuestionDialog()->getZOrder(), 600);
@@ -260,19 +282,21 @@ TEST_F(MainMenuLayerTest, ExitAsksForACommentUnlessTheFlagIsSetAndEndsAfterTheCl
     struct Case {
         const char* label;
         bool commentFlag;
-        bool pressLink;          // on the comment prompt: link instead of exit
+        const char* prompt;      // the comment prompt's answer: "link", "exit" or the back key ("back")
         std::vector<int> codes;  // after the exit question's yes
         int endFrames;           // from the frame of 1200 to the end (0: no end): 0.8 s, the frame of a
                                  // touch's answer counted, that of a delayed answer not
     };
-    // Every dialog close and show gives and takes the menu's touch (1112), the comment prompt's init too.
+    // Every dialog close and show gives and takes the menu's touch (1112).
     const Case cases[] = {
-        {"no flag: the prompt, then exit", false, false, {1112, 1112, 1112, 1112, 1113, 1200}, 47},
-        {"no flag: the prompt's link", false, true, {1112, 1112, 1112, 1112, 1103}, 0},
-        {"flag set: no prompt", true, false, {1112, 1113, 1200}, 48},
+        {"no flag: the prompt, then exit", false, "exit", {1112, 1112, 1112, 1113, 1200}, 47},
+        {"no flag: the prompt's link", false, "link", {1112, 1112, 1112, 1103}, 0},
+        {"no flag: the back key on the prompt exits", false, "back", {1112, 1112, 1112, 1113, 1200}, 47},
+        {"flag set: no prompt", true, "exit", {1112, 1113, 1200}, 48},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.label);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(RowLabel(i, c.label));
         engine_->reset();
         lf::pinWallTime(Noon());
         CDataManager::getInstance()->saveCommentFlag(c.commentFlag);
@@ -292,11 +316,20 @@ TEST_F(MainMenuLayerTest, ExitAsksForACommentUnlessTheFlagIsSetAndEndsAfterTheCl
             ASSERT_NE(layer_->GetCommentDialog(), nullptr);
             EXPECT_EQ(layer_->GetCommentDialog()->getZOrder(), 701);
             Step(6);
-            engine_->tap(510, 720 - (c.pressLink ? 320 : 190));
+            const std::string prompt = c.prompt;
+            if (prompt == "back") {
+                engine_->backKey();
+            } else {
+                const lf::Node* button = prompt == "link" ? layer_->GetCommentDialog()->GetLinkItem()
+                                                          : layer_->GetCommentDialog()->GetExitItem();
+                const lf::Size& size = button->getContentSize();
+                engine_->tapGL(button->convertToWorldSpace(lf::Vec2(size.width / 2, size.height / 2)));
+            }
             Step();
         }
         EXPECT_EQ(CodesSince(before), c.codes);
-        EXPECT_EQ(CDataManager::getInstance()->loadCommnetFlag(), c.commentFlag || c.pressLink);
+        EXPECT_EQ(CDataManager::getInstance()->loadCommnetFlag(),
+                  c.commentFlag || std::string(c.prompt) == "link");
         const int closing = posts_.back().code == 1200 ? posts_.back().frame : frame_;
         Step(closing + (c.endFrames > 0 ? c.endFrames : 60) - 1 - frame_);
         EXPECT_FALSE(lf::Director::getInstance()->isEnded());
@@ -324,6 +357,57 @@ TEST_F(MainMenuLayerTest, TheBackKeyTwiceOpensAndClosesTheExitQuestion) {
     EXPECT_FALSE(lf::Director::getInstance()->isEnded());
 }
 
+TEST_F(MainMenuLayerTest, AQuestionOverTheSettingsOrLoadScreenGivesTheTouchBackToThatScreen) {
+    for (std::size_t i = 0; i < std::size(kMenuScreens); ++i) {
+        const MenuScreen& c = kMenuScreens[i];
+        SCOPED_TRACE(RowLabel(i, c.label));
+        CLayerBase* screen = OpenFromMenu(c, 2);
+        ASSERT_TRUE(screen != nullptr && screen->isVisible());
+        layer_->showExitDialog();  // the menu's own question, as its back key asked it over such a screen
+        Step(7);
+        engine_->tap(770, 720 - 250);  // no
+        Step(8);
+        EXPECT_TRUE(screen->isTouchEnabled());
+        EXPECT_FALSE(layer_->isTouchEnabled());
+        EXPECT_FALSE(layer_->GetMenu()->isTouchEnabled());
+        DeviceConfig::SetDataFromJava(1104);  // a late answer of the host gives the menu no touch either
+        Step();
+        EXPECT_FALSE(layer_->GetMenu()->isTouchEnabled());
+        engine_->tap(c.other.x, c.other.y);
+        Step(3);
+        EXPECT_EQ(c.settings ? static_cast<lf::Node*>(layer_->GetSaveLoadLayer())
+                             : static_cast<lf::Node*>(layer_->GetOptionLayer()),
+                  nullptr)
+            << "a button under the screen opened its screen";
+    }
+}
+
+TEST_F(MainMenuLayerTest, TheBackKeyClosesTheSettingsOrLoadScreenAsItsBackButtonDoes) {
+    for (std::size_t i = 0; i < std::size(kMenuScreens); ++i) {
+        const MenuScreen& c = kMenuScreens[i];
+        SCOPED_TRACE(RowLabel(i, c.label));
+        CLayerBase* screen = OpenFromMenu(c, 40);  // the switches set on opening complete
+        ASSERT_TRUE(screen != nullptr && screen->isVisible());
+        if (c.settings) {
+            const lf::Node* effects = layer_->GetOptionLayer()->GetEffectSwitch();
+            const lf::Size& size = effects->getContentSize();
+            engine_->tapGL(effects->convertToWorldSpace(lf::Vec2(size.width / 2, size.height / 2)));
+            Step(40);
+        }
+        engine_->backKey();
+        Step(10);
+        EXPECT_FALSE(screen->isVisible());
+        EXPECT_FALSE(layer_->GetQuestionDialog() != nullptr && layer_->GetQuestionDialog()->isShow())
+            << "the back key asked to quit over an open screen";
+        EXPECT_TRUE(layer_->GetMenu()->isTouchEnabled());
+        if (c.settings) {
+            std::ifstream config(save_ / "\\Config.dat", std::ios::binary);
+            const std::string bytes{std::istreambuf_iterator<char>(config), std::istreambuf_iterator<char>()};
+            EXPECT_EQ(bytes, std::string("\1\0\1", 3)) << "written as the back button writes it";
+        }
+    }
+}
+
 TEST_F(MainMenuLayerTest, SettingsOpenTheOptionsScreenOverTheMenuAndLeavingWritesConfig) {
     Enter();
     ToMenu();
@@ -346,6 +430,36 @@ TEST_F(MainMenuLayerTest, SettingsOpenTheOptionsScreenOverTheMenuAndLeavingWrite
     std::ifstream config(save_ / "\\Config.dat", std::ios::binary);
     const std::string bytes{std::istreambuf_iterator<char>(config), std::istreambuf_iterator<char>()};
     EXPECT_EQ(bytes, std::string("\1\0\1", 3)) << "effects off";
+}
+
+TEST_F(MainMenuLayerTest, SettingsChangedAreWrittenBeforeTheExitQuestionsYesEndsTheGame) {
+    // Music off in the settings, then the exit question over them and yes: the game used to quit without
+    // them. (The back key now closes the settings first, writing them as their back button does.)
+    CDataManager::getInstance()->saveCommentFlag(true);
+    Enter();
+    ToMenu();
+    engine_->tap(1143, 485);  // the settings button
+    Step(40);
+    COptionLayer* options = layer_->GetOptionLayer();
+    ASSERT_NE(options, nullptr);
+    const lf::Size& size = options->GetMusicSwitch()->getContentSize();
+    engine_->tapGL(options->GetMusicSwitch()->convertToWorldSpace(lf::Vec2(size.width / 2, size.height / 2)));
+    Step(40);
+    layer_->showExitDialog();
+    Step(7);
+    ASSERT_NE(layer_->GetQuestionDialog(), nullptr);
+    ASSERT_TRUE(layer_->GetQuestionDialog()->isShow());
+    engine_->tap(510, 720 - 250);
+    auto config = [this] {
+        std::ifstream in(save_ / "\\Config.dat", std::ios::binary);
+        return std::string{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    };
+    // Written by the time the host is told to close (1200), which may end the process at once.
+    while (posts_.empty() || posts_.back().code != 1200) {
+        ASSERT_LT(frame_, 2000);
+        Step();
+    }
+    EXPECT_EQ(config(), std::string("\0\1\1", 3)) << "music off";
 }
 
 TEST_F(MainMenuLayerTest, TheDailyCheckAsksOncePerDayOfTheYear) {

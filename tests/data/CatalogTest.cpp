@@ -101,6 +101,56 @@ TEST_F(CatalogTest, SceneRecordsFollowTheReadingRules) {
     EXPECT_EQ(scenes->getSceneInfo("Hall").title, "복도");
 }
 
+TEST_F(CatalogTest, SceneTextsLongerThanASlotHoldsAreRefusedWithTheirLine) {
+    // A 1.2 MB title used to give a slot file that the next start refused, all six slots with it.
+    const std::string title(1200 * 1024, 't'), name(4096, 'n'), picture(5000, 'p'), key(1024, 'k');
+    PutFile(Resource("SceneInfo.xml"),
+            "<SceneInfo>\n"
+            "<Scene><Name>Hall</Name><Index>2</Index>\n"
+            "  <Title>" +
+                title +
+                "</Title><SpriteName>hall.png</SpriteName></Scene>\n"
+                "<Scene><Name>Cellar</Name><Title>지하</Title>\n"
+                "  <SpriteName>" +
+                picture +
+                "</SpriteName>\n"
+                "  <Necessary key=\"" +
+                key +
+                "\" value=\"1\"/><Necessary key=\"lamp\" value=\"2\"/></Scene>\n"
+                "<Scene><Name>" +
+                name +
+                "</Name><Title>긴 이름</Title></Scene>\n"
+                "</SceneInfo>\n");
+    lf::LogCapture log;
+    CSceneInfoManager* scenes = CSceneInfoManager::getInstance();
+    scenes->loadXMLFile("SceneInfo.xml");
+    const std::vector<std::string> warnings = log.linesAtLeast(lf::LogLevel::Warning);
+    ASSERT_EQ(warnings.size(), 4u) << testing::PrintToString(warnings);
+    const char* const lines[] = {
+        "SceneInfo.xml:3: ", "SceneInfo.xml:5: ", "SceneInfo.xml:6: ", "SceneInfo.xml:7: "};
+    for (std::size_t i = 0; i < std::size(lines); ++i) {
+        EXPECT_EQ(warnings[i].rfind(lines[i], 0), 0u) << warnings[i];
+        EXPECT_LT(warnings[i].size(), 300u) << "the text is named, not printed whole";
+    }
+    // The record stays without what it cannot keep; a scene named beyond any script is dropped.
+    ASSERT_EQ(scenes->getSceneInfoListData().size(), 2u);
+    EXPECT_EQ(scenes->getSceneInfo("Hall").title, "");
+    EXPECT_EQ(scenes->getSceneInfo("Hall").spriteName, "hall.png");
+    EXPECT_EQ(scenes->getSceneInfo("Cellar").spriteName, "");
+    ASSERT_EQ(scenes->getSceneInfo("Cellar").necessary.size(), 1u);
+    EXPECT_EQ(scenes->getSceneInfo("Cellar").necessary[0].key, "lamp");
+
+    // A slot saved at each scene reads back in a fresh start.
+    StartScript();
+    for (const char* bookmark : {"HallAct_1", "CellarAct_1"}) {
+        g_strBookMark = bookmark;
+        ASSERT_TRUE(CDataManager::getInstance()->saveSlot(bookmark[0] == 'H' ? 0 : 1));
+    }
+    CDataManager::freeInstance();
+    EXPECT_TRUE(CDataManager::getInstance()->loadScene());
+    EXPECT_EQ(CDataManager::getInstance()->m_arrSceneData[1].scene.name, "Cellar");
+}
+
 TEST_F(CatalogTest, UnreadableCatalogsLeaveTheCatalogAsItWas) {
     PutFile(Resource("SceneInfo.xml"), kScenes);
     CSceneInfoManager* scenes = CSceneInfoManager::getInstance();

@@ -1,11 +1,14 @@
 // What the data tests share: a headless engine whose writable directory and resource root are fresh
-// temporary directories, helpers to put and read stored files byte for byte, a published script layer
-// for the managers that reach the running script, and freeing every singleton between tests.
+// temporary directories, helpers to put and read stored files byte for byte, a file size limit that
+// fails writes as a full disk does, a published script layer for the managers that reach the running
+// script, and freeing every singleton between tests.
 #pragma once
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -48,6 +51,29 @@ inline std::string FileBytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
+
+// The process may write files of at most `bytes` while it lives; writes past that fail with EFBIG
+// instead of raising SIGXFSZ.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &saved_);
+        signal_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = saved_;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, signal_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit saved_{};
+    void (*signal_)(int) = nullptr;
+};
 
 inline void FreeDataSingletons() {
     CScriptScene::m_pScriptLayer = nullptr;

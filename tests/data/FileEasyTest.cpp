@@ -2,6 +2,9 @@
 // skipping a write that changes nothing, and the first-start copy of resources (checkWritableFile).
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <functional>
 
 #include "data/CFileEasy.h"
@@ -19,16 +22,23 @@ ino_t InodeOf(const fs::path& path) {
 
 }  // namespace
 
-using FileEasyTest = DataTest;
+class FileEasyTest : public DataTest {
+protected:
+    // The names in the writable directory, sorted.
+    std::vector<std::string> Listing() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(root_ / "writable"))
+            names.push_back(entry.path().filename());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+};
 
 TEST_F(FileEasyTest, StoresEveryFileUnderTheWritableDirectoryPlusABackslash) {
     EXPECT_EQ(CFileEasy::WritablePath("SceneData.df"), (root_ / "writable").string() + "/\\SceneData.df");
     ASSERT_TRUE(CFileEasy::WriteWhole("SceneData.df", "abc"));
     // Exactly one file, whose name starts with the backslash; no temporary is left behind.
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(root_ / "writable"))
-        names.push_back(entry.path().filename());
-    EXPECT_EQ(names, std::vector<std::string>{"\\SceneData.df"});
+    EXPECT_EQ(Listing(), std::vector<std::string>{"\\SceneData.df"});
     EXPECT_EQ(StoredBytes("SceneData.df"), "abc");
 }
 
@@ -68,14 +78,20 @@ TEST_F(FileEasyTest, AWrittenFileReplacesTheOldOneOnlyWhenClosed) {
         EXPECT_EQ(StoredBytes("slot.dat"), "old");
     }
     EXPECT_EQ(StoredBytes("slot.dat"), "new bytes");
-    EXPECT_FALSE(fs::exists(Stored("slot.dat.tmp")));
+    EXPECT_EQ(Listing(), std::vector<std::string>{"\\slot.dat"}) << "the temporary was left";
 }
 
 TEST_F(FileEasyTest, AFileThatCannotBeWrittenKeepsItsOldContent) {
     PutStored("slot.dat", "old");
-    fs::create_directory(Stored("slot.dat.tmp"));  // the temporary cannot be created
-    EXPECT_FALSE(CFileEasy::WriteWhole("slot.dat", "new"));
+    std::string why;
+    {
+        // A file size limit fails every write past its first bytes, as a full disk does.
+        FileSizeLimit limit(2);
+        EXPECT_FALSE(CFileEasy::WriteWhole("slot.dat", "new bytes", "wb", &why));
+    }
     EXPECT_EQ(StoredBytes("slot.dat"), "old");
+    EXPECT_NE(why.find(std::strerror(EFBIG)), std::string::npos) << why;
+    EXPECT_EQ(Listing(), std::vector<std::string>{"\\slot.dat"}) << "the temporary was left";
 }
 
 TEST_F(FileEasyTest, WritingTheBytesAFileAlreadyHoldsLeavesTheFileAlone) {
@@ -132,10 +148,10 @@ TEST_F(FileEasyTest, EveryCompletedWriteIsAnnouncedOnceAndNoOtherIs) {
         {"a new file", [] { return CFileEasy::WriteWhole("slot.dat", "first"); }, "slot.dat"},
         {"a changed file", [] { return CFileEasy::WriteWhole("slot.dat", "second"); }, "slot.dat"},
         {"the bytes it already holds", [] { return CFileEasy::WriteWhole("slot.dat", "second"); }, nullptr},
-        {"a temporary that cannot be made",
-         [this] {
-             fs::create_directory(Stored("blocked.dat.tmp"));
-             return !CFileEasy::WriteWhole("blocked.dat", "new");
+        {"a write that fails",
+         [] {
+             FileSizeLimit limit(2);
+             return !CFileEasy::WriteWhole("blocked.dat", "new bytes");
          },
          nullptr},
         {"the first-start copy of a resource",

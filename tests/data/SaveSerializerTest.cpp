@@ -67,4 +67,23 @@ TEST(SaveSerializer, ReadingStopsAtTheFirstFieldThatDoesNotFit) {
     }
 }
 
+TEST(SaveSerializer, WritingRefusesWhatReadingWouldRefuse) {
+    // A name at the limit would make the reader stop there: it is not written, nor anything after it.
+    Record record{std::string(16, 'x'), 5, 9};
+    std::string bytes = "head";
+    SaveSerializer out = SaveSerializer::Saving(bytes);
+    SyncRecord(out, record);
+    EXPECT_EQ(out.fault(), SaveSerializer::Fault::TooLong);
+    EXPECT_EQ(bytes, "head");
+    record.name.resize(15);
+    SaveSerializer again = SaveSerializer::Saving(bytes);
+    SyncRecord(again, record);
+    EXPECT_TRUE(again.ok());
+    Record read;
+    SaveSerializer in = SaveSerializer::Loading(std::string_view(bytes).substr(4));
+    SyncRecord(in, read);
+    EXPECT_TRUE(in.ok());
+    EXPECT_EQ(read.name, record.name);
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
 // Drug mixing on the fixed-step clock: the good and the bad mixtures with their items, popups and
-// tints, the drop sequence's timing and lock, and closing before, during and after the verdict.
+// tints, the drop sequence's timing and lock, closing before, during and after the verdict, and the
+// touch handed back to the puzzle by its popup.
 #include "minigames/CDrugMixLayer.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 #include <string>
 
 #include "engine/core/Menu.h"
+#include "screens/CItemGettingLayer.h"
 #include "tests/minigames/MiniGameTestSupport.h"
 
 namespace {
@@ -147,6 +149,25 @@ TEST_F(DrugMixTest, TheCloseButtonWorksThroughoutAndReportsWhetherTheVerdictCame
     EXPECT_EQ(ImageOf(mix->getCounter()), "mg6_no00.png");
     EXPECT_EQ(mix->getLevel(5)->getOpacity(), 0);
     EXPECT_FALSE(DialogShown(mix->getSuccessDialog()));
+}
+
+TEST_F(DrugMixTest, TheItemPopupOverThePuzzleGivesTheTouchBackToThePuzzleNotToThePlayBehindIt) {
+    CDrugMixLayer* mix = Open();
+    Drops("LLLRR");
+    engine_->advance(2 + CItemGettingLayer::kFadeSeconds + 0.1);  // the verdict, its popup faded in
+    ASSERT_TRUE(scene_->isShowingItem());
+    TapAt(640, 600);
+    engine_->advance(CItemGettingLayer::kFadeSeconds + 0.1);  // gone, the success notice not yet come
+    ASSERT_FALSE(scene_->isShowingItem());
+    ASSERT_FALSE(DialogShown(mix->getSuccessDialog()));
+    EXPECT_FALSE(control_->isTouchEnabled());
+    EXPECT_FALSE(layer_->isTouchEnabled()) << "the script stays paused under the puzzle";
+    TapAt(kLeftBottle.x, kLeftBottle.y);
+    EXPECT_EQ(mix->getTotalDrops(), 5) << "the beaker is full";
+    engine_->advance(2);
+    ConfirmSuccess(mix);
+    EXPECT_EQ(Var("mg_clear"), 1);
+    EXPECT_TRUE(control_->isTouchEnabled());
 }
 
 }  // namespace

@@ -1,8 +1,12 @@
 // The frame every puzzle shares, on a puzzle of its own that only has the close button: music and
-// touches taken and given back, the result in "mg_clear", the two dialogs and a second launch.
+// touches taken and given back, the result in "mg_clear", the two dialogs, a second launch and the back
+// key.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "tests/minigames/MiniGameTestSupport.h"
+#include "tests/support/TableRow.h"
 
 namespace {
 
@@ -15,13 +19,18 @@ public:
     void popupRechange(lf::Ref*) override { ++retries; }
     int resets = 0;
     int retries = 0;
+    bool withClose = true;  // as the kick, the lockpick and the dark room, when false
 
 protected:
     void reset() override {
         ++resets;
         newPicture(-1, true);
         addSprite("wire_background.png", {640, 360}, {0.5f, 0.5f}, 1);
-        buildCloseMenu({1000, 600}, {0.5f, 0.5f}, 2);
+        if (withClose) {
+            buildCloseMenu({1000, 600}, {0.5f, 0.5f}, 2);
+        } else {
+            removeCloseMenu();
+        }
     }
 };
 
@@ -140,6 +149,54 @@ TEST_F(MiniGameFrameTest, ASecondLaunchStartsFreshWithOneCloseMenuAndNoDialogLef
     EXPECT_EQ(pictures, 1);
     TapClose();
     EXPECT_EQ(Var("mg_clear"), 0);
+}
+
+TEST_F(MiniGameFrameTest, TheBackKeyDoesWhatTheCloseButtonOrTheOpenDialogsAnswerDoes) {
+    struct Case {
+        const char* label;
+        std::function<void()> open;  // after the launch
+        bool closed;                 // the puzzle closed and the script went on
+        int result;                  // "mg_clear" (7: left as it was)
+    };
+    const Case cases[] = {
+        {"with its close button: closed, as the button does", [] {}, true, 0},
+        {"busy (its touch off while a move or its answer plays out): nothing",
+         [&] { puzzle_->setTouchEnabled(false); }, false, 7},
+        {"without a close button: nothing",
+         [&] {
+             puzzle_->withClose = false;
+             puzzle_->show();
+         },
+         false, 7},
+        {"retry question: answered stop",
+         [&] {
+             puzzle_->showFailDialog();
+             engine_->advance(0.15);
+         },
+         true, 0},
+        {"success notice: confirmed",
+         [&] {
+             puzzle_->showSuccessDialog();
+             engine_->advance(0.15);
+         },
+         true, 1},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(RowLabel(i, c.label));
+        puzzle_->withClose = true;
+        layer_->SetVariable("mg_clear", 7);
+        LaunchTest();
+        c.open();
+        engine_->backKey();
+        engine_->advance(0.2);
+        EXPECT_EQ(puzzle_->isVisible(), !c.closed);
+        EXPECT_EQ(Var("mg_clear"), c.result);
+        EXPECT_EQ(Var("after"), c.closed ? 1 : 0);
+        EXPECT_EQ(control_->GetBackKeyDialog(), nullptr) << "no question over a puzzle";
+        if (puzzle_->isVisible()) puzzle_->hide(nullptr);
+        engine_->step(2);
+    }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -139,7 +140,47 @@ TEST_F(Installed, AuthorToolsFindTheInstalledContentFromTheirOwnFolder) {
     const fs::path lint = elsewhere() / "lint.txt";
     EXPECT_EQ(RunIn(elsewhere(), "'" + program("lanternfly-lint").string() + "' ../story/ko.xml", lint), 0)
         << ReadText(lint);
-    EXPECT_EQ(ReadText(lint), "");
+    // The story has no catalogs of its own: the installed sample's are named, and nothing else.
+    const std::string found = ReadText(lint);
+    for (const char* catalog : {"SceneInfo.xml", "ItemInfo.xml"}) {
+        EXPECT_NE(found.find(std::string("../story/ko.xml:1: warning: \"") + catalog + "\" comes from "),
+                  std::string::npos)
+            << found;
+    }
+    EXPECT_EQ(std::count(found.begin(), found.end(), '\n'), 2) << found;
+
+    // The language server, as an editor starts it for that story: no finding, so it found the content.
+    auto json = [](const std::string& text) {
+        std::string out = "\"";
+        for (const char c : text) {
+            if (c == '"' || c == '\\') out += '\\';
+            if (c == '\n') {
+                out += "\\n";
+            } else if (c != '\r') {
+                out += c;
+            }
+        }
+        return out + "\"";
+    };
+    auto frame = [](const std::string& body) {
+        return "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+    };
+    const std::string uri = json("file://" + (scratch_ / "story" / "ko.xml").string());
+    const std::string session =
+        frame(R"({"jsonrpc":"2.0","id":1,"method":"initialize","params":{}})") +
+        frame(R"({"jsonrpc":"2.0","method":"textDocument/didOpen","params":{"textDocument":{"uri":)" + uri +
+              R"(,"languageId":"xml","version":1,"text":)" + json(ReadText(scratch_ / "story" / "ko.xml")) +
+              "}}}") +
+        frame(
+            R"({"jsonrpc":"2.0","id":2,"method":"textDocument/documentSymbol","params":{"textDocument":{"uri":)" +
+            uri + "}}}") +
+        frame(R"({"jsonrpc":"2.0","id":3,"method":"shutdown"})") +
+        frame(R"({"jsonrpc":"2.0","method":"exit"})");
+    std::ofstream(elsewhere() / "lsp-in.txt", std::ios::binary) << session;
+    const fs::path lsp = elsewhere() / "lsp.txt";
+    EXPECT_EQ(RunIn(elsewhere(), "'" + program("lanternfly-lsp").string() + "' <lsp-in.txt", lsp), 0)
+        << ReadText(lsp);
+    EXPECT_NE(ReadText(lsp).find(R"("diagnostics":[])"), std::string::npos) << ReadText(lsp).substr(0, 2000);
 
     const fs::path explore = elsewhere() / "explore.txt";
     EXPECT_EQ(RunIn(elsewhere(), "'" + program("lanternfly-explore").string() + "' --start Ending", explore),

@@ -1,7 +1,9 @@
 // The play scene's heads-up layer on the headless engine: the 0.4 s tick that writes the continue slot
 // and decides the buttons, the item in use, and the touch hand-over that pauses the script.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include "engine/core/Log.h"
 #include "tests/play/PlayTestSupport.h"
 
 namespace {
@@ -31,6 +33,48 @@ TEST_F(ControlLayerTest, TickWritesTheContinueSlotWithinATickAndNothingWhileNoth
     EXPECT_NE(Inode(values), valuesFile);
     EXPECT_NE(FileBytes(values).find("item_07"), std::string::npos);
     EXPECT_EQ(Inode(scenes), scenesFile) << "the summary changes only with the scene";
+}
+
+TEST_F(ControlLayerTest, TheFirstTicksOfPlayNeverReplaceASlotFileTheGameCouldNotRead) {
+    // A player's five saved slots in a file the game could not read at start: cut short, or a pipe
+    // standing in for one it may not open. The first tick used to write six empty slots over it.
+    std::string slots = "<SceneSave>";
+    for (int slot = 0; slot < 6; ++slot)
+        slots += "<Scene><Save>1</Save><Time>1750000000</Time><Title>3장</Title><Name>Clinic</Name></Scene>";
+    slots += "</SceneSave>";
+    const std::string damaged = slots.substr(0, slots.size() - 20);
+    for (const bool pipe : {false, true}) {
+        SCOPED_TRACE(pipe ? "a pipe" : "cut short");
+        std::filesystem::remove(Stored("SceneData.df"));
+        std::filesystem::remove(Stored("SceneData.df.damaged"));
+        CDataManager::freeInstance();
+        if (pipe) {
+            ASSERT_EQ(mkfifo(Stored("SceneData.df").c_str(), 0600), 0);
+        } else {
+            std::ofstream(Stored("SceneData.df"), std::ios::binary) << damaged;
+        }
+        ASSERT_FALSE(CDataManager::getInstance()->loadScene());
+        lf::LogCapture log;
+        Play("Act", 3 * CControlLayer::kTickSeconds);
+        g_strBookMark = "CellarAct_1";  // another scene: the summary is written again
+        engine_->advance(3 * CControlLayer::kTickSeconds);
+        // One warning in all (beside the slot file's own error line at each failed write).
+        std::vector<std::string> warnings;
+        for (const std::string& line : log.linesAtLeast(lf::LogLevel::Warning))
+            if (line.find("Not Save FullPath") == std::string::npos) warnings.push_back(line);
+        EXPECT_EQ(warnings.size(), 1u) << testing::PrintToString(warnings);
+        EXPECT_EQ(log.count("Not Save FullPath"), pipe ? 2 : 0);
+        if (pipe) {
+            EXPECT_TRUE(std::filesystem::is_fifo(Stored("SceneData.df")));
+            EXPECT_EQ(log.count("SceneData.df not saved"), 1);
+        } else {
+            EXPECT_EQ(FileBytes(Stored("SceneData.df.damaged")), damaged);
+            ASSERT_TRUE(CDataManager::getInstance()->loadScene());
+            EXPECT_EQ(CDataManager::getInstance()->m_arrSceneData[5].scene.name, "Cellar");
+        }
+        EXPECT_EQ(CDataManager::getInstance()->loadValriable(5).count("item_03"), 1u)
+            << "the variables are saved";
+    }
 }
 
 TEST_F(ControlLayerTest, ButtonsShowOnlyAtActBookmarksWhileTheScriptWaitsForThePlayer) {

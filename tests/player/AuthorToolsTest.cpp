@@ -12,6 +12,7 @@
 #include "data/CInventoryManager.h"
 #include "engine/core/Director.h"
 #include "engine/core/Label.h"
+#include "engine/core/TouchDispatcher.h"
 #include "engine/platform/headless/HeadlessEngine.h"
 #include "framework/SceneSwitch.h"
 #include "play/CScriptScene.h"
@@ -107,8 +108,8 @@ TEST_F(AuthorToolsTest, F5ShowsTheChangedLineWhereThePlayStandsAndKeepsTheVariab
 
 // The labels shown in the running scene, wherever they are in its tree.
 void CollectTexts(lf::Node* node, std::string& out) {
-    if (auto* label = dynamic_cast<lf::LabelTTF*>(node); label != nullptr && label->isVisible())
-        out += label->getString() + "\n";
+    if (!node->isVisible()) return;
+    if (auto* label = dynamic_cast<lf::LabelTTF*>(node)) out += label->getString() + "\n";
     for (lf::Node* child : node->getChildren()) CollectTexts(child, out);
 }
 
@@ -149,6 +150,77 @@ TEST_F(AuthorToolsTest, AStoryThatDoesNotParseIsShownOnScreenUntilF5LoadsTheMend
     EXPECT_EQ(NoteText(), "셋째");
 }
 
+TEST_F(AuthorToolsTest, AReloadThatFailsKeepsTheLastGoodPlaceForTheNextGoodOne) {
+    Step(10);
+    std::ofstream(Dir() / "ko.xml") << "<ELM>\n<SCRIPT NAME=\"Room\">\n<EVT><TXT>대기\n</SCRIPT>\n</ELM>\n";
+    lf::Director::getInstance()->getTouchDispatcher()->keyPressed("F5");
+    Step(60);  // past the control layer's 0.4 s saves, which the play that stands nowhere also runs
+
+    std::ofstream(Dir() / "ko.xml") << Story("넷째");
+    lf::Director::getInstance()->getTouchDispatcher()->keyPressed("F5");
+    Step(10);
+    EXPECT_EQ(NoteText(), "넷째");
+    EXPECT_EQ(g_strBookMark, "Room");
+    EXPECT_EQ(CScriptScene::getScriptLayer()->GetVariable("x"), 5);
+}
+
+TEST_F(AuthorToolsTest, F5WhereNoBookmarkWasSetPlaysTheScriptThatRanAgain) {
+    Step(10);
+    g_strBookMark = "None";  // as in a story that sets none on its way to Room
+
+    std::ofstream(Dir() / "ko.xml") << Story("둘째");
+    lf::Director::getInstance()->getTouchDispatcher()->keyPressed("F5");
+    Step(10);
+    EXPECT_EQ(NoteText(), "둘째") << "Room, where the play stood, and not a script named \"None\"";
+}
+
+TEST_F(AuthorToolsTest, F5ShowsTheFindingsUntilATapThatGoesNoFurtherAndACleanOneSaysSoInOneLine) {
+    Step(10);
+    std::string typo = Story("둘째");
+    typo.insert(typo.find("<EVT><TXT>대기"), "<EVT><TXT>대샤</TXT></EVT>");
+    std::ofstream(Dir() / "ko.xml") << typo;
+    lf::TouchDispatcher* input = lf::Director::getInstance()->getTouchDispatcher();
+    input->keyPressed("F5");
+    Step(10);
+    const std::string shown = ShownTexts();
+    EXPECT_NE(shown.find("ko.xml:9: error: unknown command word \"대샤\""), std::string::npos) << shown;
+    ASSERT_TRUE(g_bTouchEvent) << "Room waits for a touch";
+
+    input->touchBegan(640, 360);
+    Step(1);
+    input->touchEnded(640, 360);
+    Step(2);
+    EXPECT_EQ(ShownTexts().find("대샤"), std::string::npos) << "the tap dismissed the findings";
+    EXPECT_TRUE(g_bTouchEvent) << "and did not end the script's touch wait";
+
+    std::ofstream(Dir() / "ko.xml")
+        << "<ELM>\n<SCRIPT NAME=\"Game_First\"><EVT><TXT>스크립트</TXT><TXT>Room</TXT></EVT>"
+           "</SCRIPT>\n<SCRIPT NAME=\"Room\"><EVT><TXT>대기</TXT></EVT></SCRIPT>\n</ELM>\n";
+    testing::internal::CaptureStdout();
+    input->keyPressed("F5");
+    Step(3);
+    const std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(printed, "reload: " + (Dir() / "ko.xml").string() + " (0 findings)\n");
+    EXPECT_EQ(ShownTexts().find("finding"), std::string::npos);
+}
+
+TEST_F(AuthorToolsTest, ConsoleWarpStartsANewPlayAtTheLineAfterSettingWhatTheScriptSetBeforeIt) {
+    Step(10);
+    CScriptScene* before = CScriptScene::s_pScriptScene;
+    // Line 5 calls Room; the bookmark and x before it are set at once.
+    EXPECT_EQ(lf::play::AuthorTools::RunConsoleLine("warp 5"), "warp ko.xml:5 (\"Game_First\", event 2)\n");
+    Step(10);
+    EXPECT_NE(CScriptScene::s_pScriptScene, before);
+    EXPECT_EQ(g_strBookMark, "Room");
+    EXPECT_EQ(CScriptScene::getScriptLayer()->GetVariable("x"), 5);
+    EXPECT_EQ(NoteText(), "첫째");
+    const std::string overlay = tools_.OverlayText();
+    EXPECT_NE(overlay.find("ko.xml:5 스크립트 Room"), std::string::npos) << overlay;
+
+    // A line without an event goes to the next one: Room's first.
+    EXPECT_EQ(lf::play::AuthorTools::RunConsoleLine("warp ko.xml:6"), "warp ko.xml:8 (\"Room\", event 0)\n");
+}
+
 TEST_F(AuthorToolsTest, ConsoleInspectsRunsEventsAndJumps) {
     Step(10);
     struct Case {
@@ -161,8 +233,12 @@ TEST_F(AuthorToolsTest, ConsoleInspectsRunsEventsAndJumps) {
         {"named nodes", "nodes", "note\n"},
         {"queue (the running wait has left it)", "queue", "the queue is empty\n"},
         {"jump", "goto Room", "goto Room\n"},
-        {"jump nowhere", "goto Nowhere", "no script named \"Nowhere\"\n"},
-        {"not a command", "대샤 a", "unknown command word \"대샤\""},
+        {"jump nowhere", "goto Nowhere", "no script named \"Nowhere\""},
+        {"jump to a typo", "goto Rom", "no script named \"Rom\" (nearest: Room)\n"},
+        {"not a command", "대샤 a", "unknown command word \"대샤\" (nearest: 대사)"},
+        {"a console word misspelt", "vras", "unknown command word \"vras\" (nearest: vars)"},
+        {"warp past the file", "warp 12", "ko.xml ends at line 11\n"},
+        {"warp without a line", "warp here", "warp takes a line of ko.xml"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);

@@ -1,7 +1,9 @@
 // The player's command line, input timeline and JSON output, checked without running a game.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -108,6 +110,11 @@ TEST(PlayerOptions, RejectsBadArgumentsWithOneLine) {
         {{"--writable", "/dev/null"}, "--writable /dev/null: not a directory"},
         {{"--bogus"}, "unknown argument --bogus"},
         {{"story.xml"}, "unknown argument story.xml"},
+        {{"--start-at", "ko.xml"}, "--start-at ko.xml: expected FILE:LINE"},
+        {{"--start-at", "ko.xml:0"}, "expected FILE:LINE"},
+        {{"--start-at", ":12"}, "expected FILE:LINE"},
+        {{"--start-at", "ko.xml:12a"}, "expected FILE:LINE"},
+        {{"--start-scene", "Hall", "--start-at", "ko.xml:3"}, "both say where play starts; give one"},
     };
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         const Case& c = cases[i];
@@ -120,6 +127,27 @@ TEST(PlayerOptions, RejectsBadArgumentsWithOneLine) {
     std::string error;
     EXPECT_FALSE(ParsePlayerOptions({}, PlayerDefaults{{"/r"}, ""}, error));
     EXPECT_NE(error.find("--writable"), std::string::npos) << error;
+}
+
+TEST(PlayerOptions, StartAtTakesTheFileAndLineOfAPastedFindingOrCoverageLine) {
+    struct Case {
+        const char* value;
+        const char* file;
+        int line;
+    } cases[] = {
+        {"ko.xml:12", "ko.xml", 12},
+        {"/home/me/story/ko.xml:37: never played: 대기", "/home/me/story/ko.xml", 37},
+        {"story/ko.xml:5:", "story/ko.xml", 5},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(RowLabel(i, c.value));
+        std::string error;
+        auto options = ParsePlayerOptions({"--start-at", c.value}, kDefaults, error);
+        ASSERT_TRUE(options) << error;
+        EXPECT_EQ(options->startAtFile, c.file);
+        EXPECT_EQ(options->startAtLine, c.line);
+    }
 }
 
 TEST(InputTimeline, SortsByFrameKeepsFileOrderAndSplitsTaps) {
@@ -209,6 +237,70 @@ TEST(InputRecorder, RecordedLinesReadBackAsTheInputsTheyRecord) {
     EXPECT_EQ((*actions)[1].y, 61.25f);
     EXPECT_EQ((*actions)[2].key, "F5");
     EXPECT_EQ((*actions)[3].kind, Kind::Back);
+}
+
+// The words a POSIX shell makes of `command`, its first (the program) left out.
+std::vector<std::string> ShellWords(const std::string& command) {
+    const std::string script = "set -- " + command + "; shift; for a; do printf '%s\\0' \"$a\"; done";
+    std::string quoted = "'";
+    for (char c : script) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    FILE* shell = popen(("sh -c " + quoted + "'").c_str(), "r");
+    std::string out;
+    for (int c; shell != nullptr && (c = fgetc(shell)) != EOF;) out.push_back(char(c));
+    if (shell != nullptr) pclose(shell);
+    std::vector<std::string> words;
+    for (std::size_t start = 0, end; (end = out.find('\0', start)) != std::string::npos; start = end + 1)
+        words.push_back(out.substr(start, end - start));
+    return words;
+}
+
+TEST(InputRecorder, TheReplayCommandPlaysWhatTheRecordedRunPlayed) {
+    const std::filesystem::path odd = std::filesystem::temp_directory_path() / "lanternfly it's here";
+    std::filesystem::create_directories(odd);
+    std::string error;
+    auto recorded =
+        ParsePlayerOptions({"--resources", odd.string(), "--resources", "/", "--writable", "saves",
+                            "--window", "1920x1080", "--seed", "7", "--now", "1700000000", "--start-at",
+                            "ko.xml:37", "--author", "--record", "my session.txt", "--trace", "t.jsonl"},
+                           kDefaults, error);
+    ASSERT_TRUE(recorded) << error;
+    const std::string command = lf::play::ReplayCommand(*recorded, "/usr/games/lanternfly");
+    auto replay = ParsePlayerOptions(ShellWords(command), kDefaults, error);
+    std::filesystem::remove(odd);
+    ASSERT_TRUE(replay) << error << "\n" << command;
+    EXPECT_TRUE(replay->headless);
+    EXPECT_EQ(replay->resourceRoots, recorded->resourceRoots) << command;
+    EXPECT_EQ(replay->writablePath, recorded->writablePath);
+    EXPECT_EQ(replay->windowWidth, 1920);
+    EXPECT_EQ(replay->windowHeight, 1080);
+    EXPECT_EQ(replay->seed, 7);
+    EXPECT_EQ(replay->now, 1700000000);
+    EXPECT_EQ(replay->startAtFile, "ko.xml");
+    EXPECT_EQ(replay->startAtLine, 37);
+    EXPECT_TRUE(replay->author);
+    EXPECT_EQ(replay->inputFile, "my session.txt");
+    EXPECT_FALSE(replay->frames) << "the recording's last line gives them";
+    EXPECT_EQ(replay->traceFile, "") << "what a run writes is the replayer's choice";
+}
+
+TEST(InputRecorder, ARecordingsFrameCountIsItsLastLine) {
+    struct Case {
+        const char* label;
+        const char* text;
+        std::optional<int64_t> frames;
+    } cases[] = {
+        {"a recording", "# recorded by lanternfly 1.0.0 --record; replay: x\n3 back\n# 300 frames\n", 300},
+        {"line ends of another system", "# recorded by lanternfly 1.0.0\r\n3 back\r\n# 12 frames\r\n\r\n",
+         12},
+        {"cut short", "# recorded by lanternfly 1.0.0\n3 back\n", std::nullopt},
+        {"not a recording", "# 300 frames\n", std::nullopt},
+        {"not a count", "# recorded by lanternfly 1.0.0\n# many frames\n", std::nullopt},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(RowLabel(i, c.label));
+        EXPECT_EQ(lf::play::RecordedFrames(c.text), c.frames);
+    }
 }
 
 TEST(InputTimeline, CarriageReturnsEndLinesAndLongWordsAreQuotedShort) {

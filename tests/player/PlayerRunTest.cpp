@@ -230,6 +230,26 @@ TEST_F(PlayerRun, LaunchFlowWaitsWhileTheAppIsInTheBackground) {
     EXPECT_NE(find(R"({"frame":70,"type":"audio","op":"music-resume"})"), -1);
 }
 
+TEST_F(PlayerRun, SettingsChangedAreWrittenWhenTheGameCloses) {
+    // The title, the menu, the settings, the music switched off; then the game closes: at the end of the
+    // run (as a window closes) or by a relaunch, after which it reads them back.
+    const std::string toMusicOff = "250 host-data 1104\n420 tap 640 360\n560 tap 1143 485\n620 tap 910 364\n";
+    for (const char* close : {"", "680 relaunch\n"}) {
+        SCOPED_TRACE(*close ? "relaunch" : "end of the run");
+        fs::remove_all(file("save"));
+        ASSERT_EQ(play({"--headless", "--frames", "1000", "--writable", file("save").string(), "--trace",
+                        file("trace.jsonl").string()},
+                       toMusicOff + close),
+                  0)
+            << stderr_;
+        EXPECT_EQ(ReadText(file("save") / "\\Config.dat"), std::string("\0\1\1", 3)) << "music off";
+        if (*close) {
+            const int relaunched = find(R"("scene","name":"Start")", 1);
+            EXPECT_NE(find(R"("text":"loadConfiguration 0, 1, 1")", relaunched), -1);
+        }
+    }
+}
+
 TEST_F(PlayerRun, ScreenshotsArePicturesOfTheirFrameAtTheWindowSize) {
     std::vector<std::string> args = headless(3);
     args.insert(args.end(), {"--start-scene", "Walk", "--window", "640x360", "--screenshot",
@@ -243,6 +263,29 @@ TEST_F(PlayerRun, ScreenshotsArePicturesOfTheirFrameAtTheWindowSize) {
         EXPECT_EQ(png->substr(16, 8), std::string("\0\0\x02\x80\0\0\x01\x68", 8));  // 640 x 360
     }
     EXPECT_NE(before, after);
+}
+
+// A run with pictures loads the game beside the opening window, on a thread of its own; one without
+// loads it after the engine started. Their traces, log lines and audio among them, are the same.
+TEST_F(PlayerRun, TheTraceIsTheSameWhetherTheGameLoadedBesideTheOpeningWindowOrAfterIt) {
+    const struct {
+        const char* label;
+        std::vector<std::string> start;
+    } cases[] = {{"from launch", {}}, {"start scene", {"--start-scene", "Walk"}}};
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(RowLabel(i, cases[i].label));
+        std::vector<std::string> traces;
+        for (bool pictures : {false, true}) {
+            fs::remove_all(file("save"));
+            std::vector<std::string> args = headless(30);
+            args.insert(args.end(), cases[i].start.begin(), cases[i].start.end());
+            if (pictures) args.insert(args.end(), {"--screenshot", "0:" + file("f0.png").string()});
+            ASSERT_EQ(play(args), 0) << stderr_;
+            traces.push_back(ReadText(file("trace.jsonl")));
+        }
+        EXPECT_NE(traces[0].find(R"("frame":-1,"type":"log")"), std::string::npos);
+        EXPECT_EQ(traces[1], traces[0]);
+    }
 }
 
 TEST_F(PlayerRun, WindowedRunIsPacedByThePlatformAndEndsAfterItsFrames) {
@@ -339,6 +382,76 @@ TEST_F(PlayerRun, VersionIsOneLineOnStandardOutputAndPlaysNothing) {
     EXPECT_EQ(stderr_, "");
 }
 
+TEST_F(PlayerRun, StartAtPlaysFromTheLineAfterSettingThePicturesAndVariablesBeforeIt) {
+    fs::create_directories(file("story"));
+    std::ofstream(file("story") / "ko.xml")
+        << "<ELM>\n"
+           "<SCRIPT NAME=\"Hall\">\n"
+           "<EVT><TXT>북마크</TXT><TXT>HallAct_1</TXT></EVT>\n"
+           "<EVT><TXT>배경음악</TXT><TXT>theme.ogg</TXT><TXT>0</TXT><TXT>y</TXT></EVT>\n"
+           "<EVT><TXT>CG</TXT><TXT>bg</TXT><TXT>room.png</TXT><TXT>640</TXT><TXT>360</TXT><TXT>0.5</TXT>"
+           "<TXT>0.5</TXT><TXT>0</TXT><TXT>n</TXT></EVT>\n"             // line 5
+           "<EVT><TXT>페이드인</TXT><TXT>bg</TXT><TXT>3</TXT></EVT>\n"  // over 3 s in play
+           "<EVT><TXT>대사</TXT><TXT>어두운</TXT><TXT>복도</TXT></EVT>\n"
+           "<EVT><TXT>대기</TXT></EVT>\n"
+           "<EVT><TXT>변수</TXT><TXT>x</TXT><TXT>5</TXT></EVT>\n"
+           "<EVT><TXT>스크립트</TXT><TXT>Side</TXT></EVT>\n"  // line 10
+           "<!-- no event on this line -->\n"
+           "<EVT>\n<TXT>변수</TXT><TXT>y</TXT><TXT>1</TXT>\n</EVT>\n"  // line 12
+           "<EVT><TXT>대기</TXT></EVT>\n"
+           "</SCRIPT>\n"
+           "<SCRIPT NAME=\"Side\"><EVT><TXT>변수</TXT><TXT>side</TXT><TXT>1</TXT></EVT></SCRIPT>\n"
+           "</ELM>\n";
+    std::vector<std::string> args = headless(10);
+    args[4] = file("story").string();  // the story first, the fixture's pictures after it
+    args.insert(args.end(),
+                {"--resources", kStory.string(), "--start-at", (file("story") / "ko.xml").string() + ":11",
+                 "--dump-state", "9:" + file("d9.json").string()});
+    ASSERT_EQ(play(args), 0) << stderr_;
+    std::vector<std::string> events;
+    for (const std::string& line : trace()) {
+        if (line.find("\"type\":\"event\"") != std::string::npos)
+            events.push_back(line.substr(line.find("\"words\"")));
+    }
+    EXPECT_EQ(events, (std::vector<std::string>{R"("words":["변수","y","1"]})", R"("words":["대기"]})"}));
+    EXPECT_EQ(find("music-play"), -1) << "sounds on the way are passed by";
+    EXPECT_NE(find(R"x("text":"warp: ko.xml:12, event 8 of \"Hall\" (of the 8 before it, 4 ran at once)")x"),
+              -1);
+
+    const std::string dump = ReadText(file("d9.json"));
+    EXPECT_NE(dump.find(R"("g_strBookMark":"HallAct_1")"), std::string::npos) << dump;
+    EXPECT_NE(dump.find(R"("g_mapVariable":{"x":5,"y":1})"), std::string::npos)
+        << "Side is not called: " << dump;
+    EXPECT_NE(dump.find(R"({"name":"bg","kind":"sprite")"), std::string::npos) << dump;
+    EXPECT_NE(dump.find(R"("opacity":255)"), std::string::npos) << "faded in at once: " << dump;
+    EXPECT_EQ(dump.find("Line_0"), std::string::npos) << "the dialogue is passed by: " << dump;
+    EXPECT_NE(dump.find(R"("g_bTouchEvent":true)"), std::string::npos) << dump;
+}
+
+TEST_F(PlayerRun, ARecordingReplaysForTheFramesItRecorded) {
+    std::vector<std::string> args = headless(0);
+    args.erase(args.begin() + 1, args.begin() + 3);  // no --frames
+    args.insert(args.end(), {"--start-scene", "Walk", "--dump-state", "44:" + file("d44.json").string(),
+                             "--dump-state", "45:" + file("d45.json").string()});
+    ASSERT_EQ(
+        play(args, "# recorded by lanternfly 1.0.0 --record; replay: ...\n30 tap 640 360\n# 45 frames\n"), 0)
+        << stderr_;
+    EXPECT_TRUE(fs::exists(file("d44.json")));
+    EXPECT_FALSE(fs::exists(file("d45.json")));
+    EXPECT_NE(stderr_.find("lanternfly: frame 45 was not reached"), std::string::npos) << stderr_;
+}
+
+TEST_F(PlayerRun, AuthorToolsWarnOfCatalogsFromAnotherRootThanTheStorys) {
+    fs::create_directories(file("story"));
+    fs::copy_file(kStory / "ko.xml", file("story") / "ko.xml");
+    std::vector<std::string> args = headless(2);
+    args[4] = file("story").string();  // the story alone, the fixture's pictures and catalog after it
+    args.insert(args.end(), {"--resources", kStory.string(), "--author", "--start-scene", "Walk"});
+    ASSERT_EQ(play(args), 0) << stderr_;
+    EXPECT_NE(find(R"("text":"\"ItemInfo.xml\" comes from )" + kStory.string()), -1) << stderr_;
+    EXPECT_EQ(find(R"("text":"\"SceneInfo.xml\" comes from )"), -1) << "no root has one";
+}
+
 TEST_F(PlayerRun, BadArgumentsAndInputFilesExitWithTwoAndOneLine) {
     const struct {
         std::vector<std::string> args;
@@ -365,6 +478,13 @@ TEST_F(PlayerRun, BadArgumentsAndInputFilesExitWithTwoAndOneLine) {
         {{"--headless", "--frames", "5", "--resources", kStory.string(), "--start-scene", "Wakl"},
          "",
          "--start-scene Wakl: no SCRIPT of that name in ko.xml (nearest: Walk)"},
+        {{"--headless"}, "1 back\n", "--headless needs --frames N: "},  // a timeline that is no recording
+        {{"--headless", "--frames", "5", "--resources", kStory.string(), "--start-at", "ko.xml:65"},
+         "",
+         "--start-at ko.xml:65: ko.xml ends at line 64"},
+        {{"--headless", "--frames", "5", "--resources", kStory.string(), "--start-at", "story.xml:3"},
+         "",
+         "--start-at story.xml:3: not the story's script, which is "},
     };
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         const auto& c = cases[i];

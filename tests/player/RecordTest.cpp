@@ -109,6 +109,17 @@ TEST(Record, AWindowSessionReplaysHeadlessToTheSameState) {
     const std::string windowDump = ReadText(dir / "window.json");
     ASSERT_FALSE(windowDump.empty()) << ReadText(dir / "window.err");
     EXPECT_EQ(ReadText(dir / "headless.json"), windowDump);
+
+    // The command the recording names replays it as it stands, its frame count from its last line; only
+    // the save directory is another, so that the replay starts from the saves the window started from.
+    const std::string header = recording.substr(0, recording.find('\n'));
+    const std::size_t replayAt = header.find("; replay: ");
+    ASSERT_NE(replayAt, std::string::npos) << header;
+    const std::string named = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " +
+                              header.substr(replayAt + 10) + " --writable " + (dir / "w3").string() +
+                              " --dump-state 299:" + (dir / "named.json").string() + " 2>/dev/null";
+    ASSERT_EQ(std::system(named.c_str()), 0) << named;
+    EXPECT_EQ(ReadText(dir / "named.json"), windowDump) << named;
     fs::remove_all(dir);
 }
 

@@ -142,11 +142,10 @@ TEST(DemoPlay, RunsFromLaunchThroughTheTitleAndANewGameIntoTheStory) {
         // Touched at 420: the menu arrives and shows the advertisement 1.2 s later.
         R"({"frame":491,"type":"host","status":1111)",
         R"({"frame":491,"type":"host","status":1114)",
-        // New game at 560: the question's creation and show; yes at 590: its close, 0.1 s later the
-        // advertisement hidden and the touch off.
+        // New game at 560: the question takes the touch; yes at 590: 0.1 s later the touch given back
+        // with the answer, the advertisement hidden and the touch off.
         R"({"frame":561,"type":"host","status":1112)",
-        R"({"frame":561,"type":"host","status":1112)",
-        R"({"frame":591,"type":"host","status":1112)",
+        R"({"frame":596,"type":"host","status":1112)",
         R"({"frame":596,"type":"host","status":1112)",
         R"({"frame":596,"type":"host","status":1112)",
         R"({"frame":596,"type":"scene","name":"ScriptScene")",

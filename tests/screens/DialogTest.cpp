@@ -1,6 +1,6 @@
 // The three modal dialogs on the fixed-step clock: the owner's touches go at once, the dialog answers
-// touches 0.1 s later, a press closes it and gives the touches back, and the answer reaches the owner
-// 0.1 s after closing (yes/no) or at once (one button, comment prompt).
+// touches 0.1 s later, a press closes it, and the answer reaches the owner with its touches 0.1 s after
+// closing (yes/no) or at once (one button, comment prompt).
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -147,14 +147,16 @@ TEST_F(DialogTest, EveryButtonHandsTouchOverAndAnswersOnTime) {
         engine_.step();
         EXPECT_FALSE(dialog->isVisible());
         EXPECT_FALSE(dialog->isTouchEnabled());
-        EXPECT_TRUE(owner_->isTouchEnabled());
         EXPECT_EQ(EffectsPlayed("fxs_inven_touchedFnBtn.wav"), sounds + 1);
         if (c.answerFrames > 1) {
+            // A delayed answer brings the owner's touches with it, so nothing else can be touched first.
             EXPECT_TRUE(owner_->answers.empty());
             engine_.step(c.answerFrames - 2);
             EXPECT_TRUE(owner_->answers.empty());
+            EXPECT_FALSE(owner_->isTouchEnabled());
             engine_.step();
         }
+        EXPECT_TRUE(owner_->isTouchEnabled());
         ASSERT_EQ(owner_->answers.size(), 1u);
         EXPECT_EQ(owner_->answers[0].name, c.answer);
         EXPECT_EQ(owner_->answers[0].dialog, dialog);

@@ -8,6 +8,7 @@
 
 #include "data/CDataManager.h"
 #include "engine/core/Label.h"
+#include "engine/core/Log.h"
 #include "engine/core/Menu.h"
 #include "framework/AuthorMode.h"
 #include "screens/CDialogLayer.h"
@@ -91,7 +92,7 @@ TEST_F(HistoryTest, OneRowPerCatalogSceneWithTitleAndScriptName) {
     CScrollLayer* list = history_->GetList();
     EXPECT_EQ(history_->GetNode("ScrollView"), list);
     EXPECT_EQ(list->getZOrder(), 10);
-    EXPECT_EQ(list->GetScrollRect(), lf::Rect(440, 50, 400, 600));
+    EXPECT_EQ(list->GetScrollRect(), lf::Rect(250, 50, 400, 550));  // left of the system menu's panel
     ASSERT_EQ(list->GetEntries().size(), 4u);
     for (int i = 0; i < 4; ++i) {
         SCOPED_TRACE(kNames[i]);
@@ -178,6 +179,24 @@ TEST_F(HistoryTest, NoClosesTheQuestionAndLeavesTheListAsItWas) {
     EXPECT_EQ(history_->GetDialog()->GetMessageLabel()->getString(), "[3장 - 병실]\n불러오시겠습니까?");
 }
 
+TEST_F(HistoryTest, ASecondTapOnYesRestartsOnceAndAsksNothingElse) {
+    // The yes button lies over the list: a quick second tap used to land on a row, whose question
+    // dropped the confirmed restart.
+    ASSERT_NE(Open(), nullptr);
+    Ask(3);
+    ASSERT_TRUE(Asking());
+    lf::MenuItemImage* yes = history_->GetDialog()->GetYesItem();
+    ASSERT_TRUE(history_->GetList()->GetScrollRect().containsPoint(
+        scene_->convertToNodeSpace(yes->convertToWorldSpace(Centre(yes)))));
+    lf::LogCapture log;
+    TapOnNode(yes);
+    TapOnNode(yes);
+    engine_->advance(0.2);
+    EXPECT_NE(CScriptScene::s_pScriptScene, scene_);
+    EXPECT_EQ(log.count("Load Name : Cellar"), 1);
+    EXPECT_EQ(g_strBookMark, "CellarAct_1");
+}
+
 TEST_F(HistoryTest, DragReleasedOverARowAsksNothing) {
     ASSERT_NE(Open(), nullptr);
     Touch().begin(RowCentre(2));
@@ -192,8 +211,8 @@ TEST_F(HistoryTest, DragReleasedOverARowAsksNothing) {
 TEST_F(HistoryTest, CloseHidesTheScreenAndGivesTouchBackToTheMenu) {
     ASSERT_NE(Open(), nullptr);
     lf::MenuItemImage* close = history_->GetCloseItem();
-    EXPECT_EQ(close->getPosition(), lf::Vec2(960 + close->getContentSize().width / 2,
-                                             720 - 120 - close->getContentSize().height / 2));
+    EXPECT_EQ(close->getPosition(), lf::Vec2(490 + close->getContentSize().width / 2,
+                                             720 - 20 - close->getContentSize().height / 2));
     TapOnNode(close);
     EXPECT_FALSE(history_->isVisible());
     EXPECT_TRUE(Menu()->isTouchEnabled());

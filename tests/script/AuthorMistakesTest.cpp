@@ -1,5 +1,8 @@
 // What the interpreter tells a story author: where each event it runs came from, and, in author mode
-// only, each unknown command word and missing script name once, with the line of the event.
+// only, each unknown command word, missing script name and missing picture once, with the line of the
+// event.
+#include <algorithm>
+
 #include "framework/AuthorMode.h"
 #include "tests/script/ScriptHarness.h"
 
@@ -8,6 +11,15 @@ namespace {
 class AuthorMistakes : public ScriptHarness {
 protected:
     void TearDown() override { lf::setAuthorMode(false); }
+
+    // The captured lines that name a line of the script file.
+    static std::vector<std::string> Mistakes(const lf::LogCapture& log) {
+        std::vector<std::string> mistakes;
+        for (const std::string& line : log.lines()) {
+            if (line.rfind("ko.xml:", 0) == 0) mistakes.push_back(line);
+        }
+        return mistakes;
+    }
 
     const std::string kStory =
         "<ELM>\n"
@@ -58,13 +70,32 @@ TEST_F(AuthorMistakes, AuthorModeLogsEachMistakeOnceWithItsLine) {
         lf::LogCapture log;
         Start("Start");
         Step(8);
-        std::vector<std::string> mistakes;
-        for (const std::string& line : log.lines()) {
-            if (line.rfind("ko.xml:", 0) == 0) mistakes.push_back(line);
-        }
-        EXPECT_EQ(mistakes, c.expected);
+        EXPECT_EQ(Mistakes(log), c.expected);
         g_listEventList.clear();
     }
+}
+
+TEST_F(AuthorMistakes, AMissingPictureIsNamedOnceWithTheLineOfTheEventThatAskedForIt) {
+    lf::setAuthorMode(true);
+    LoadXml(
+        "<ELM>\n<SCRIPT NAME=\"Start\">\n"
+        "  <EVT><TXT>CG</TXT><TXT>bg</TXT><TXT>gone.png</TXT><TXT>0</TXT><TXT>0</TXT><TXT>0</TXT><TXT>0</TXT>"
+        "<TXT>0</TXT><TXT>y</TXT></EVT>\n"  // line 3
+        "  <EVT><TXT>선택지버튼</TXT><TXT>b</TXT><TXT>0</TXT><TXT>0</TXT><TXT>0</TXT><TXT>0</TXT><TXT>1</TXT>"
+        "<TXT>gone_n.png</TXT><TXT>gone_s.png</TXT><TXT>Start</TXT><TXT>y</TXT></EVT>\n"  // line 4
+        "  "
+        "<EVT><TXT>CG</TXT><TXT>bg2</TXT><TXT>gone.png</TXT><TXT>0</TXT><TXT>0</TXT><TXT>0</TXT><TXT>0</TXT>"
+        "<TXT>0</TXT><TXT>y</TXT></EVT>\n"  // line 5
+        "</SCRIPT>\n</ELM>\n");
+    lf::LogCapture log;
+    Start("Start");
+    Step(5);
+    std::vector<std::string> mistakes = Mistakes(log);
+    const std::vector<std::string> expected = {"ko.xml:3: missing picture \"gone.png\" (not shown)",
+                                               "ko.xml:4: missing picture \"gone_n.png\" (not shown)",
+                                               "ko.xml:4: missing picture \"gone_s.png\" (not shown)"};
+    std::sort(mistakes.begin(), mistakes.end());  // a button loads its two pictures in either order
+    EXPECT_EQ(mistakes, expected);
 }
 
 }  // namespace

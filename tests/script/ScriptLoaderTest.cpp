@@ -5,6 +5,7 @@
 #include "engine/core/XmlScan.h"
 #include "tests/script/ScriptHarness.h"
 #include "tests/support/ScriptReference.h"
+#include "tests/support/TableRow.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ TEST_F(ScriptLoaderTest, TableAndLinesEqualTheWholeDocumentsForEveryShape) {
         {"an element before ELM and a second ELM", "<X/><ELM>" + two + "</ELM><ELM><SCRIPT NAME='C'/></ELM>"},
         {"ELM empty", "<ELM NAME='x'/>"},
         {"ELM attributes", "<ELM a=\"1\" b='2'>\n" + two + "</ELM>"},
-        {"unclosed SCRIPT", "<ELM>\n<SCRIPT NAME='A'><EVT><TXT>x</TXT></EVT>\n</ELM>"},
+        {"unclosed SCRIPT", " <ELM>\n<SCRIPT NAME='A'><EVT><TXT>x</TXT></EVT>\n</ELM>"},
         {"mismatched end tag", "<ELM>" + two + "</ELX>"},
         {"bad attribute on ELM", "<ELM a=1\"'>" + two + "</ELM>"},
         {"no ELM", "<MLE>" + two + "</MLE>"},
@@ -65,7 +66,7 @@ TEST_F(ScriptLoaderTest, AFileThatDoesNotLoadLogsWhereAndWhy) {
         int line;
         int column;
     } cases[] = {
-        {"end tag missing", "<ELM>\n<SCRIPT NAME='A'>\n<EVT></SCRIPT></ELM>",
+        {"end tag missing", " <ELM>\n<SCRIPT NAME='A'>\n<EVT></SCRIPT></ELM>",
          "Xml Load Error : ko.xml (line 3, column 6: Error reading end tag.)", 3, 6},
         {"nested too deep", deep, "Xml Load Error : ko.xml (line 2, column 22998: Elements nested too deep.)",
          2, 20000 + 3 * lf::kXmlDepthLimit - 2},
@@ -84,9 +85,49 @@ TEST_F(ScriptLoaderTest, AFileThatDoesNotLoadLogsWhereAndWhy) {
         EXPECT_EQ(LastScriptLoadError()->line, c.line);
         EXPECT_EQ(LastScriptLoadError()->column, c.column);
         EXPECT_EQ(log.lines(), std::vector<std::string>{c.log});
+        EXPECT_EQ(log.linesAtLeast(lf::LogLevel::Error), log.lines())
+            << "a story that does not load loses play";
     }
     LoadXml("<ELM><SCRIPT NAME='A'/></ELM>");
     EXPECT_FALSE(LastScriptLoadError().has_value());
+}
+
+// An author's editor may rewrite the file at the same size within the same second: only the bytes tell.
+TEST_F(ScriptLoaderTest, OnlyTheSameBytesKeepTheTableWhateverTheSizeAndTimeSay) {
+    const std::string base =
+        " <ELM>\n<SCRIPT NAME='A'><EVT><TXT>대사</TXT><TXT>abcd</TXT></EVT></SCRIPT>\n</ELM>\n";
+    auto with = [&](std::string_view from, std::string_view to) {
+        std::string xml = base;
+        return xml.replace(xml.find(from), from.size(), to);
+    };
+    struct Case {
+        const char* label;
+        std::string xml;
+        bool kept;
+    } cases[] = {
+        {"the same bytes", base, true},
+        {"other line ends only", with("\n<SCRIPT", "\r\n<SCRIPT"), true},
+        {"one letter of a word", with("abcd", "abce"), false},
+        {"two letters swapped", with("abcd", "abdc"), false},
+        {"the first byte", with(" <ELM>", "\t<ELM>"), false},
+        {"the last byte", base.substr(0, base.size() - 1) + " ", false},
+    };
+    const std::filesystem::path file = WrittenDir() / "ko.xml";
+    lf::LogCapture log;  // the missing file's line
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(RowLabel(i, c.label));
+        layer_->LoadScriptFile("missing.xml");  // forgets the last load
+        LoadXml(base);
+        const auto written = std::filesystem::last_write_time(file);
+        g_mapScript["A"].push_back({"kept"});  // a mark that only a kept table still has
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << c.xml;
+        std::filesystem::last_write_time(file, written);
+        layer_->LoadScriptFile("ko.xml");
+        Script want = ReadScriptsWhole(c.xml).table.at("A");
+        if (c.kept) want.push_back({"kept"});
+        EXPECT_EQ(g_mapScript["A"], want);
+    }
 }
 
 }  // namespace

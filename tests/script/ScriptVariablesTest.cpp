@@ -125,6 +125,66 @@ TEST_F(VariablesTest, BookmarkAndContinuousRunSwitch) {
     }
 }
 
+TEST_F(VariablesTest, ANameOrBookmarkLongerThanASaveHoldsIsRefusedWithItsLine) {
+    const std::string longest(1023, 'v'), tooLong(1024, 'w'), longBookmark(4096, 'b');
+    LoadXml(
+        "<ELM>\n<SCRIPT NAME=\"Long\">\n"
+        "<EVT><TXT>북마크</TXT><TXT>HallAct_1</TXT></EVT>\n"
+        "<EVT><TXT>변수</TXT><TXT>" +
+        longest +
+        "</TXT><TXT>1</TXT></EVT>\n"
+        "<EVT><TXT>변수</TXT><TXT>" +
+        tooLong +
+        "</TXT><TXT>2</TXT></EVT>\n"
+        "<EVT><TXT>글로벌변수</TXT><TXT>" +
+        tooLong +
+        "x</TXT><TXT>3</TXT></EVT>\n"
+        "<EVT><TXT>북마크</TXT><TXT>" +
+        longBookmark +
+        "</TXT></EVT>\n"
+        "</SCRIPT></ELM>");
+    lf::LogCapture log;
+    Start("Long");
+    Step(10);
+    EXPECT_EQ(g_mapVariable, (Table{{longest, 1}}));
+    EXPECT_TRUE(g_mapGlobalVariable.empty());
+    EXPECT_EQ(layer_->GetBookMark(), "HallAct_1");
+    const std::vector<std::string> warnings = log.linesAtLeast(lf::LogLevel::Warning);
+    ASSERT_EQ(warnings.size(), 3u) << testing::PrintToString(warnings);
+    const char* const lines[] = {"ko.xml:5: ", "ko.xml:6: ", "ko.xml:7: "};
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(warnings[i].rfind(lines[i], 0), 0u) << warnings[i];
+        EXPECT_LT(warnings[i].size(), 300u) << "the text is named, not printed whole";
+    }
+    EXPECT_NE(warnings[0].find("\"www"), std::string::npos) << warnings[0];
+    EXPECT_NE(warnings[0].find("1024 bytes"), std::string::npos) << warnings[0];
+    g_mapScript.erase("Long");
+}
+
+TEST_F(VariablesTest, NoNewVariableIsStoredPastWhatASaveHolds) {
+    // 4,300 names of 1,000 bytes would make a variable file of 4.3 MB, which reads back as damaged.
+    const std::uint64_t limit = std::uint64_t(4) << 20;
+    std::uint64_t saved = 4;
+    int stored = 0;
+    lf::LogCapture log;
+    for (int i = 0; i < 4300; ++i) {
+        std::string name = std::to_string(i);
+        name.resize(1000, '_');
+        Dispatch({{"변수", name, "1"}});
+        if (g_mapVariable.count(name) == 0) continue;
+        ++stored;
+        saved += 8 + name.size();
+    }
+    EXPECT_LE(saved, limit);
+    EXPECT_GT(saved + 1008, limit) << "refused while there was room";
+    EXPECT_EQ(log.linesAtLeast(lf::LogLevel::Warning).size(), std::size_t(4300 - stored));
+    // A variable already there is set again, a deleted one makes room again.
+    const std::string first = std::string("0").append(999, '_');
+    Dispatch({{"변수", first, "5"}, {"변수삭제", std::string("1").append(999, '_')}, {"변수", "new", "1"}});
+    EXPECT_EQ(layer_->GetVariable(first), 5);
+    EXPECT_EQ(layer_->GetVariable("new"), 1);
+}
+
 TEST_F(VariablesTest, TextJoinsItsWordsAndBreaksLines) {
     struct Case {
         std::vector<std::string> words;

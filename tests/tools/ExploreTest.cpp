@@ -1,17 +1,27 @@
 // The story explorer: a small branching story whose report must name exactly what was put in it (its
 // unreachable script, its dead end, its two endings, with paths and lines, and a loop that ends), small
-// stories with one dead end each, and the command line's exit code and files.
+// stories with one dead end each, and the command line's exit code and files. The forked exploration
+// must report what the replay reports, whatever the number of jobs; a play that crashes or hangs is a
+// dead end, and an explorer that is stopped leaves no process behind.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <condition_variable>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <tuple>
 #include <vector>
 
+#include "tests/support/TableRow.h"
 #include "tools/explore/StoryExplorer.h"
 
 namespace {
@@ -39,6 +49,14 @@ int LineHolding(const fs::path& path, const std::string& needle) {
     return 0;
 }
 
+// A story explored by the replay and by forked plays.
+struct SameReportCase {
+    const char* label;
+    fs::path story;
+    std::vector<std::string> extraRoots;
+    int64_t maxFrames;
+};
+
 class Explore : public testing::Test {
 protected:
     void SetUp() override {
@@ -46,20 +64,30 @@ protected:
                                             testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir_);
         fs::create_directories(dir_ / "story");
+        // In memory where the machine has it: the plays save every 0.4 s, and each save is synced.
+        saves_ = lf::explore::ScratchSaveDirectory("lanternfly-explore-test-saves");
     }
-    void TearDown() override { fs::remove_all(dir_); }
+    void TearDown() override {
+        fs::remove_all(dir_);
+        fs::remove_all(saves_);
+    }
 
     // `extraRoots` follow the story's folder, e.g. the sample's pictures.
-    lf::explore::ExploreReport explore(const fs::path& story, std::vector<std::string> extraRoots = {}) {
-        lf::explore::ExploreOptions options;
+    lf::explore::ExploreReport explore(const fs::path& story, std::vector<std::string> extraRoots = {},
+                                       lf::explore::ExploreOptions options = Options()) {
         options.resourceRoots = {story.string()};
         options.resourceRoots.insert(options.resourceRoots.end(), extraRoots.begin(), extraRoots.end());
-        options.writablePath = (dir_ / "saves").string();
-        options.maxFrames = 3000;
+        options.writablePath = saves_.string();
         std::string error;
         lf::explore::ExploreReport report = lf::explore::Explore(options, error);
         EXPECT_EQ(error, "");
         return report;
+    }
+
+    static lf::explore::ExploreOptions Options() {
+        lf::explore::ExploreOptions options;
+        options.maxFrames = 3000;
+        return options;
     }
 
     // A story of the scripts given, as one ko.xml.
@@ -69,7 +97,10 @@ protected:
         return dir_ / "story";
     }
 
+    void expectSameReports(const SameReportCase& c, std::size_t row);
+
     fs::path dir_;
+    fs::path saves_;
 };
 
 TEST_F(Explore, BranchingStoryReportsExactlyItsEndingsDeadEndAndUnreachedScript) {
@@ -223,14 +254,268 @@ TEST_F(Explore, CommandLineExitsOneOnADeadEndAndWritesItsFiles) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 1);
     const std::string report = ReadText(json);
-    for (const char* key :
-         {"\"reached\":", "\"unreached\":[\"Orphan\"]", "\"dead_ends\":", "\"endings\":", "\"branches\":",
-          "\"states\":", "\"seconds\":", "\"path\":[\"left\",\"callSafeDial: given up\"]"}) {
+    for (const char* key : {"\"reached\":", "\"unreached\":[\"Orphan\"]",
+                            "\"dead_ends\":", "\"endings\":", "\"branches\":", "\"states\":", "\"seconds\":",
+                            "\"path\":[\"left\",\"callSafeDial: given up\"]", "\"snapshots\":{\"peak\":"}) {
         EXPECT_NE(report.find(key), std::string::npos) << key << " in " << report;
     }
     EXPECT_NE(ReadText(dot).find("\"Right\" -> \"Game_First\""), std::string::npos);
     EXPECT_NE(ReadText(coverage).find("never played: 대기"), std::string::npos);
     EXPECT_NE(ReadText(dir_ / "out.txt").find("path: left > callSafeDial: given up"), std::string::npos);
+}
+
+TEST_F(Explore, CommandLineNamesCatalogsFromAnotherRootThanTheStorys) {
+    const fs::path root = story(
+        "  <SCRIPT NAME=\"Game_First\"><EVT><TXT>함수호출</TXT><TXT>callMainMenu</TXT></EVT></SCRIPT>\n");
+    const fs::path items = fs::path(EXPLORE_FIXTURES) / "items";
+    const std::string command = std::string(EXPLORE_EXECUTABLE) + " --resources '" + root.string() +
+                                "' --resources '" + items.string() + "' > /dev/null 2> '" +
+                                (dir_ / "err.txt").string() + "'";
+    int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(ReadText(dir_ / "err.txt"),
+              "lanternfly-explore: warning: \"ItemInfo.xml\" comes from " + items.string() +
+                  ", not from the folder of ko.xml (" + root.string() +
+                  "): the inventory names and draws its items; a story of its own "
+                  "puts its ItemInfo.xml beside its script\n");
+}
+
+TEST_F(Explore, CommandLineRefusesJobsAndTimeoutsThatAreNoNumbers) {
+    const struct {
+        const char* arguments;
+        const char* message;
+    } cases[] = {
+        {"--jobs 0", "--jobs needs a number of plays"},
+        {"--jobs two", "--jobs needs a number of plays"},
+        {"--timeout 0", "--timeout needs a number of seconds"},
+        {"--timeout inf", "--timeout needs a number of seconds"},
+        {"--timeout 1s", "--timeout needs a number of seconds"},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(lf_test::RowLabel(i, cases[i].arguments));
+        const fs::path err = dir_ / "err.txt";
+        const std::string command = std::string(EXPLORE_EXECUTABLE) + " --resources '" + kBranching.string() +
+                                    "' " + cases[i].arguments + " > /dev/null 2> '" + err.string() + "'";
+        const int status = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 2);
+        EXPECT_NE(ReadText(err).find(cases[i].message), std::string::npos) << ReadText(err);
+    }
+}
+
+// Everything a report says but for how long it took and how much memory the plays held.
+auto Findings(const lf::explore::ExploreReport& report) {
+    auto stops = [](const std::vector<StoryStop>& list) {
+        std::vector<std::tuple<std::string, std::string, int, std::string, std::vector<std::string>>> out;
+        for (const StoryStop& stop : list)
+            out.emplace_back(stop.kind, stop.script, stop.line, stop.detail, stop.path);
+        return out;
+    };
+    std::vector<int64_t> runs;
+    for (const lf::explore::EventLine& line : report.lines) runs.push_back(line.runs);
+    return std::tuple(report.reached, report.unreached, stops(report.deadEnds), stops(report.endings),
+                      stops(report.cutOff), report.branches, report.states, report.visits, report.transitions,
+                      runs);
+}
+
+void Explore::expectSameReports(const SameReportCase& c, std::size_t row) {
+    SCOPED_TRACE(lf_test::RowLabel(row, c.label));
+    lf::explore::ExploreOptions options = Options();
+    options.maxFrames = c.maxFrames;
+    options.replay = true;
+    const lf::explore::ExploreReport replayed = explore(c.story, c.extraRoots, options);
+    EXPECT_GT(replayed.branches, 1);
+    for (int jobs : {1, 4}) {
+        SCOPED_TRACE("--jobs " + std::to_string(jobs));
+        options.replay = false;
+        options.jobs = jobs;
+        const lf::explore::ExploreReport forked = explore(c.story, c.extraRoots, options);
+        EXPECT_TRUE(Findings(forked) == Findings(replayed));
+        EXPECT_LT(forked.frames, replayed.frames) << "a forked branch replays nothing";
+        EXPECT_GT(forked.peakSnapshots, 0);
+        EXPECT_GT(forked.peakSnapshotMemory, 0);
+        EXPECT_FALSE(fs::exists(saves_ / "branch-0")) << "each play's saves are removed";
+    }
+}
+
+TEST_F(Explore, ForkedPlaysReportWhatTheReplayReportsWhateverTheJobs) {
+    const SameReportCase cases[] = {
+        {"branching", kBranching, {}, 3000},
+        {"items", fs::path(EXPLORE_FIXTURES) / "items", {LANTERNFLY_RESOURCE_DIR}, 3000},
+        // A branch cut off at the frame limit, counted from the start of play whichever way it got there.
+        {"branching, short of frames", kBranching, {}, 40},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) expectSameReports(cases[i], i);
+}
+
+TEST_F(Explore, ForkedPlaysOfTheSampleStoryReportWhatItsReplayReports) {
+    // Its plays log thousands of lines.
+    const int savedStderr = dup(STDERR_FILENO);
+    const int null = open("/dev/null", O_WRONLY);
+    dup2(null, STDERR_FILENO);
+    expectSameReports({"the sample story", LANTERNFLY_RESOURCE_DIR, {LANTERNFLY_SOURCE_RESOURCE_DIR}, 36000},
+                      0);
+    dup2(savedStderr, STDERR_FILENO);
+    close(savedStderr);
+    close(null);
+}
+
+TEST_F(Explore, AShorterPathWinsOverALongerOneThatPlaysFaster) {
+    auto area = [](const char* name, const char* x, const char* script) {
+        return std::string("<EVT><TXT>선택지범위</TXT><TXT>") + name + "</TXT><TXT>" + x +
+               "</TXT><TXT>300</TXT><TXT>0</TXT><TXT>0</TXT><TXT>10</TXT><TXT>200</TXT><TXT>200</TXT><TXT>" +
+               script + "</TXT></EVT>\n";
+    };
+    auto clear = "<EVT><TXT>ALLDCG</TXT></EVT>";
+    // "slow" reaches the room after 5 s of play, "quick" then "on" in two frames: the room is first
+    // reached by the shorter path, whichever play gets there first.
+    const fs::path dir =
+        story("<SCRIPT NAME=\"Game_First\">" + area("slow", "100", "Slow") + area("quick", "900", "Quick") +
+              "<EVT><TXT>선택지대기</TXT></EVT></SCRIPT>\n" + "<SCRIPT NAME=\"Slow\">" + clear +
+              "<EVT><TXT>딜레이</TXT><TXT>5</TXT></EVT><EVT><TXT>스크립트</TXT><TXT>Room</TXT></EVT>"
+              "</SCRIPT>\n<SCRIPT NAME=\"Quick\">" +
+              clear + area("on", "500", "Room") + "<EVT><TXT>선택지대기</TXT></EVT></SCRIPT>\n" +
+              "<SCRIPT NAME=\"Room\">" + clear + area("door", "500", "End") +
+              "<EVT><TXT>선택지대기</TXT></EVT></SCRIPT>\n"
+              "<SCRIPT NAME=\"End\"><EVT><TXT>함수호출</TXT><TXT>callMainMenu</TXT></EVT></SCRIPT>\n");
+    lf::explore::ExploreOptions options = Options();
+    options.jobs = 4;
+    const lf::explore::ExploreReport report = explore(dir, {}, options);
+    ASSERT_EQ(report.endings.size(), 1u);
+    EXPECT_EQ(report.endings[0].path, (std::vector<std::string>{"slow", "door"}));
+    EXPECT_EQ(report.visits.at("Room"), 2) << "the quick way stops at the room, played already";
+}
+
+TEST_F(Explore, APlayThatCrashesOrHangsIsADeadEndWithItsPathAndTheRestGoesOn) {
+    using Kind = lf::explore::ExploreOptions::Fault::Kind;
+    const fs::path file = kBranching / "ko.xml";
+    struct Case {
+        Kind fault;
+        const char* script;
+        const char* kind;
+        const char* detail;
+        std::vector<std::string> path;
+        const char* otherEnding;  // still found
+    };
+    const Case cases[] = {
+        {Kind::Crash,
+         "Right_End",
+         "crashed",
+         "the play ended by signal 6 (Aborted)",
+         {"right", "stay"},
+         "callGameOver"},
+        {Kind::Hang,
+         "Solved",
+         "timed-out",
+         "no wait reached within 5 s",
+         {"left", "callSafeDial: solved"},
+         "callMainMenu"},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(lf_test::RowLabel(i, c.kind));
+        lf::explore::ExploreOptions options = Options();
+        options.faultForTests = {c.fault, c.script};
+        options.timeoutSeconds = 5;
+        const lf::explore::ExploreReport report = explore(kBranching, {}, options);
+        ASSERT_EQ(report.deadEnds.size(), 2u);
+        const auto failed = std::find_if(report.deadEnds.begin(), report.deadEnds.end(),
+                                         [&](const StoryStop& stop) { return stop.kind == c.kind; });
+        ASSERT_NE(failed, report.deadEnds.end());
+        EXPECT_EQ(failed->script, c.script);
+        EXPECT_EQ(failed->line, LineHolding(file, "NAME=\"" + std::string(c.script) + "\"") + 1);
+        EXPECT_EQ(failed->detail, c.detail);
+        EXPECT_EQ(failed->path, c.path);
+        EXPECT_TRUE(std::count(report.reached.begin(), report.reached.end(), c.script));
+        EXPECT_TRUE(std::any_of(report.deadEnds.begin(), report.deadEnds.end(),
+                                [](const StoryStop& stop) { return stop.kind == "missing-script"; }));
+        ASSERT_EQ(report.endings.size(), 1u);
+        EXPECT_EQ(report.endings[0].kind, c.otherEnding);
+        EXPECT_FALSE(fs::exists(saves_ / "branch-0"));
+    }
+}
+
+TEST_F(Explore, ForksNoPlayWhileAnotherThreadRuns) {
+    // fork() copies the calling thread alone: a lock the other one holds would stay locked in the copy.
+    std::mutex mutex;
+    std::condition_variable done;
+    bool finished = false;
+    std::thread other([&] {
+        std::unique_lock lock(mutex);
+        done.wait(lock, [&] { return finished; });
+    });
+    lf::explore::ExploreOptions options = Options();
+    options.resourceRoots = {kBranching.string()};
+    options.writablePath = saves_.string();
+    std::string error;
+    const lf::explore::ExploreReport report = lf::explore::Explore(options, error);
+    {
+        std::lock_guard lock(mutex);
+        finished = true;
+    }
+    done.notify_all();
+    other.join();
+    EXPECT_EQ(error, "cannot fork the plays: the process runs 2 threads");
+    EXPECT_EQ(report.branches, 0);
+}
+
+// The pids of `parent`'s children.
+std::vector<pid_t> ChildrenOf(pid_t parent) {
+    std::ifstream in("/proc/" + std::to_string(parent) + "/task/" + std::to_string(parent) + "/children");
+    std::vector<pid_t> pids;
+    for (pid_t pid = 0; in >> pid;) pids.push_back(pid);
+    return pids;
+}
+
+TEST_F(Explore, AnExplorerStoppedWhilePlaysRunLeavesNoProcessBehind) {
+    // Orphans of the explorer come to this process, where they could be counted.
+    ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+    for (int signal : {SIGINT, SIGTERM, SIGKILL}) {
+        SCOPED_TRACE(strsignal(signal));
+        const pid_t explorer = fork();
+        ASSERT_GE(explorer, 0);
+        if (explorer == 0) {
+            // A play hangs, so plays run until the signal comes.
+            setenv("LANTERNFLY_EXPLORE_TEST_FAULT", "hang:Solved", 1);
+            const int null = open("/dev/null", O_WRONLY);
+            dup2(null, STDOUT_FILENO);
+            execl(EXPLORE_EXECUTABLE, EXPLORE_EXECUTABLE, "--resources", kBranching.c_str(), "--jobs", "2",
+                  static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        std::size_t plays = 0;
+        for (int tries = 0; tries < 2000 && plays == 0; ++tries) {
+            plays = ChildrenOf(explorer).size();
+            if (plays == 0) usleep(10000);
+        }
+        ASSERT_GT(plays, 0u) << "the explorer forked no play";
+        kill(explorer, signal);
+        int status = 0;
+        ASSERT_EQ(waitpid(explorer, &status, 0), explorer);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+        // An explorer that can handle the signal ends its plays first; plays outliving one that cannot come
+        // to this process and die with their explorer.
+        bool gone = false;
+        for (int tries = 0; tries < 2000 && !gone; ++tries) {
+            const pid_t pid = waitpid(-1, &status, WNOHANG);
+            if (pid > 0) {
+                EXPECT_EQ(signal, SIGKILL) << "a play outlived the explorer";
+            }
+            gone = pid < 0 && errno == ECHILD;
+            if (pid == 0) usleep(10000);
+        }
+        EXPECT_TRUE(gone) << "plays are left";
+        const std::string scratch = "lanternfly-explore-" + std::to_string(explorer);
+        for (const fs::path& base : {fs::path("/dev/shm"), fs::temp_directory_path()}) {
+            if (signal != SIGKILL) {
+                EXPECT_FALSE(fs::exists(base / scratch)) << base / scratch;
+            }
+            std::error_code ignored;
+            fs::remove_all(base / scratch, ignored);
+        }
+    }
+    prctl(PR_SET_CHILD_SUBREAPER, 0);
 }
 
 }  // namespace

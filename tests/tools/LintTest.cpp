@@ -13,7 +13,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "lint/CatalogLint.h"
 #include "lint/ScriptLint.h"
+#include "tests/support/TableRow.h"
 
 namespace {
 
@@ -102,7 +104,12 @@ INSTANTIATE_TEST_SUITE_P(
         FixtureCase{"unreachable.xml",
                     {{4, W, "\"Orphan\" is reachable from no"},
                      {5, W, "\"Chapter2\" is reachable from no"},
-                     {6, W, "\"Chapter2_Room\" is reachable from no"}}}),
+                     {6, W, "\"Chapter2_Room\" is reachable from no"}}},
+        // Only a skin makes the window again, also in a called script; a call can also remove it.
+        FixtureCase{"dialogue_window.xml",
+                    {{4, W, "dialogue after \"ALLDCG\" (line 3), which removed the dialogue window"},
+                     {9, W, "dialogue after \"ALLDCG\" (line 7)"},
+                     {12, W, "dialogue after \"ALLDCG\" (line 11)"}}}),
     [](const testing::TestParamInfo<FixtureCase>& info) {
         std::string name = fs::path(info.param.fixture).stem().string();
         return name;
@@ -114,6 +121,45 @@ TEST(Lint, SceneCatalogScenesAreStartingPoints) {
     lf::lint::LintResult result = Lint(ReadText(kFixtures / "unreachable.xml"), {"Chapter2"});
     ASSERT_EQ(result.findings.size(), 1u);
     EXPECT_NE(result.findings[0].message.find("\"Orphan\""), std::string::npos);
+}
+
+TEST(Lint, TheCatalogsNameWhatTheStoryLacksAtTheirOwnLines) {
+    const lf::lint::LintResult story = Lint(
+        "<ELM><SCRIPT NAME=\"Game_First\">"
+        "<EVT><TXT>변수</TXT><TXT>item_01</TXT><TXT>1</TXT></EVT>"
+        "<EVT><TXT>변수</TXT><TXT>gettingItem</TXT><TXT>2</TXT></EVT>"
+        "<EVT><TXT>조건</TXT><TXT>selectedItem</TXT><TXT>같다</TXT><TXT>6</TXT><TXT>Chapter2</TXT></EVT>"
+        "<EVT><TXT>함수호출</TXT><TXT>callDrugMix</TXT></EVT>"
+        "</SCRIPT><SCRIPT NAME=\"Chapter2\"/></ELM>");
+    const std::vector<lf::lint::Finding> scenes = lf::lint::LintSceneCatalog(
+        "<SceneInfo>\n<Scene><Name>Chapter2</Name></Scene>\n<Scene><Name>Chapter3</Name></Scene>\n</"
+        "SceneInfo>",
+        story);
+    ASSERT_EQ(scenes.size(), 1u);
+    EXPECT_EQ(scenes[0].line, 3);
+    EXPECT_NE(scenes[0].message.find("scene \"Chapter3\" is no SCRIPT of the story (nearest: \"Chapter2\")"),
+              std::string::npos)
+        << scenes[0].message;
+
+    // 1 and 2 are given, 1 combines into 3, which splits into 5; 6 is the item in use, 55 the drug
+    // mixing's; 4 is only 1's partner.
+    const std::vector<lf::lint::Finding> items = lf::lint::LintItemCatalog(
+        "<ItemInfo>\n"
+        "<Item><Name>a</Name><Index>1</Index><MixItem IndexItem=\"4\" ResultIndex=\"3\"/></Item>\n"
+        "<Item><Name>b</Name><Index>2</Index></Item>\n"
+        "<Item><Name>c</Name><Index>3</Index><Division>5</Division></Item>\n"
+        "<Item><Name>d</Name><Index>4</Index></Item>\n"
+        "<Item><Name>e</Name><Index>5</Index></Item>\n"
+        "<Item><Name>f</Name><Index>6</Index></Item>\n"
+        "<Item><Name>g</Name><Index>55</Index></Item>\n"
+        "</ItemInfo>",
+        story);
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].line, 5);
+    EXPECT_EQ(items[0].severity, Severity::Warning);
+    EXPECT_NE(items[0].message.find("item 4 (\"d\") is never given by the story: no \"item_04\""),
+              std::string::npos)
+        << items[0].message;
 }
 
 TEST(Lint, LinesCountCarriageReturnLineEndsOnce) {
@@ -144,6 +190,189 @@ TEST(Lint, AHugeUnknownWordIsQuotedShortWithoutANearestCommand) {
     ASSERT_EQ(result.findings.size(), 1u);
     EXPECT_EQ(result.findings[0].message,
               "unknown command word \"" + std::string(80, 'x') + "\"...; the event is skipped");
+}
+
+// Where `piece` stands in `text` (its first occurrence after `after`), as a range of lines and byte
+// columns, line ends counted as the linter counts them.
+lf::lint::SourceRange RangeOfPiece(const std::string& text, const std::string& piece,
+                                   const std::string& after = "") {
+    const std::size_t begin = text.find(piece, after.empty() ? 0 : text.find(after) + after.size());
+    auto at = [&](std::size_t offset) {
+        int line = 1;
+        std::size_t lineStart = 0;
+        for (std::size_t i = 0; i < offset; ++i) {
+            const bool crlf = text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n';
+            if ((text[i] == '\n' || text[i] == '\r') && !crlf) {
+                ++line;
+                lineStart = i + 1;
+            }
+        }
+        return std::pair<int, int>{line, static_cast<int>(offset - lineStart + 1)};
+    };
+    const auto [line, column] = at(begin);
+    const auto [endLine, endColumn] = at(begin + piece.size());
+    return {line, column, endLine, endColumn};
+}
+
+std::string Show(const lf::lint::SourceRange& r) {
+    return std::to_string(r.line) + ":" + std::to_string(r.column) + "-" + std::to_string(r.endLine) + ":" +
+           std::to_string(r.endColumn);
+}
+
+TEST(Lint, EachFindingPointsAtTheWordOrTagItIsAbout) {
+    struct Case {
+        const char* label;
+        std::string text;
+        std::string piece;  // what the only finding must cover exactly
+        std::string after = "";
+    };
+    const std::string head = "<ELM>\n<SCRIPT NAME=\"Game_First\">\n";
+    const std::string tail = "\n</SCRIPT>\n</ELM>\n";
+    const Case cases[] = {
+        // Tabs are tab stops to the parser and one byte here; Korean letters are three bytes.
+        {"unknown word after tabs and Korean",
+         head + "\t<EVT>\t<TXT>대사</TXT></EVT>\t<EVT><TXT>대샤</TXT></EVT>" + tail, "대샤"},
+        {"word on the line after its tag", head + "<EVT><TXT>\n   대샤  </TXT></EVT>" + tail, "대샤"},
+        {"byte-order marks inside a line take no column",
+         head + "<EVT>\xEF\xBB\xBF<TXT>딜레이</TXT>\xEF\xBB\xBF<TXT>1.5s</TXT></EVT>" + tail, "1.5s"},
+        {"a four-byte letter before the word",
+         head +
+             "<EVT><TXT>대사</TXT><TXT>\xF0\x9F\x98\x80</TXT></EVT>"
+             "<EVT><TXT>연속실행</TXT><TXT>yes</TXT></EVT>" +
+             tail,
+         "yes"},
+        {"CDATA word", head + "<EVT><TXT><![CDATA[cg]]></TXT></EVT>" + tail, "<![CDATA[cg]]>"},
+        {"empty TXT is its tag", head + "<EVT><TXT>대사</TXT><TXT/></EVT>" + tail, "<TXT/>"},
+        {"too few arguments is the EVT tag", head + "<EVT ><TXT>이동</TXT><TXT>bg</TXT></EVT>" + tail,
+         "<EVT >"},
+        {"missing script is the argument", head + "<EVT><TXT>스크립트</TXT><TXT>Nowhere</TXT></EVT>" + tail,
+         "Nowhere"},
+        {"duplicate name is its value", head + "</SCRIPT><SCRIPT NAME=\"Game_First\">" + tail, "Game_First",
+         "</SCRIPT><SCRIPT NAME=\""},
+        {"element not read is its tag", head + "<EVT><TXT>대기</TXT><NOTE a='1'>x</NOTE></EVT>" + tail,
+         "<NOTE a='1'>"},
+        {"XML error at the parser's column, after a tab",
+         "<ELM>\n\t<SCRIPT NAME=\"Game_First\"><EVT></SCRIPT>", "<", "<EVT>"},
+        {"carriage returns end lines once",
+         "<ELM>\r\n<SCRIPT NAME=\"Game_First\">\r<EVT><TXT>대샤</TXT></EVT>\r\n"
+         "</SCRIPT></ELM>",
+         "대샤"},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(RowLabel(i, c.label));
+        const lf::lint::LintResult result = Lint(c.text);
+        ASSERT_EQ(result.findings.size(), 1u) << result.findings[0].message;
+        const lf::lint::Finding& finding = result.findings[0];
+        EXPECT_EQ(Show(finding.range), Show(RangeOfPiece(c.text, c.piece, c.after))) << finding.message;
+    }
+}
+
+TEST(Lint, ATypoCarriesTheNearestNameAsItsSuggestion) {
+    const lf::lint::LintResult result = Lint(
+        "<ELM><SCRIPT NAME=\"Game_First\"><EVT><TXT>대샤</TXT></EVT>"
+        "<EVT><TXT>스크립트</TXT><TXT>Game_Frist</TXT></"
+        "EVT><EVT><TXT>" +
+        std::string(60, 'q') +
+        "</TXT>"
+        "</EVT></SCRIPT></ELM>");
+    ASSERT_EQ(result.findings.size(), 3u);
+    EXPECT_EQ(result.findings[0].suggestion, "대사");
+    EXPECT_EQ(result.findings[1].suggestion, "");  // too long to be near any word
+    EXPECT_EQ(result.findings[2].suggestion, "Game_First");
+}
+
+TEST(Lint, OutlineHoldsEveryScriptWithItsEventsAsTheGameReadsThem) {
+    lf::lint::LintInput input;
+    input.text =
+        "<ELM>\n<SCRIPT NAME=\"Game_First\">\n  <EVT><TXT>스크립트</TXT><TXT>  A </TXT></EVT>\n</SCRIPT>\n"
+        "<SCRIPT NAME='A'><EVT><TXT>대기</TXT></EVT></SCRIPT><SCRIPT "
+        "NAME=\"A\"><EVT><TXT>x</TXT></EVT></SCRIPT>\n"
+        "</ELM>";
+    input.outline = true;
+    const lf::lint::LintResult result = lf::lint::LintScript(input);
+    ASSERT_EQ(result.outline.size(), 3u);
+    const lf::lint::OutlineScript& first = result.outline[0];
+    EXPECT_EQ(first.name, "Game_First");
+    EXPECT_EQ(Show(first.nameRange), Show(RangeOfPiece(input.text, "Game_First")));
+    EXPECT_EQ(Show(first.element),
+              Show(RangeOfPiece(input.text, input.text.substr(6, input.text.find("</SCRIPT>") + 3))));
+    ASSERT_EQ(first.events.size(), 1u);
+    EXPECT_EQ(Show(first.events[0].tag), Show(RangeOfPiece(input.text, "<EVT>")));
+    ASSERT_EQ(first.events[0].words.size(), 2u);
+    EXPECT_EQ(first.events[0].words[1].text, "A");  // the game trims the word
+    EXPECT_EQ(Show(first.events[0].words[1].range), Show(RangeOfPiece(input.text, "A", "<TXT>  ")));
+    EXPECT_TRUE(result.outline[1].kept);
+    EXPECT_EQ(Show(result.outline[1].nameRange), Show(RangeOfPiece(input.text, "A", "NAME='")));
+    EXPECT_FALSE(result.outline[2].kept);  // the game drops the second "A" and reads none of its events
+    EXPECT_TRUE(result.outline[2].events.empty());
+    input.outline = false;
+    EXPECT_TRUE(lf::lint::LintScript(input).outline.empty());
+}
+
+TEST(Lint, ThousandsOfMisspeltNamesAreAllFoundAndOnlyTheFirstNameTheirNearest) {
+    // Finding the nearest of thousands of names for each of thousands of typos would take minutes: the
+    // search has a bound, and past it the findings stay without a suggestion.
+    std::string text = "<ELM>";
+    constexpr int kScripts = 3000;
+    for (int i = 0; i < kScripts; ++i) {
+        text += "<SCRIPT NAME=\"" + (i == 0 ? std::string("Game_First") : "Scene_" + std::to_string(i)) +
+                "\"><EVT><TXT>스크립트</TXT><TXT>Missing_" + std::to_string(i) +
+                "</TXT></EVT><EVT><TXT>스크립트</TXT><TXT>Scene_" + std::to_string(i + 1) +
+                "</TXT></EVT></SCRIPT>";
+    }
+    const lf::lint::LintResult result = Lint(text + "</ELM>");
+    ASSERT_EQ(result.findings.size(), static_cast<std::size_t>(kScripts + 1));
+    EXPECT_EQ(result.findings.front().suggestion, "Scene_1");
+    EXPECT_NE(result.findings.front().message.find("(nearest: \"Scene_1\")"), std::string::npos);
+    EXPECT_EQ(result.findings.back().suggestion, "");
+    EXPECT_EQ(result.findings.back().message.find("nearest"), std::string::npos);
+}
+
+TEST(Lint, NamesAndBookmarksLongerThanASaveHoldsAreErrors) {
+    const std::string longest(1023, 'v'), tooLong(1024, 'w');
+    std::string script =
+        "<ELM>\n<SCRIPT NAME=\"Game_First\">\n"  // 1-2
+        "<EVT><TXT>변수</TXT><TXT>" +
+        longest +
+        "</TXT><TXT>1</TXT></EVT>\n"  // 3
+        "<EVT><TXT>변수</TXT><TXT>" +
+        tooLong +
+        "</TXT><TXT>1</TXT></EVT>\n"  // 4
+        "<EVT><TXT>글로벌변수</TXT><TXT>" +
+        tooLong +
+        "</TXT><TXT>1</TXT></EVT>\n"  // 5
+        "<EVT><TXT>북마크</TXT><TXT>" +
+        std::string(4095, 'b') +
+        "</TXT></EVT>\n"  // 6
+        "<EVT><TXT>북마크</TXT><TXT>" +
+        std::string(4096, 'b') + "</TXT></EVT>\n";  // 7
+    // Then more variables than a save holds: at 1,016 bytes each the 4,128th passes its 4 MB.
+    for (int i = 0; i < 4200; ++i) {
+        std::string name = std::to_string(i);
+        name.resize(1008, '_');
+        script += "<EVT><TXT>변수</TXT><TXT>" + name + "</TXT><TXT>1</TXT></EVT>\n";  // 8 on
+    }
+    script += "</SCRIPT></ELM>";
+    lf::lint::LintResult result = Lint(script);
+    std::string all;
+    for (const auto& f : result.findings)
+        all += lf::lint::FormatFinding("story.xml", f).substr(0, 200) + "\n";
+    ASSERT_EQ(result.findings.size(), 4u) << all;
+    const struct {
+        int line;
+        const char* text;
+    } expected[] = {{4, "variable name of 1024 bytes"},
+                    {5, "variable name of 1024 bytes"},
+                    {7, "bookmark of 4096 bytes"},
+                    {8 + 4127, "more than the 4194304 bytes a save holds"}};
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        SCOPED_TRACE(expected[i].text);
+        EXPECT_EQ(result.findings[i].severity, Severity::Error);
+        EXPECT_EQ(result.findings[i].line, expected[i].line) << all;
+        EXPECT_NE(result.findings[i].message.find(expected[i].text), std::string::npos) << all;
+        EXPECT_LT(result.findings[i].message.size(), 300u);
+    }
 }
 
 TEST(Lint, CallGraphHasOneLabelledEdgePerCommandAndMarksMissingScripts) {
@@ -187,6 +416,28 @@ TEST(LintProgram, ExitCodesAndMessageForm) {
     EXPECT_EQ(RunLint(res + kFixtures.string(), out), 2);  // a directory
     EXPECT_EQ(RunLint("--graph", out), 2);
     EXPECT_EQ(RunLint("--bogus x.xml", out), 2);
+}
+
+TEST(LintProgram, CatalogsFromAnotherRootThanTheScriptsAreNamedAndCheckedAgainstIt) {
+    const fs::path dir = fs::temp_directory_path() / ("lint_story_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    std::ofstream(dir / "ko.xml")
+        << "<ELM>\n<SCRIPT NAME=\"Game_First\"><EVT><TXT>대기</TXT></EVT></SCRIPT>\n</ELM>\n";
+    const fs::path catalogs = kFixtures / "catalog";
+    std::string out;
+    EXPECT_EQ(RunLint("--resources " + dir.string() + " --resources " + catalogs.string() + " " +
+                          (dir / "ko.xml").string(),
+                      out),
+              0)
+        << out;
+    EXPECT_EQ(out, (dir / "ko.xml").string() + ":1: warning: \"SceneInfo.xml\" comes from " +
+                       catalogs.string() + ", not from the folder of ko.xml (" + dir.string() +
+                       "): the history screen lists its scenes and entering play sets their required "
+                       "variables; a story of its own puts its SceneInfo.xml beside its script\n" +
+                       (catalogs / "SceneInfo.xml").string() +
+                       ":2: warning: scene \"Chapter2\" is no SCRIPT of the story (nearest: \"Game_First\"): "
+                       "play started there from the history screen runs nothing\n");
+    fs::remove_all(dir);
 }
 
 TEST(LintProgram, DefaultRootsIncludeTheScriptsFolderAndGraphIsWritten) {

@@ -167,7 +167,7 @@ test("a phone plays from the title into the story, and the next visit offers to 
     assert.equal(page.url(), address, "the back gesture left the page");
     await touch(page, 510, 470); // yes
     await afterGameSeconds(page, 0.6);
-    await touch(page, 510, 530); // the comment question's exit
+    await touch(page, 510, 495); // the comment question's exit
     await page.waitForFunction(() => !document.getElementById("ended").hidden, { timeout: 10000 });
     await page.waitForFunction(() => spied.opened.length === 1); // nothing more was opened
   });

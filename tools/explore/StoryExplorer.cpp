@@ -1,13 +1,22 @@
-// The story explorer's search: one headless play per branch, breadth first, each replaying its prefix
-// of decisions; the script layer's event hook reports what ran, and the play is inspected after every
-// frame for the waits where it branches or stops.
+// The story explorer's search: a headless play is inspected after every frame for the waits where it
+// branches or stops, and the script layer's event hook records what ran. A play goes on from where its
+// parent decided, in a fork of the parent's process, or (replaying) from a fresh start through its
+// prefix of decisions; either way its findings are taken in breadth-first order.
 #include "tools/explore/StoryExplorer.h"
 
+#include <poll.h>
+#include <sched.h>
+#include <sys/mman.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -16,6 +25,7 @@
 #include <sstream>
 #include <tuple>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "app/AppDelegate.h"
 #include "app/CMainMenuScene.h"
@@ -37,6 +47,7 @@
 #include "screens/CInventoryLayer.h"
 #include "screens/CItemGettingLayer.h"
 #include "script/CScriptLayer.h"
+#include "tools/explore/Processes.h"
 #include "tools/explore/ScriptLines.h"
 
 namespace lf::explore {
@@ -55,6 +66,8 @@ constexpr const char* kStalled = "stalled";                   // events queued, 
 constexpr const char* kUntouchable = "choice-not-touchable";  // a tap on the button fires nothing
 constexpr const char* kFrameLimit = "max-frames";
 constexpr const char* kLeftPlay = "left-play";  // an ending: play was left some other way
+constexpr const char* kCrashed = "crashed";     // the forked play's process died
+constexpr const char* kTimedOut = "timed-out";  // the forked play reached no wait in time
 
 constexpr const char* kSelectedItem = "selectedItem";  // the item in use, set by the inventory's use
 
@@ -315,15 +328,101 @@ struct Wait {
     std::vector<std::string> options;
 };
 
+// What one branch played, from its first decision to the wait where it decides again or stops: the
+// events in the order they ran and the waits reached between them. The coordinator takes it in
+// breadth-first order and keeps what ran up to the first wait of a state played before.
+struct Segment {
+    struct Run {
+        int32_t script = 0;  // the script's place in the file order
+        int32_t from = -1;   // the script that ran before it when that was another one, else -1
+        int64_t index = 0;   // the event's place in its script
+    };
+    struct Reached {
+        int64_t runs = 0;  // events run before it
+        std::string key;   // the play's state there
+    };
+    std::vector<Run> runs;
+    std::vector<Reached> waits;
+    std::optional<StoryStop> stop;
+    bool ending = false;
+    std::vector<std::string> options;  // not empty: the last wait is a decision between these
+    int64_t frames = 0;                // frames this play ran
+};
+
+void WriteSegment(MessageWriter& out, const Segment& segment) {
+    out.putRecords(segment.runs).put(static_cast<int64_t>(segment.waits.size()));
+    for (const Segment::Reached& wait : segment.waits) out.put(wait.runs).put(wait.key);
+    out.put(segment.stop.has_value());
+    if (const std::optional<StoryStop>& stop = segment.stop) {
+        out.put(stop->kind).put(stop->script).put(stop->line).put(stop->detail).put(stop->path);
+        out.put(segment.ending);
+    }
+    out.put(segment.options).put(segment.frames);
+}
+
+bool ReadSegment(MessageReader& in, Segment& segment) {
+    int64_t waits = 0;
+    if (!in.getRecords(segment.runs) || !in.get(waits) || waits < 0) return false;
+    for (int64_t i = 0; i < waits; ++i) {
+        Segment::Reached& wait = segment.waits.emplace_back();
+        if (!in.get(wait.runs) || !in.get(wait.key)) return false;
+    }
+    int64_t stopped = 0;
+    if (!in.get(stopped)) return false;
+    if (stopped != 0) {
+        StoryStop& stop = segment.stop.emplace();
+        int64_t line = 0;
+        int64_t ending = 0;
+        if (!in.get(stop.kind) || !in.get(stop.script) || !in.get(line) || !in.get(stop.detail) ||
+            !in.get(stop.path) || !in.get(ending))
+            return false;
+        stop.line = static_cast<int>(line);
+        segment.ending = ending != 0;
+    }
+    return in.get(segment.options) && in.get(segment.frames);
+}
+
+// Where a forked play stands, in memory it shares with the coordinator: the event it ran last, which the
+// coordinator reports when the play crashes or hangs.
+struct PlaySlot {
+    char script[120];
+    int32_t line;
+    void set(const std::string& name, int at) {
+        const std::size_t size = std::min(name.size(), sizeof script - 1);
+        std::memcpy(script, name.data(), size);
+        script[size] = '\0';
+        line = at;
+    }
+};
+
+// Messages between the coordinator and the game processes.
+enum Message : int64_t {
+    kStart = 1,  // to a snapshot: fork a play that takes an option (branch, option, slot, last)
+    kExit,       // to a snapshot: no play will fork from it
+    kStarted,    // from a snapshot's fork: a play runs (branch, pid; its channel comes along)
+    kFailed,     // from a snapshot: no play could be forked (branch, reason)
+    kReport,     // from a play: its segment
+};
+
+std::string FormatSeconds(double seconds) {
+    std::ostringstream text;
+    text << seconds;
+    return text.str();
+}
+
+int CoreCount() {
+    cpu_set_t cores;
+    CPU_ZERO(&cores);
+    if (sched_getaffinity(0, sizeof cores, &cores) != 0) return 1;
+    return std::max(1, CPU_COUNT(&cores));
+}
+
 class Explorer {
 public:
     Explorer(const ExploreOptions& options, ExploreReport& report, ScriptLineTable lines)
         : options_(options), report_(report), lines_(std::move(lines)) {
-        HeadlessEngine::Options engine;
-        engine.resourceRoots = options.resourceRoots;
-        engine.writablePath = options.writablePath;
-        engine_.emplace(engine);
-        platform_.emplace(engine_->platform());
+        for (std::size_t i = 0; i < lines_.order.size(); ++i)
+            scriptIds_[lines_.order[i]] = static_cast<int32_t>(i);
         for (const auto& [script, events] : lines_.events) {
             for (std::size_t i = 0; i < events.size(); ++i)
                 report_.lines.push_back({events[i].line, script, i, events[i].words, 0});
@@ -342,23 +441,23 @@ public:
         FreeSingletons();
     }
 
-    void Run() {
-        pending_.push_back({});
-        while (!pending_.empty()) {
-            std::vector<std::string> prefix = std::move(pending_.front());
-            pending_.pop_front();
-            Play(prefix);
-            ++report_.branches;
+    // False with `error` set when the plays cannot be forked.
+    bool Run(std::string& error) {
+        if (options_.replay) {
+            RunReplay();
+        } else if (!RunForked(error)) {
+            return false;
         }
         for (const std::string& script : lines_.order)
             (reached_.contains(script) ? report_.reached : report_.unreached).push_back(script);
+        return true;
     }
 
 private:
     // The per-branch state the event hook and the frame loop share.
     struct Branch {
         std::vector<std::string> path;  // decisions taken so far
-        std::size_t replay = 0;         // decisions of the prefix still to replay
+        int64_t frame = 0;              // frames played since the start
         std::optional<StoryStop> stop;
         bool ending = false;
         std::string pendingPuzzle;
@@ -393,33 +492,47 @@ private:
         }
     }
 
-    // What each script may still read: every word of it and of the scripts it can lead to (any word that
-    // names a script counts as a way there), and which variables the script's conditions test.
+    // What each script may still read: the variables its conditions test and those of the scripts it can
+    // lead to (any word that names a script counts as a way there). Only tested variables can be told
+    // dead, so no other word is kept.
     void CollectLiveWords() {
-        std::map<std::string, std::set<std::string>> mentions;
         for (const auto& [script, events] : lines_.events) {
             for (const ScriptLineTable::Event& event : events) {
-                if (event.words.empty()) continue;
-                mentions[script].insert(event.words.begin() + 1, event.words.end());
-                const ScriptCommandInfo* info = FindScriptCommand(event.words[0]);
+                const ScriptCommandInfo* info =
+                    event.words.empty() ? nullptr : FindScriptCommand(event.words[0]);
                 if (info != nullptr && event.words.size() > 1 &&
                     (info->command == ScriptCommand::Condition ||
                      info->command == ScriptCommand::ConditionElse))
                     testedVariables_.insert(event.words[1]);
             }
         }
-        for (const auto& [script, words] : mentions) {
+        std::map<std::string, std::set<std::string>> tested;  // script -> the tested variables it names
+        std::map<std::string, std::set<std::string>> next;    // script -> the scripts it names
+        for (const auto& [script, events] : lines_.events) {
+            for (const ScriptLineTable::Event& event : events) {
+                for (std::size_t i = 1; i < event.words.size(); ++i) {
+                    const std::string& word = event.words[i];
+                    if (testedVariables_.contains(word)) tested[script].insert(word);
+                    if (const auto it = lines_.events.find(word);
+                        it != lines_.events.end() && !it->second.empty())
+                        next[script].insert(word);
+                }
+            }
+        }
+        for (const auto& [script, events] : lines_.events) {
+            if (events.empty()) continue;
             std::set<std::string>& live = liveWords_[script];
             std::vector<std::string> todo = {script};
             std::set<std::string> visited = {script};
             while (!todo.empty()) {
-                const std::string next = std::move(todo.back());
+                const std::string at = std::move(todo.back());
                 todo.pop_back();
-                const auto it = mentions.find(next);
-                if (it == mentions.end()) continue;
-                live.insert(it->second.begin(), it->second.end());
+                if (const auto it = tested.find(at); it != tested.end())
+                    live.insert(it->second.begin(), it->second.end());
+                const auto it = next.find(at);
+                if (it == next.end()) continue;
                 for (const std::string& word : it->second) {
-                    if (mentions.contains(word) && visited.insert(word).second) todo.push_back(word);
+                    if (visited.insert(word).second) todo.push_back(word);
                 }
             }
         }
@@ -436,7 +549,7 @@ private:
         if (const ScriptEventOrigin& origin = RunningEventOrigin(); origin.known) from(origin.script);
         for (const ScriptEvent& event : g_listEventList) {
             for (const std::string& word : event) {
-                live.insert(word);
+                if (testedVariables_.contains(word)) live.insert(word);
                 from(word);
             }
         }
@@ -475,20 +588,26 @@ private:
         branch_.stop = StoryStop{kind, origin.script, LineOf(origin), std::move(detail), branch_.path};
     }
 
-    bool Replaying() const { return branch_.replay > 0; }
+    bool Replaying() const { return !replay_.empty(); }
 
     void OnEventRun(const ScriptEvent& event) {
         const ScriptEventOrigin& origin = RunningEventOrigin();
         if (origin.known) {
-            reached_.insert(origin.script);
-            if (!Replaying()) {
-                if (auto it = lineIndex_.find({origin.script, origin.index}); it != lineIndex_.end())
-                    ++report_.lines[it->second].runs;
-                if (origin.index == 0) ++report_.visits[origin.script];
-                if (!branch_.lastScript.empty() && branch_.lastScript != origin.script)
-                    ++report_.transitions[{branch_.lastScript, origin.script}];
+            const auto id = scriptIds_.find(origin.script);
+            if (!Replaying() && id != scriptIds_.end()) {
+                const auto from = scriptIds_.find(branch_.lastScript);
+                const bool moved = from != scriptIds_.end() && branch_.lastScript != origin.script;
+                segment_.runs.push_back(
+                    {id->second, moved ? from->second : -1, static_cast<int64_t>(origin.index)});
             }
             branch_.lastScript = origin.script;
+            if (slot_ != nullptr) {
+                slot_->set(origin.script, LineOf(origin));
+                const ExploreOptions::Fault& fault = options_.faultForTests;
+                if (fault.kind != ExploreOptions::Fault::Kind::None && origin.index == 0 &&
+                    origin.script == fault.script)
+                    TripFault();
+            }
         }
         branch_.lastOrigin = origin;
         const ScriptCommandInfo* info = FindScriptCommand(event[0]);
@@ -733,29 +852,50 @@ private:
         }
     }
 
-    void Play(const std::vector<std::string>& prefix) {
+    // A fresh start of play, its saves in `writable`.
+    void Launch(const std::string& writable) {
         branch_ = Branch{};
-        branch_.replay = prefix.size();
+        playedHere_.clear();
         std::error_code error;
-        fs::remove_all(options_.writablePath, error);
-        fs::create_directories(options_.writablePath, error);
+        fs::remove_all(writable, error);
+        fs::create_directories(writable, error);
+        if (!engine_) {
+            HeadlessEngine::Options engine;
+            engine.resourceRoots = options_.resourceRoots;
+            engine.writablePath = writable;
+            engine_.emplace(engine);
+            platform_.emplace(engine_->platform());
+        }
         engine_->reset();
         Platform::setCurrent(&*platform_);
         FreeSingletons();
         setRandomSeed(1);
         pinWallTime(1767225600);
         SetScriptEventObserver([this](const ScriptEvent& event) { OnEventRun(event); });
-        ExplorerApp app(options_.start);
-        engine_->launch(app);
-        std::size_t nextDecision = 0;
-        for (int64_t frame = 0;; ++frame) {
-            if (frame >= options_.maxFrames) {
-                StopHere(kFrameLimit, "the branch ran " + std::to_string(frame) + " frames",
+        app_.emplace(options_.start);
+        engine_->launch(*app_);
+    }
+
+    using KeyTest = std::function<bool(const std::string&)>;
+
+    // Plays on from where the play stands, `option` taken first, until it waits for a decision or stops.
+    // The decisions of `replay` are taken at the waits they come to, unseen and unrecorded. A wait in a
+    // state that `played` knows, or that this process played already, ends the play there.
+    Segment PlayOn(const std::string* option, std::deque<std::string> replay, const KeyTest& played) {
+        segment_ = Segment{};
+        replay_ = std::move(replay);
+        if (option != nullptr) {
+            Apply(*option);
+            ++branch_.frame;
+        }
+        for (;; ++branch_.frame) {
+            if (branch_.frame >= options_.maxFrames) {
+                StopHere(kFrameLimit, "the branch ran " + std::to_string(branch_.frame) + " frames",
                          branch_.lastOrigin);
                 break;
             }
             engine_->step(1);
-            ++report_.frames;
+            ++segment_.frames;
             if (branch_.stop) break;
             if (CScriptScene::getScriptLayer() == nullptr) {
                 // Something left play without a callback the explorer knows as an ending.
@@ -785,8 +925,9 @@ private:
                              branch_.lastOrigin);
                     break;
                 }
-                if (!seen_.insert(std::move(key)).second) break;  // played from here already
-                ++report_.states;
+                const bool known = played(key) || !playedHere_.insert(key).second;
+                segment_.waits.push_back({static_cast<int64_t>(segment_.runs.size()), std::move(key)});
+                if (known) break;  // played from here already
             }
             branch_.tappedButton.clear();
             if (wait.kind == Wait::Kind::Touch) {
@@ -794,23 +935,51 @@ private:
                 continue;
             }
             if (Replaying()) {
-                --branch_.replay;
-                Apply(prefix[nextDecision++]);
+                const std::string next = std::move(replay_.front());
+                replay_.pop_front();
+                Apply(next);
                 continue;
             }
-            for (const std::string& option : wait.options) {
-                std::vector<std::string> next = branch_.path;
-                next.push_back(option);
-                pending_.push_back(std::move(next));
-            }
+            segment_.options = std::move(wait.options);
             break;
         }
-        SetScriptEventObserver(nullptr);
-        if (branch_.stop) Record(std::move(*branch_.stop));
+        if (branch_.stop) {
+            segment_.stop = std::exchange(branch_.stop, std::nullopt);
+            segment_.ending = branch_.ending;
+        }
+        return std::move(segment_);
     }
 
-    void Record(StoryStop stop) {
-        std::vector<StoryStop>& list = branch_.ending             ? report_.endings
+    // Takes a branch's findings, in breadth-first order, up to its first wait in a state played before.
+    // True when it ends at a decision not taken before: each of its options is a branch.
+    bool Commit(const Segment& segment) {
+        ++report_.branches;
+        report_.frames += segment.frames;
+        std::size_t counted = 0;
+        auto count = [&](int64_t upTo) {
+            for (; counted < static_cast<std::size_t>(upTo); ++counted) {
+                const Segment::Run& run = segment.runs[counted];
+                const std::string& script = lines_.order[static_cast<std::size_t>(run.script)];
+                reached_.insert(script);
+                if (auto it = lineIndex_.find({script, run.index}); it != lineIndex_.end())
+                    ++report_.lines[it->second].runs;
+                if (run.index == 0) ++report_.visits[script];
+                if (run.from >= 0)
+                    ++report_.transitions[{lines_.order[static_cast<std::size_t>(run.from)], script}];
+            }
+        };
+        for (const Segment::Reached& wait : segment.waits) {
+            count(wait.runs);
+            if (!seen_.insert(wait.key).second) return false;
+            ++report_.states;
+        }
+        count(static_cast<int64_t>(segment.runs.size()));
+        if (segment.stop) Record(*segment.stop, segment.ending);
+        return !segment.options.empty();
+    }
+
+    void Record(StoryStop stop, bool ending) {
+        std::vector<StoryStop>& list = ending                     ? report_.endings
                                        : stop.kind == kFrameLimit ? report_.cutOff
                                                                   : report_.deadEnds;
         // Breadth first: the first path found to a stop is a shortest one.
@@ -821,20 +990,387 @@ private:
         if (std::none_of(list.begin(), list.end(), same)) list.push_back(std::move(stop));
     }
 
+    // One branch at a time, each from a fresh start through its prefix of decisions.
+    void RunReplay() {
+        std::deque<std::vector<std::string>> pending = {{}};
+        auto played = [this](const std::string& key) { return seen_.contains(key); };
+        while (!pending.empty()) {
+            const std::vector<std::string> prefix = std::move(pending.front());
+            pending.pop_front();
+            Launch(options_.writablePath);
+            const Segment segment = PlayOn(nullptr, {prefix.begin(), prefix.end()}, played);
+            SetScriptEventObserver(nullptr);
+            if (!Commit(segment)) continue;
+            for (const std::string& option : segment.options) {
+                std::vector<std::string> next = branch_.path;
+                next.push_back(option);
+                pending.push_back(std::move(next));
+            }
+        }
+    }
+
+    // --- The forked exploration. The coordinator (this process) plays nothing: a first game process
+    // plays to the first decision and waits there as a snapshot; for each option the coordinator asks the
+    // snapshot for a fork that takes it and plays on. Plays run `jobs` at once; their findings are
+    // committed in breadth-first order, so a snapshot lives until its branch is committed and its options
+    // have all been forked.
+
+    // The coordinator's view of a branch, in breadth-first order.
+    struct Planned {
+        std::vector<std::string> path;
+        pid_t parent = 0;  // the snapshot it forks from
+        enum class State { Waiting, Starting, Running, Done } state = State::Waiting;
+        pid_t pid = 0;
+        int slot = -1;
+        std::chrono::steady_clock::time_point deadline;
+        std::optional<Segment> segment;
+        std::optional<StoryStop> failure;  // crashed or timed out
+    };
+    // A live game process.
+    struct Game {
+        std::unique_ptr<Inbox> inbox;
+        std::size_t branch = 0;     // the branch it plays or played
+        std::size_t unstarted = 0;  // as a snapshot: options not forked yet
+        bool killed = false;        // ended for taking too long
+    };
+
+    std::string BranchFolder(std::size_t branch) const {
+        return (fs::path(options_.writablePath) / ("branch-" + std::to_string(branch))).string();
+    }
+
+    static bool NothingPlayedElsewhere(const std::string&) { return false; }
+
+    [[noreturn]] void TripFault() {
+        if (options_.faultForTests.kind == ExploreOptions::Fault::Kind::Crash) std::abort();
+        for (;;) pause();
+    }
+
+    // In a game process: sends each segment it plays; at a decision, forks a play for each option it is
+    // asked for but the last, which it takes itself.
+    [[noreturn]] void ReportAndServe(Segment segment) {
+        for (;;) {
+            MessageWriter report;
+            report.put(kReport);
+            WriteSegment(report, segment);
+            if (!SendMessage(channel_, report.bytes()) || segment.options.empty()) _exit(0);
+            for (std::string command;;) {
+                int64_t kind = 0, branch = 0, slot = 0, last = 0;
+                std::string option;
+                if (!ReceiveMessage(channel_, command)) _exit(0);
+                MessageReader in(command);
+                if (!in.get(kind) || kind != kStart || !in.get(branch) || !in.get(option) || !in.get(slot) ||
+                    !in.get(last))
+                    _exit(0);
+                if (last == 0) {
+                    ForkPlay(static_cast<std::size_t>(branch), option, static_cast<std::size_t>(slot));
+                    continue;
+                }
+                const std::string folder = BranchFolder(static_cast<std::size_t>(branch));
+                std::error_code error;
+                fs::rename(FileUtils::getInstance()->getWritablePath(), folder, error);
+                FileUtils::getInstance()->setWritablePath(folder);
+                slot_ = &slots_[slot];
+                SendMessage(channel_, MessageWriter().put(kStarted).put(branch).put(getpid()).bytes());
+                segment = PlayOn(&option, {}, NothingPlayedElsewhere);
+                break;
+            }
+        }
+    }
+
+    // In a snapshot: a play that takes `option`, forked as the snapshot's sibling with its own saves, and
+    // announced to the coordinator with its channel.
+    void ForkPlay(std::size_t branch, const std::string& option, std::size_t slot) {
+        std::string why = WhyNotFork();
+        int pair[2] = {-1, -1};
+        if (why.empty() && socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) != 0)
+            why = std::string("socketpair: ") + std::strerror(errno);
+        const pid_t play = why.empty() ? ForkSibling() : -1;
+        if (play == 0) {
+            close(channel_);
+            close(pair[0]);
+            channel_ = pair[1];
+            BecomeGameProcess(coordinator_, getpgrp());
+            const std::string folder = BranchFolder(branch);
+            std::error_code error;
+            fs::copy(FileUtils::getInstance()->getWritablePath(), folder, fs::copy_options::recursive, error);
+            FileUtils::getInstance()->setWritablePath(folder);
+            slot_ = &slots_[slot];
+            ReportAndServe(PlayOn(&option, {}, NothingPlayedElsewhere));
+        }
+        if (play < 0 && why.empty()) why = std::string("fork: ") + std::strerror(errno);
+        MessageWriter message;
+        if (play < 0) {
+            message.put(kFailed).put(static_cast<int64_t>(branch)).put(why);
+        } else {
+            message.put(kStarted).put(static_cast<int64_t>(branch)).put(play);
+        }
+        SendMessage(channel_, message.bytes(), play < 0 ? -1 : pair[0]);
+        for (int fd : pair) {
+            if (fd >= 0) close(fd);
+        }
+    }
+
+    bool RunForked(std::string& error) {
+        if (std::string why = WhyNotFork(); !why.empty()) {
+            error = "cannot fork the plays: " + why;
+            return false;
+        }
+        const std::size_t jobs = static_cast<std::size_t>(options_.jobs > 0 ? options_.jobs : CoreCount());
+        // Finished plays wait for their turn to be committed; a slow one holds back at most this many.
+        const std::size_t window = 4 * jobs;
+        const auto timeout = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+            std::chrono::duration<double>(std::clamp(options_.timeoutSeconds, 0.001, 1e9)));
+        RaiseDescriptorLimit();
+        SignalWatch signals;
+        void* shared =
+            mmap(nullptr, sizeof(PlaySlot) * jobs, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+        if (shared == MAP_FAILED) {
+            error = std::string("cannot share memory with the plays: ") + std::strerror(errno);
+            return false;
+        }
+        slots_ = static_cast<PlaySlot*>(shared);
+        coordinator_ = getpid();
+        std::vector<std::size_t> freeSlots;
+        for (std::size_t slot = jobs; slot-- > 1;) freeSlots.push_back(slot);
+
+        int pair[2];
+        if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) != 0) {
+            error = std::string("socketpair: ") + std::strerror(errno);
+            munmap(shared, sizeof(PlaySlot) * jobs);
+            return false;
+        }
+        std::fflush(nullptr);
+        const pid_t root = fork();
+        if (root == 0) {
+            close(pair[0]);
+            signals.forget();
+            BecomeGameProcess(coordinator_, 0);
+            channel_ = pair[1];
+            slot_ = &slots_[0];
+            Launch(BranchFolder(0));
+            Segment first = PlayOn(nullptr, {}, NothingPlayedElsewhere);
+            // Every play descends from this one: with its memory in huge pages, their forks copy one page
+            // table entry for 2 MB of it instead of 512.
+            PreferHugePages();
+            ReportAndServe(std::move(first));
+        }
+        close(pair[1]);
+        MemorySampler memory;  // this process forks no more
+        std::map<pid_t, Game> games;
+        std::vector<Planned> branches(1);
+        if (root < 0) {
+            error = std::string("fork: ") + std::strerror(errno);
+            close(pair[0]);
+        } else {
+            setpgid(root, root);
+            games[root] = Game{std::make_unique<Inbox>(pair[0])};
+            branches[0].state = Planned::State::Running;
+            branches[0].pid = root;
+            branches[0].slot = 0;
+            branches[0].deadline = std::chrono::steady_clock::now() + timeout;
+        }
+        std::size_t committed = 0, started = 1, running = 1;
+        bool gamesChanged = true;
+
+        auto finish = [&](Planned& branch) {
+            branch.state = Planned::State::Done;
+            freeSlots.push_back(static_cast<std::size_t>(branch.slot));
+            --running;
+        };
+        auto handle = [&](pid_t sender, const std::string& message) {
+            Game& game = games.at(sender);
+            MessageReader in(message);
+            int64_t kind = 0;
+            in.get(kind);
+            if (kind == kReport) {
+                Planned& branch = branches[game.branch];
+                Segment& segment = branch.segment.emplace();
+                if (!ReadSegment(in, segment)) error = "a play sent a damaged report";
+                finish(branch);
+            } else if (kind == kStarted) {
+                int64_t id = 0, pid = 0;
+                in.get(id);
+                in.get(pid);
+                Planned& branch = branches.at(static_cast<std::size_t>(id));
+                branch.state = Planned::State::Running;
+                branch.pid = static_cast<pid_t>(pid);
+                branch.deadline = std::chrono::steady_clock::now() + timeout;
+                if (branch.pid == sender) {
+                    game.branch = static_cast<std::size_t>(id);  // the snapshot took its last option itself
+                } else {
+                    games[branch.pid] =
+                        Game{std::make_unique<Inbox>(game.inbox->takeFd()), static_cast<std::size_t>(id)};
+                    gamesChanged = true;
+                }
+            } else {
+                std::string why;
+                in.get(kind);
+                in.get(why);
+                error = "cannot start a play: " + why;
+            }
+        };
+        auto readAll = [&](pid_t pid) {
+            Game& game = games.at(pid);
+            const bool open = game.inbox->read();
+            while (std::optional<std::string> message = game.inbox->next()) handle(pid, *message);
+            return open;
+        };
+        auto reaped = [&](pid_t pid, int status) {
+            if (!games.contains(pid)) return;
+            readAll(pid);
+            Game& game = games.at(pid);
+            Planned& branch = branches[game.branch];
+            if (branch.state == Planned::State::Running) {
+                const PlaySlot& slot = slots_[branch.slot];
+                branch.failure = StoryStop{
+                    game.killed ? kTimedOut : kCrashed, std::string(slot.script), slot.line,
+                    game.killed ? "no wait reached within " + FormatSeconds(options_.timeoutSeconds) + " s"
+                                : "the play ended by " + ExitText(status),
+                    branch.path};
+                finish(branch);
+            }
+            if (game.unstarted != 0) error = "a snapshot ended before its plays were forked";
+            std::error_code ignored;
+            fs::remove_all(BranchFolder(game.branch), ignored);
+            games.erase(pid);
+            gamesChanged = true;
+        };
+
+        while (error.empty() && committed < branches.size()) {
+            if (const int signal = signals.drain()) {
+                report_.interruptedBy = signal;
+                error = "interrupted";
+                break;
+            }
+            while (running < jobs && started < branches.size() && started - committed < window) {
+                Planned& branch = branches[started];
+                Game& parent = games.at(branch.parent);
+                branch.slot = static_cast<int>(freeSlots.back());
+                freeSlots.pop_back();
+                std::memset(&slots_[branch.slot], 0, sizeof(PlaySlot));
+                const bool last = --parent.unstarted == 0;
+                SendMessage(parent.inbox->fd(), MessageWriter()
+                                                    .put(kStart)
+                                                    .put(static_cast<int64_t>(started))
+                                                    .put(branch.path.back())
+                                                    .put(branch.slot)
+                                                    .put(last)
+                                                    .bytes());
+                branch.state = Planned::State::Starting;
+                ++started;
+                ++running;
+            }
+            report_.peakSnapshots = std::max(report_.peakSnapshots, static_cast<int64_t>(games.size()));
+            if (std::exchange(gamesChanged, false)) {
+                std::vector<pid_t> pids;
+                for (const auto& [pid, game] : games) pids.push_back(pid);
+                memory.setProcesses(std::move(pids));
+            }
+
+            auto now = std::chrono::steady_clock::now();
+            auto wake = now + std::chrono::seconds(1);
+            for (std::size_t i = committed; i < started; ++i) {
+                if (branches[i].state == Planned::State::Running) wake = std::min(wake, branches[i].deadline);
+            }
+            std::vector<pollfd> watched = {{signals.fd(), POLLIN, 0}};
+            std::vector<pid_t> owners = {0};
+            for (const auto& [pid, game] : games) {
+                // A closed channel stays readable: its process's end comes as SIGCHLD.
+                if (game.inbox->ended()) continue;
+                watched.push_back({game.inbox->fd(), POLLIN, 0});
+                owners.push_back(pid);
+            }
+            const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(wake - now).count() + 1;
+            poll(watched.data(), watched.size(), static_cast<int>(std::max<int64_t>(0, wait)));
+            for (std::size_t i = 1; i < watched.size(); ++i) {
+                if (watched[i].revents != 0 && games.contains(owners[i])) readAll(owners[i]);
+            }
+            int status = 0;
+            for (pid_t pid; (pid = waitpid(-root, &status, WNOHANG)) > 0;) reaped(pid, status);
+            now = std::chrono::steady_clock::now();
+            for (std::size_t i = committed; i < started; ++i) {
+                Planned& branch = branches[i];
+                if (branch.state != Planned::State::Running || now < branch.deadline) continue;
+                if (Game& game = games.at(branch.pid); !game.killed) {
+                    game.killed = true;
+                    kill(branch.pid, SIGKILL);
+                }
+            }
+            for (; error.empty() && committed < branches.size() &&
+                   branches[committed].state == Planned::State::Done;
+                 ++committed) {
+                Planned& branch = branches[committed];
+                if (branch.failure) {
+                    // What the play ran is lost with it, but for where it was.
+                    ++report_.branches;
+                    if (!branch.failure->script.empty()) reached_.insert(branch.failure->script);
+                    Record(std::move(*branch.failure), false);
+                    continue;
+                }
+                const std::vector<std::string> options = std::move(branch.segment->options);
+                branch.segment->options = options;
+                const bool decides = Commit(*branch.segment);
+                branch.segment.reset();
+                if (options.empty()) continue;
+                auto game = games.find(branch.pid);
+                if (game == games.end()) {
+                    if (decides) error = "a snapshot ended before its plays were forked";
+                    continue;
+                }
+                if (!decides) {
+                    SendMessage(game->second.inbox->fd(), MessageWriter().put(kExit).bytes());
+                    continue;
+                }
+                game->second.unstarted = options.size();
+                for (const std::string& option : options) {
+                    Planned& next = branches.emplace_back();
+                    next.path = branches[committed].path;
+                    next.path.push_back(option);
+                    next.parent = branches[committed].pid;
+                }
+            }
+        }
+        // Whatever still runs (after an error or an interruption: plays being forked too) ends here, and
+        // every game process is reaped. Once none is left, its group's number may belong to another.
+        const bool forking =
+            std::any_of(branches.begin() + static_cast<std::ptrdiff_t>(committed), branches.end(),
+                        [](const Planned& b) { return b.state == Planned::State::Starting; });
+        if (root > 0 && (!games.empty() || forking)) kill(-root, SIGKILL);
+        for (int status = 0; root > 0;) {
+            if (waitpid(-root, &status, 0) < 0 && errno != EINTR) break;
+        }
+        report_.peakSnapshotMemory = memory.peak();
+        std::error_code ignored;
+        for (std::size_t i = 0; i < branches.size(); ++i) fs::remove_all(BranchFolder(i), ignored);
+        munmap(shared, sizeof(PlaySlot) * jobs);
+        slots_ = nullptr;
+        return error.empty();
+    }
+
     const ExploreOptions& options_;
     ExploreReport& report_;
     ScriptLineTable lines_;
     std::map<std::pair<std::string, std::size_t>, std::size_t> lineIndex_;  // event -> report_.lines entry
+    std::map<std::string, int32_t> scriptIds_;  // script -> its place in lines_.order
     std::optional<HeadlessEngine> engine_;
     std::optional<ExplorerPlatform> platform_;
-    std::deque<std::vector<std::string>> pending_;
+    std::optional<ExplorerApp> app_;
     std::set<std::string> seen_;
     std::set<std::string> reached_;
     std::vector<std::pair<std::string, int32_t>> selectedItemTests_;  // (operator, operand) of each condition
     bool selectedItemExact_ = false;
-    std::set<std::string> testedVariables_;                   // the first word after a condition's
-    std::map<std::string, std::set<std::string>> liveWords_;  // script -> words it and its successors hold
+    std::set<std::string> testedVariables_;  // the first word after a condition's
+    std::map<std::string, std::set<std::string>>
+        liveWords_;  // script -> tested variables it and its successors name
     Branch branch_;
+    Segment segment_;                             // what the play records since its last decision
+    std::deque<std::string> replay_;              // decisions still to replay
+    std::unordered_set<std::string> playedHere_;  // the states this process and its ancestors played
+    // The forked exploration.
+    pid_t coordinator_ = 0;
+    PlaySlot* slots_ = nullptr;  // shared with every play, one per job
+    PlaySlot* slot_ = nullptr;   // in a forked play: its own
+    int channel_ = -1;           // in a game process: to the coordinator
 };
 
 void WriteStops(play::JsonWriter& json, const char* key, const std::vector<StoryStop>& stops) {
@@ -879,7 +1415,7 @@ ExploreReport Explore(const ExploreOptions& options, std::string& error) {
     }
     {
         Explorer explorer(options, report, std::move(*lines));
-        explorer.Run();
+        if (!explorer.Run(error)) return report;
     }
     report.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     return report;
@@ -899,6 +1435,8 @@ std::string ReportJson(const ExploreReport& report) {
     WriteStops(json, "cut_off", report.cutOff);
     json.key("branches").value(report.branches).key("states").value(report.states);
     json.key("frames").value(report.frames).key("seconds").value(static_cast<float>(report.seconds));
+    json.key("snapshots").beginObject().key("peak").value(report.peakSnapshots);
+    json.key("peak_bytes").value(report.peakSnapshotMemory).endObject();
     json.endObject();
     return json.take() + "\n";
 }
@@ -907,6 +1445,9 @@ std::string ReportSummary(const ExploreReport& report) {
     std::ostringstream out;
     out << "explored " << report.scriptFile << ": " << report.branches << " branches, " << report.states
         << " states, " << report.frames << " frames in " << report.seconds << " s\n";
+    if (report.peakSnapshots > 0)
+        out << "live snapshots: at most " << report.peakSnapshots << " at once, "
+            << (report.peakSnapshotMemory + (1 << 19)) / (1 << 20) << " MB\n";
     out << "scripts reached: " << report.reached.size() << ", never reached: " << report.unreached.size()
         << "\n";
     for (const std::string& name : report.unreached) out << "  never reached: " << name << "\n";

@@ -2,10 +2,14 @@
 // choice button and area, a pending script timer, both outcomes of every puzzle), so that an author
 // learns which scripts no play reaches, where a play gets stuck and how each ending is reached.
 //
-// Branching replays: every branch starts the game afresh and replays its prefix of decisions on the
-// fixed-step clock, which repeats exactly. The game's state is more than the interpreter's (pictures,
-// buttons, dialogue rows, running actions on the node tree), so a replay is what reproduces it
-// faithfully. Branches are taken breadth first, so the first path found to a stop is a shortest one.
+// The game's state is more than the interpreter's (pictures, buttons, dialogue rows, running actions on
+// the node tree), so a branch goes on from its parent's whole state: the game process itself is the
+// snapshot. At a decision each option continues in a fork() of the waiting process (copy-on-write), and
+// the forks play on the machine's cores at once; one coordinating process keeps the states already
+// played and takes the plays' findings in breadth-first order, so the first path found to a stop is a
+// shortest one and the report is the same whatever the number of jobs. The older way, a replay of every
+// branch's decisions from a fresh start on the fixed-step clock (which repeats exactly), gives the same
+// report one branch at a time.
 #pragma once
 
 #include <cstdint>
@@ -18,9 +22,17 @@ namespace lf::explore {
 
 struct ExploreOptions {
     std::vector<std::string> resourceRoots;  // the first root that has a file wins
-    std::string writablePath;                // saves of the explored plays; left in place
+    std::string writablePath;                // saves of the explored plays (a folder per forked play); kept
     std::string start = "Game_First";
-    int64_t maxFrames = 60 * 60 * 10;  // frames one branch may run, its replayed prefix included
+    int64_t maxFrames = 60 * 60 * 10;  // frames one branch may run, counted from the start of play
+    int jobs = 0;                      // plays at once; 0: one per core
+    bool replay = false;               // replay every branch from a fresh start, one at a time
+    double timeoutSeconds = 60;        // wall time a forked play may take to reach its next wait
+    // For the explorer's own tests: the forked play that enters `script` crashes (aborts) or hangs there.
+    struct Fault {
+        enum class Kind { None, Crash, Hang } kind = Kind::None;
+        std::string script;
+    } faultForTests;
 };
 
 // Where a branch stopped.
@@ -52,7 +64,10 @@ struct ExploreReport {
     int64_t states = 0;             // distinct decision states
     int64_t frames = 0;             // frames run over all plays
     double seconds = 0;
-    std::map<std::string, int64_t> visits;                               // script -> times entered
+    int64_t peakSnapshots = 0;              // game processes alive at once, at most (0 for a replay)
+    int64_t peakSnapshotMemory = 0;         // their proportional share of memory, at most, in bytes
+    int interruptedBy = 0;                  // the signal that ended the exploration early, 0 when none did
+    std::map<std::string, int64_t> visits;  // script -> times entered
     std::map<std::pair<std::string, std::string>, int64_t> transitions;  // (from, to) -> times
     std::vector<EventLine> lines;                                        // in file order
 };

@@ -10,8 +10,7 @@
 #include <vector>
 
 #include "engine/core/FileRead.h"
-#include "engine/core/FileUtils.h"
-#include "engine/core/Label.h"
+#include "lint/CatalogLint.h"
 #include "lint/ScriptLint.h"
 
 namespace {
@@ -21,7 +20,8 @@ namespace fs = std::filesystem;
 constexpr const char* kUsage =
     "usage: lanternfly-lint [--resources DIR]... [--graph FILE.dot] FILE\n"
     "Checks a script file. Pictures, sounds and fonts are looked up in the resource roots (default: the\n"
-    "script's folder and the bundled sample content); \"SceneInfo.xml\" found there adds starting points.\n"
+    "script's folder and the bundled sample content); \"SceneInfo.xml\" found there adds starting points,\n"
+    "and it and \"ItemInfo.xml\" are checked against the script and its folder.\n"
     "  --resources DIR  a resource root (repeatable; replaces the default roots)\n"
     "  --graph FILE     write the scripts' call graph for Graphviz\n"
     "Exit code: 0 no error, 1 errors found, 2 bad usage or unreadable file.\n";
@@ -71,41 +71,18 @@ int main(int argc, char** argv) {
         std::cerr << "lanternfly-lint: cannot read " << scriptFile << "\n";
         return 2;
     }
-    if (roots.empty()) {
-        roots.push_back(fs::path(scriptFile).parent_path().empty() ? fs::path(".")
-                                                                   : fs::path(scriptFile).parent_path());
-        for (const std::string& root : lf::FileUtils::bundledResourceRoots()) roots.emplace_back(root);
-    }
+    if (roots.empty()) roots = lf::lint::DefaultResourceRoots(scriptFile);
 
-    lf::lint::LintInput input;
-    input.fileName = scriptFile;
-    input.text = std::move(*text);
-    input.resourceExists = [&roots](const std::string& name) {
-        std::error_code error;
-        for (const fs::path& root : roots) {
-            if (fs::is_regular_file(root / name, error)) return true;
-        }
-        // As in the game, the system's NanumGothic stands in for the default font's name.
-        return name == lf::LabelTTF::kDefaultFontName &&
-               fs::is_regular_file(lf::LabelTTF::kSystemFontPath, error);
-    };
-    for (const fs::path& root : roots) {
-        if (std::optional<std::string> catalog = ReadFile(root / "SceneInfo.xml")) {
-            input.startScripts = lf::lint::SceneCatalogNames(*catalog);
-            break;
-        }
-    }
-
-    lf::lint::LintResult result = lf::lint::LintScript(input);
-    for (const lf::lint::Finding& finding : result.findings)
-        std::cout << lf::lint::FormatFinding(scriptFile, finding) << "\n";
+    const lf::lint::StoryCheck check =
+        lf::lint::CheckStory(scriptFile, *text, std::vector<std::string>(roots.begin(), roots.end()));
+    for (const std::string& line : check.lines) std::cout << line << "\n";
     if (!graphFile.empty()) {
         std::ofstream out(graphFile, std::ios::binary);
-        out << lf::lint::CallGraphDot(result);
+        out << lf::lint::CallGraphDot(check.script);
         if (!out.flush()) {
             std::cerr << "lanternfly-lint: cannot write " << graphFile << "\n";
             return 2;
         }
     }
-    return result.hasError() ? 1 : 0;
+    return check.hasError ? 1 : 0;
 }

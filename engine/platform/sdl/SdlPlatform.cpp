@@ -15,6 +15,7 @@
 #include "SdlImageCodec.h"
 #include "SdlRenderer.h"
 #include "engine/core/Director.h"
+#include "engine/core/LoadingThread.h"
 #include "engine/core/Log.h"
 
 namespace lf {
@@ -40,47 +41,76 @@ std::unique_ptr<SdlPlatform> SdlPlatform::create(const Options& options) {
 SdlPlatform::SdlPlatform(const Options& options) : options_(options) {}
 
 bool SdlPlatform::open() {
-    const bool draws = !options_.headless || options_.pictures;
     // Android delivers its back button as a key only when asked to.
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
-    if (draws) {
-        // Headless pictures render through Mesa on the offscreen driver, no display needed; a driver
-        // named in SDL_VIDEODRIVER still wins.
-        if (options_.headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-            Log(LogLevel::Error, "Platform: cannot start SDL video (%s)", SDL_GetError());
-            return false;
-        }
-        videoReady_ = true;
-        Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
-        flags |= options_.headless ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
-        if (options_.resizable && !options_.headless) flags |= SDL_WINDOW_RESIZABLE;
-        const int w = std::max(1, int(options_.windowSize.width)),
-                  h = std::max(1, int(options_.windowSize.height));
-        window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w,
-                                   h, flags);
-        if (window_ == nullptr) {
-            Log(LogLevel::Error, "Platform: cannot open a %dx%d window (%s)", w, h, SDL_GetError());
-            return false;
-        }
-        renderer_ = SdlRenderer::create(window_, options_.windowSize, options_.vsync && !options_.headless);
-        if (!renderer_) return false;
-        if (options_.headless) {
-            // Frames are drawn only when a screenshot asks for one.
-            renderer_->setWindowDrawing(false);
-            renderer_->setPresentOnEndFrame(false);
-        } else {
-            feedback_ = std::make_unique<SdlFeedback>(renderer_.get());
-        }
-    } else if (SDL_InitSubSystem(SDL_INIT_EVENTS) == 0) {
-        eventsReady_ = true;
+    // Headless pictures render through Mesa on the offscreen driver, no display needed; a driver named in
+    // SDL_VIDEODRIVER still wins.
+    if (options_.headless && options_.pictures) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    if (!options_.whileOpening) {
+        if (!openWindow()) return false;
+        openServices();
+        return true;
+    }
+    // What the game loads with comes first, so that it can load while the window is being made.
+    openServices();
+    opening_ = true;
+    Platform::setCurrent(this);
+    LoadingThread loading([this] { options_.whileOpening(*this); });
+    const bool opened = openWindow();
+    // Joined before the game's first frame: no thread of ours may run once the game plays (a fork() of
+    // the game, as the explorer makes, copies only the thread that calls it). The loading thread's log
+    // lines and notifications then follow the window's, as if it had loaded after it.
+    loading.join();
+    opening_ = false;
+    Platform::setCurrent(this);  // the Director gets the renderer
+    return opened;
+}
+
+void SdlPlatform::openServices() {
+    images_ = std::make_unique<SdlImageCodec>();
+    fonts_ = std::make_unique<SdlFontService>();
+    audio_ = std::make_unique<SdlAudioBackend>(options_.audio);
+}
+
+// The window, the renderer and the input: SDL's video, or only its events headless without pictures.
+bool SdlPlatform::openWindow() {
+    if (options_.headless && !options_.pictures) {
+        eventsReady_ = SDL_InitSubSystem(SDL_INIT_EVENTS) == 0;
+    } else if (!openVideo()) {
+        return false;
     }
 #ifdef __EMSCRIPTEN__
     SDL_AddEventWatch(&SdlPlatform::watchVisibility, this);
 #endif
-    images_ = std::make_unique<SdlImageCodec>();
-    fonts_ = std::make_unique<SdlFontService>();
-    audio_ = std::make_unique<SdlAudioBackend>(options_.audio);
+    return true;
+}
+
+bool SdlPlatform::openVideo() {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        Log(LogLevel::Error, "Platform: cannot start SDL video (%s)", SDL_GetError());
+        return false;
+    }
+    videoReady_ = true;
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+    flags |= options_.headless ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+    if (options_.resizable && !options_.headless) flags |= SDL_WINDOW_RESIZABLE;
+    const int w = std::max(1, int(options_.windowSize.width)),
+              h = std::max(1, int(options_.windowSize.height));
+    window_ =
+        SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    if (window_ == nullptr) {
+        Log(LogLevel::Error, "Platform: cannot open a %dx%d window (%s)", w, h, SDL_GetError());
+        return false;
+    }
+    renderer_ = SdlRenderer::create(window_, options_.windowSize, options_.vsync && !options_.headless);
+    if (!renderer_) return false;
+    if (options_.headless) {
+        // Frames are drawn only when a screenshot asks for one.
+        renderer_->setWindowDrawing(false);
+        renderer_->setPresentOnEndFrame(false);
+    } else {
+        feedback_ = std::make_unique<SdlFeedback>(renderer_.get());
+    }
     return true;
 }
 
@@ -112,12 +142,13 @@ AudioBackend* SdlPlatform::audioBackend() {
     return audio_.get();
 }
 
+// While the window opens, the loading thread sees neither: they are being made on the main thread.
 Renderer* SdlPlatform::renderer() {
-    return renderer_.get();
+    return opening_ ? nullptr : renderer_.get();
 }
 
 Feedback* SdlPlatform::feedback() {
-    return feedback_.get();
+    return opening_ ? nullptr : feedback_.get();
 }
 
 bool SdlPlatform::launch(Application& app) {

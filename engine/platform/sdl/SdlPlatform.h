@@ -8,6 +8,8 @@
 //     options.pictures = true;               // headless only: keep a renderer for screenshots
 //     auto platform = SdlPlatform::create(options);   // null (one log line) when SDL cannot start
 //     platform->launch(app);                 // installs the platform, calls applicationDidFinishLaunching
+//     // or both at once, the game loading while the window opens:
+//     options.whileOpening = [&](SdlPlatform& opening) { launched = opening.launch(app); };
 //     platform->run();                       // windowed: paced frames until the window closes or
 //                                            // Director::end(); the per-frame hook may stop it early
 //     // or, fixed-step (headless player, tests):
@@ -66,6 +68,11 @@ public:
         // long it took (a recorded session then replays headless to the same frames).
         bool fixedStep = false;
         std::string title = "Lanternfly";
+        // Runs on a loading thread (engine/core/LoadingThread.h) while the window and the renderer are
+        // made, so that loading the game overlaps them: typically launch(app). The pictures, fonts and
+        // sound are there and the platform is current, without a renderer (textures are made on first
+        // draw, on this thread); create() returns once it is done, whatever became of the window.
+        std::function<void(SdlPlatform&)> whileOpening;
     };
 
     // Null, after one log line, when the video subsystem, the window or the renderer cannot be made.
@@ -77,9 +84,9 @@ public:
     ImageCodec* imageCodec() override;
     FontService* fontService() override;
     AudioBackend* audioBackend() override;
-    // Null when headless without pictures.
+    // Null when headless without pictures, and to whileOpening.
     Renderer* renderer() override;
-    // Null when headless.
+    // Null when headless, and to whileOpening.
     Feedback* feedback() override;
     // Handles every queued SDL event; false once the window was closed (or SDL_QUIT arrived).
     bool pumpEvents() override;
@@ -124,6 +131,9 @@ public:
 private:
     explicit SdlPlatform(const Options& options);
     bool open();
+    void openServices();  // pictures, fonts, sound
+    bool openWindow();
+    bool openVideo();
     void runOneFrame(float dt);
     // The clock step of a frame starting at `start` seconds, the previous one having started at `last`
     // (-1: none, or a pause since); sets `last` to `start`.
@@ -142,6 +152,7 @@ private:
     std::unique_ptr<SdlRenderer> renderer_;
     std::unique_ptr<SdlFeedback> feedback_;  // borrows renderer_
     Application* app_ = nullptr;             // borrowed, from launch()
+    bool opening_ = false;                   // the window is being made beside whileOpening
     bool videoReady_ = false;                // SDL's video subsystem is ours to quit
     bool eventsReady_ = false;               // only the event subsystem (headless without pictures)
     bool quit_ = false;
