@@ -1,8 +1,8 @@
 // The host of Lanternfly in a web page: what the Android application is to the game on a phone.
-// It checks that the browser can run the game, starts the game (lanternfly.js) while it loads the data
-// file with a progress bar, checks the data and hands it over, polls the status code the game posts as
-// the Android host does and acts on it, turns the phone's back gesture into the back key, starts the
-// sound on the first touch, and keeps the page's messages: a missing or damaged data file, storage the
+// It checks that the browser can run the game, starts the game (lanternfly.js) while the data files
+// load with a progress bar, hands each over once checked, polls the status code the game posts as the
+// Android host does and acts on it, turns the phone's back gesture into the back key, starts the sound
+// on the first touch, and keeps the page's messages: a missing or damaged data file, storage the
 // browser refuses, a lost picture, the end of the game.
 (function () {
   "use strict";
@@ -30,7 +30,7 @@
     document.getElementById(id).hidden = !shown;
   }
 
-  // The data file's worker, which the page started (index.html); stopped when the game cannot go on.
+  // The data files' worker, which the page started (index.html); stopped when the game cannot go on.
   const download = window.lanternflyDownload;
   const downloader = download ? download.worker : null;
 
@@ -252,7 +252,7 @@
   });
 
   // --- Start: the game's code compiles and the game starts while the data loads; it launches once the
-  // data has been checked and handed over.
+  // first part has been checked and handed over.
 
   takeDownload();
   const code = (WebAssembly.compileStreaming
