@@ -1,9 +1,11 @@
 // The game's page in Debian's Chromium: a phone plays from the title through a touch into the story,
 // the save comes back from the browser's storage on the next visit, the page acts on the host's codes
 // (a web page opened, a vibration, the exit), the heaviest frame (the dark room's) never waits for the
-// GPU process, and the faults a page meets end in a clear message or a clean pause: a missing or
-// damaged data file, storage the browser refuses, a lost picture, the page hidden. Waits are on the
-// game's own clock or on what the page shows, never on the wall clock.
+// GPU process, the game launches whatever of its code and data arrives first and draws its first
+// picture from the first data file alone, and the faults a page meets end in a clear message or a
+// clean pause: a missing or damaged data file, no WebGL, storage the browser refuses, a lost picture,
+// the page hidden. Waits are on the game's own clock or on what the page shows, never on the wall
+// clock.
 //     node --test tests/web/        (LANTERNFLY_WEB_DIR: the built page, by default build-web/web)
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
