@@ -469,7 +469,7 @@ void CDataManager::checkWritableFile(const std::string& name) {
             return;
     }
     const std::string resource = utils->fullPathForFilename(name);
-    const auto content = utils->getFileData(resource);
+    const auto content = utils->getFileData(resource, lf::ResourceKind::Script);
     if (!content || content->empty()) {
         lf::Log(lf::LogLevel::Warning, "%s don't exist in Resources", resource.c_str());
         return;

@@ -27,9 +27,18 @@ bool ParseXml(TiXmlDocument& doc, std::string bytes) {
 
 TiXmlElement* LoadCatalog(TiXmlDocument& doc, const char* file, const char* rootName) {
     auto* utils = lf::FileUtils::getInstance();
-    const auto bytes = utils->getFileData(utils->fullPathForFilename(file));
+    lf::FileStatus status = lf::FileStatus::Read;
+    const auto bytes =
+        utils->getFileData(utils->fullPathForFilename(file), lf::ResourceKind::Script, &status);
     if (!bytes || !ParseXml(doc, *bytes)) {
-        lf::Log(lf::LogLevel::Warning, "Xml Load Error : %s", file);
+        // A file that is there but not read says why; "Xml Load Error : NAME" alone is a missing file or
+        // one that does not parse.
+        if (!bytes && status != lf::FileStatus::Missing) {
+            lf::Log(lf::LogLevel::Warning, "Xml Load Error : %s (%s)", file,
+                    lf::FileStatusText(status, lf::ResourceSizeLimit(lf::ResourceKind::Script)).c_str());
+        } else {
+            lf::Log(lf::LogLevel::Warning, "Xml Load Error : %s", file);
+        }
         return nullptr;
     }
     lf::Log(lf::LogLevel::Debug, "Xml Load Success : %s", file);

@@ -18,6 +18,7 @@
 #include "data/CItemInfoManager.h"
 #include "data/CSceneInfoManager.h"
 #include "engine/core/FileUtils.h"
+#include "engine/core/Log.h"
 #include "engine/core/XmlScan.h"
 #include "player/InputTimeline.h"
 #include "script/CScriptLayer.h"
@@ -145,6 +146,8 @@ const std::map<std::string, std::function<void(std::string_view)>>& Readers() {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const std::function<void(std::string_view)>& read = [] {
+        // The readers log what they refuse; millions of executions would write gigabytes of it.
+        lf::SetLogOutputLevel(std::nullopt);
         Dir();
         return Readers().at(LANTERNFLY_FUZZ_READER);
     }();

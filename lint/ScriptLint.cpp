@@ -303,18 +303,31 @@ public:
         }
         TiXmlDocument document;
         document.Parse(text.c_str(), nullptr, TIXML_ENCODING_UTF8);
+        const std::string_view xml = std::string_view(text).substr(0, size);
         if (document.Error()) {
+            lf::XmlPosition at{document.ErrorRow(), document.ErrorCol()};
+            std::string why = document.ErrorDesc();
             // Errors with no place of their own (an empty document) have a row of 0 and no range.
             SourceRange range;
-            if (map.HasRow(document.ErrorRow())) {
-                const std::size_t at = map.OffsetOf(document.ErrorRow(), document.ErrorCol());
-                range = map.RangeOf(at, at + 1);
+            if (map.HasRow(at.line)) {
+                const std::size_t offset = map.OffsetOf(at.line, at.column);
+                range = map.RangeOf(offset, offset + 1);
             }
-            Add(document.ErrorRow(), range, Severity::Error,
-                "XML does not parse (column " + std::to_string(document.ErrorCol()) +
-                    "): " + document.ErrorDesc() + "; the game loads no script from this file");
+            // A NUL byte or a broken character reference is reported where it is, not at line 0.
+            if (std::optional<lf::XmlBadCharacter> cause = lf::XmlErrorCause(xml, at)) {
+                at = lf::XmlPositionOf(xml, cause->offset);
+                why = std::move(cause->what);
+                range = map.RangeOf(cause->offset, cause->offset + 1);
+            }
+            Add(at.line, range, Severity::Error,
+                "XML does not parse (column " + std::to_string(at.column) + "): " + why +
+                    "; the game loads no script from this file");
             return std::move(result_);
         }
+        // References the parser takes but reads as no character: "&#0;" ends the text there.
+        if (std::optional<lf::XmlBadCharacter> bad = lf::XmlBadCharacterAt(xml))
+            Add(map.RangeOf(bad->offset, bad->offset + 1), Severity::Warning,
+                bad->what + "; the game reads no character for it");
         const TiXmlElement* root = document.FirstChildElement("ELM");
         if (root == nullptr) {
             Add({1, 0, 0, 0}, Severity::Error, "no ELM element: the game loads no script from this file");

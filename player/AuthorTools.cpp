@@ -247,7 +247,8 @@ void AuthorTools::Reload() {
     FileUtils* files = FileUtils::getInstance();
     const std::string path = files->fullPathForFilename(CScriptScene::kScriptFile);
     const lint::StoryCheck check = lint::CheckStory(
-        path, files->getFileData(CScriptScene::kScriptFile).value_or(""), files->getResourceRoots());
+        path, files->getFileData(CScriptScene::kScriptFile, ResourceKind::Script).value_or(""),
+        files->getResourceRoots());
     std::cout << "reload: " << path << " (" << check.lines.size() << " findings)\n";
     for (const std::string& line : check.lines) std::cout << line << "\n";
     std::cout << std::flush;

@@ -48,10 +48,12 @@ std::string ReplayCommand(const PlayerOptions& options, const std::string& progr
     return command + " --input " + ShellWord(options.recordFile);
 }
 
-std::optional<int64_t> RecordedFrames(const std::string& text) {
-    if (text.compare(0, kRecordedBy.size(), kRecordedBy) != 0) return std::nullopt;
+std::optional<int64_t> RecordedFrames(std::string_view text) {
+    // A byte order mark an editor put before the first line is skipped, as the timeline's reader does.
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+    if (!text.starts_with(kRecordedBy)) return std::nullopt;
     std::size_t end = text.find_last_not_of("\r\n");
-    if (end == std::string::npos) return std::nullopt;
+    if (end == std::string_view::npos) return std::nullopt;
     const std::size_t start = text.find_last_of("\r\n", end) + 1;  // npos + 1: the first line
     const std::string_view last(text.data() + start, end + 1 - start);
     constexpr std::string_view kHead = "# ", kTail = " frames";
@@ -90,13 +92,16 @@ std::string TimelineLine(int64_t frame, TouchDispatcher::Input input, const Vec2
 }
 
 bool InputRecorder::open(const std::string& path, const std::string& replay, std::string& error) {
-    out_.open(path, std::ios::binary | std::ios::trunc);
-    if (!out_) {
-        error = "cannot write the recording " + path;
-        return false;
-    }
-    write(std::string(kRecordedBy) + kPlayerVersion + " --record; replay: " + replay);
-    return true;
+    path_ = path;
+    failed_ = !out_.open(path);
+    if (!failed_) write(std::string(kRecordedBy) + kPlayerVersion + " --record; replay: " + replay);
+    return good(error);
+}
+
+bool InputRecorder::good(std::string& error) const {
+    if (!failed_) return true;
+    error = "cannot write the recording " + path_ + ": " + out_.error();
+    return false;
 }
 
 void InputRecorder::input(TouchDispatcher::Input input, const Vec2& point, const std::string& key) {
@@ -109,13 +114,15 @@ void InputRecorder::lifeCycle(const char* action) {
 
 void InputRecorder::finish(int64_t frames) {
     write("# " + std::to_string(frames) + " frames");
+    if (out_.isOpen() && !out_.close()) failed_ = true;
 }
 
 void InputRecorder::write(const std::string& line) {
-    if (!out_.is_open()) return;
-    out_ << line << "\n";
+    if (!out_.isOpen()) return;
+    out_.write(line);
+    out_.write("\n");
     // A session ended by closing the window or a crash keeps what was played.
-    out_.flush();
+    if (!out_.flush()) failed_ = true;
 }
 
 }  // namespace lf::play

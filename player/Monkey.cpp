@@ -1,6 +1,8 @@
 // The monkey's choices. Points are whole window points so that the written timeline replays exactly.
 #include "player/Monkey.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -57,9 +59,10 @@ void Monkey::Add(std::vector<InputAction>& out, int64_t frame, InputAction::Kind
     action.kind = kind;
     action.x = at.x;
     action.y = at.y;
-    timeline_ += std::to_string(frame) + " " + KindWord(kind);
-    if (HasPoint(kind)) timeline_ += " " + std::to_string(int(at.x)) + " " + std::to_string(int(at.y));
-    timeline_ += "\n";
+    std::string line = std::to_string(frame) + " " + KindWord(kind);
+    if (HasPoint(kind)) line += " " + std::to_string(int(at.x)) + " " + std::to_string(int(at.y));
+    line += "\n";
+    timeline_.append(line);
 }
 
 void Monkey::Start(std::vector<InputAction>& out, int64_t frame,
@@ -127,10 +130,31 @@ InputAction Monkey::relaunch(int64_t frame) {
     return out.front();
 }
 
-std::string MonkeyReport(uint64_t seed, int64_t frame, const std::string& timeline) {
-    return "lanternfly: monkey seed " + std::to_string(seed) + " found a fault at frame " +
-           std::to_string(frame) + "; this input timeline (--input) replays it:\n" + timeline +
-           "lanternfly: end of the monkey's input timeline\n";
+void Monkey::writeReport(int out, uint64_t seed, int64_t frame) const {
+    // Numbers are written by hand: nothing here may allocate or take a lock.
+    auto put = [out](const char* text) {
+        std::size_t size = 0;
+        while (text[size] != '\0') ++size;
+        (void)!::write(out, text, size);
+    };
+    auto number = [&put](uint64_t value, bool negative) {
+        char digits[24];
+        char* at = digits + sizeof digits;
+        *--at = '\0';
+        do {
+            *--at = char('0' + value % 10);
+            value /= 10;
+        } while (value != 0);
+        if (negative) *--at = '-';
+        put(at);
+    };
+    put("lanternfly: monkey seed ");
+    number(seed, false);
+    put(" found a fault at frame ");
+    number(frame < 0 ? uint64_t(-(frame + 1)) + 1 : uint64_t(frame), frame < 0);
+    put("; this input timeline (--input) replays it:\n");
+    timeline_.writeTo(out);
+    put("lanternfly: end of the monkey's input timeline\n");
 }
 
 }  // namespace lf::play

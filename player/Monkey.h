@@ -13,6 +13,7 @@
 
 #include "engine/core/Geometry.h"
 #include "player/InputTimeline.h"
+#include "player/ScratchText.h"
 
 namespace lf::play {
 
@@ -28,7 +29,10 @@ public:
     InputAction relaunch(int64_t frame);
 
     // Every action chosen so far, one timeline line each.
-    const std::string& timeline() const { return timeline_; }
+    std::string timeline() const { return timeline_.read(); }
+    // What a run that found a fault prints to the descriptor `out`: the seed, the frame, and the timeline
+    // that replays it. Async-signal-safe: a fatal signal's handler calls it.
+    void writeReport(int out, uint64_t seed, int64_t frame) const;
 
 private:
     struct Gesture {
@@ -47,10 +51,7 @@ private:
     std::mt19937_64 random_;
     Size window_;
     std::optional<Gesture> gesture_;
-    std::string timeline_;
+    ScratchText timeline_;  // a run of millions of frames writes megabytes of it
 };
-
-// What a run that found a fault prints: the seed, the frame, and the timeline that replays it.
-std::string MonkeyReport(uint64_t seed, int64_t frame, const std::string& timeline);
 
 }  // namespace lf::play

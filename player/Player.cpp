@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <iostream>
 #include <map>
@@ -26,6 +25,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/FileRead.h"
 #include "engine/core/FileUtils.h"
+#include "engine/core/FileWrite.h"
 #include "engine/core/LoadingThread.h"
 #include "engine/core/Log.h"
 #include "engine/core/TextureCache.h"
@@ -104,7 +104,8 @@ public:
     virtual void close() = 0;
     // Runs frames, calling afterFrame after each, until it returns false or the platform quits.
     virtual void run(const std::function<bool()>& afterFrame) = 0;
-    virtual bool screenshot(const std::string& file) = 0;
+    // False, with the reason, when the picture cannot be written.
+    virtual bool screenshot(const std::string& file, std::string& reason) = 0;
 };
 
 class HeadlessSource : public FrameSource {
@@ -118,7 +119,10 @@ public:
         } while (afterFrame());
     }
     // Never asked: runs that want pictures use the SDL platform.
-    bool screenshot(const std::string&) override { return false; }
+    bool screenshot(const std::string&, std::string& reason) override {
+        reason = "nothing is drawn in this run";
+        return false;
+    }
 
 private:
     HeadlessEngine engine_;
@@ -147,20 +151,14 @@ public:
             platform_->run([&afterFrame](uint64_t) { return afterFrame(); });
         }
     }
-    bool screenshot(const std::string& file) override { return platform_->captureScreenshot(file); }
+    bool screenshot(const std::string& file, std::string& reason) override {
+        return platform_->captureScreenshot(file, &reason);
+    }
 
 private:
     std::unique_ptr<SdlPlatform> platform_;
     std::optional<bool> launched_;
 };
-
-// A regular file, or a pipe read to its end (`--input <(...)`).
-bool ReadWholeFile(const std::string& path, std::string& text) {
-    std::optional<std::string> bytes = lf::ReadWholeFile(path, {.streams = true});
-    if (!bytes) return false;
-    text = std::move(*bytes);
-    return true;
-}
 
 int Fail(const std::string& message) {
     std::cerr << "lanternfly: " << message << "\n";
@@ -205,8 +203,8 @@ std::string ProgramPath() {
     return error ? std::string("lanternfly") : self.string();
 }
 
-// What a monkey run prints when the game crashes or a sanitizer stops it: the report is kept written
-// out frame by frame, so the handler only has to write bytes.
+// What a monkey run prints when the game crashes or a sanitizer stops it: the monkey keeps its timeline
+// in a scratch file, so the handler only copies bytes.
 struct MonkeyWatch {
     const Monkey* monkey = nullptr;
     uint64_t seed = 0;
@@ -218,13 +216,7 @@ void WriteMonkeyReport() {
     static volatile sig_atomic_t written = 0;
     if (g_monkeyWatch.monkey == nullptr || written) return;
     written = 1;
-    const std::string report =
-        MonkeyReport(g_monkeyWatch.seed, g_monkeyWatch.frame, g_monkeyWatch.monkey->timeline());
-    for (std::size_t done = 0; done < report.size();) {
-        const ssize_t n = write(STDERR_FILENO, report.data() + done, report.size() - done);
-        if (n <= 0) break;
-        done += std::size_t(n);
-    }
+    g_monkeyWatch.monkey->writeReport(STDERR_FILENO, g_monkeyWatch.seed, g_monkeyWatch.frame);
 }
 
 void OnFatalSignal(int signal) {
@@ -381,7 +373,7 @@ public:
                 touches->backKey();
                 break;
             case InputAction::Kind::Key:
-                touches->keyPressed(action.key);
+                touches->keyPressed(std::string(action.key));
                 break;
             case InputAction::Kind::HostData:
                 DeviceConfig::SetDataFromJava(action.value);
@@ -417,22 +409,21 @@ public:
         } kDumps[] = {{dumps_, DumpState, "state dump"}, {trees_, DumpTree, "tree dump"}};
         for (const auto& kind : kDumps) {
             for (auto [it, end] = kind.files.equal_range(frame); it != end; ++it) {
-                std::ofstream out(it->second, std::ios::binary | std::ios::trunc);
-                out << kind.dump(frame);
-                if (!out.flush()) {
-                    error = std::string("cannot write the ") + kind.what + " " + it->second;
+                std::string reason;
+                if (!WriteWholeFile(it->second, kind.dump(frame), &reason)) {
+                    error = std::string("cannot write the ") + kind.what + " " + it->second + ": " + reason;
                     return false;
                 }
             }
         }
         for (auto [it, end] = screenshots_.equal_range(frame); it != end; ++it) {
-            if (!source.screenshot(it->second)) {
-                error = "cannot write the screenshot " + it->second;
+            std::string reason;
+            if (!source.screenshot(it->second, reason)) {
+                error = "cannot write the screenshot " + it->second + ": " + reason;
                 return false;
             }
         }
-        trace_.flush();
-        return true;
+        return trace_.flush(error) && recorder_.good(error);
     }
 
     int run(FrameSource& source, PlayerApp& app) {
@@ -461,6 +452,7 @@ public:
         }
         app.applicationWillTerminate();  // the window closed, or the run is over
         recorder_.finish(frame + 1);
+        if (error.empty()) recorder_.good(error);
         if (!error.empty()) return Fail(error);
         if (relaunchFailed_) return Fail("the game did not start again at frame " + std::to_string(frame));
         // The game ended (or the run was cut short) before some requested frames.
@@ -504,16 +496,21 @@ void ApplySeedAndClock(const PlayerOptions& options) {
 
 int RunPlayer(const PlayerOptions& given) {
     PlayerOptions options = given;
+    SetLogOutputLevel(options.logLevel);
     std::vector<InputAction> timeline;
     if (!options.inputFile.empty()) {
-        std::string text;
-        if (!ReadWholeFile(options.inputFile, text))
-            return Fail("cannot read the input file " + options.inputFile);
+        // Only a regular file, up to a limit: a device or an endless pipe would fill the memory.
+        FileStatus status = FileStatus::Read;
+        const std::optional<std::string> text =
+            ReadWholeFile(options.inputFile, {.limit = kInputFileLimit}, &status);
+        if (!text)
+            return Fail("cannot read the input file " + options.inputFile + ": " +
+                        FileStatusText(status, kInputFileLimit));
         std::string error;
-        std::optional<std::vector<InputAction>> parsed = ParseInputTimeline(text, error);
+        std::optional<std::vector<InputAction>> parsed = ParseInputTimeline(*text, error);
         if (!parsed) return Fail(options.inputFile + ":" + error);
         timeline = std::move(*parsed);
-        if (!options.frames) options.frames = RecordedFrames(text);
+        if (!options.frames) options.frames = RecordedFrames(*text);
     }
     if (options.headless && !options.frames)
         return Fail("--headless needs --frames N" +
@@ -577,7 +574,7 @@ int RunPlayer(const PlayerOptions& given) {
         source = std::make_unique<SdlSource>(std::move(sdl), launched);
     }
     int code = loop.run(*source, app);
-    trace.flush();
+    if (!trace.close(error) && code == 0) code = Fail(error);
     return code;
 }
 

@@ -40,11 +40,13 @@ const char* const kPlayerUsage =
     "                        nodes, goto SCRIPT, warp LINE, or command words such as \"변수 x 3\")\n"
     "  --record FILE         window: play on the fixed step and write every input to FILE as a timeline,\n"
     "                        its first line the command that replays it headless\n"
+    "  --log-level LEVEL     the least level of the log lines on standard error: debug, info (default),\n"
+    "                        warning, error or none; the trace has every line\n"
     "  --monkey SEED         headless: random touches, drags, taps on what is touchable, back keys and\n"
     "                        trips to the background, the same for the same SEED; a crash prints the\n"
     "                        seed, the frame and the input timeline that replays it\n"
     "  --version             the version of lanternfly\n"
-    "Exit code: 0 normal end, 2 bad arguments or input file.\n";
+    "Exit code: 0 normal end, 2 bad arguments, input file or output that cannot be written.\n";
 
 const char* const kPlayerVersion = LANTERNFLY_VERSION;
 
@@ -172,6 +174,11 @@ const ValueOption kValueOptions[] = {
      [](const std::string& v, PlayerOptions& o) {
          o.recordFile = v;
          return Expect(!v.empty(), "expected a file");
+     }},
+    {"--log-level",
+     [](const std::string& v, PlayerOptions& o) {
+         o.logLevel = LogLevelNamed(v);
+         return Expect(o.logLevel || v == "none", "expected debug, info, warning, error or none");
      }},
 };
 

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Log.h"
+
 namespace lf::play {
 
 // "F:FILE": something to write at the end of frame F.
@@ -36,6 +38,8 @@ struct PlayerOptions {
     bool author = false;             // author tools: F5 reloads the story, F1 shows the overlay
     bool console = false;            // with author: script lines from standard input while the game runs
     std::string recordFile;          // window: fixed step, and every input written there as a timeline
+    // The least level of the log lines on standard error; nullopt: none. The trace gets every line.
+    std::optional<LogLevel> logLevel = LogLevel::Info;
     bool help = false;
     bool version = false;  // --version: say the version and end
 };

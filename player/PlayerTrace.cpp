@@ -7,9 +7,16 @@
 namespace lf::play {
 
 bool PlayerTrace::open(const std::string& path, std::string& error) {
-    out_.open(path, std::ios::binary | std::ios::trunc);
-    if (!out_) error = "cannot write the trace file " + path;
-    return static_cast<bool>(out_);
+    path_ = path;
+    if (out_.open(path)) return true;
+    failed(error);
+    return false;
+}
+
+bool PlayerTrace::failed(std::string& error) const {
+    if (!out_.failed()) return false;
+    error = "cannot write the trace file " + path_ + ": " + out_.error();
+    return true;
 }
 
 JsonWriter PlayerTrace::begin(const char* type) const {
@@ -19,8 +26,9 @@ JsonWriter PlayerTrace::begin(const char* type) const {
 }
 
 void PlayerTrace::write(JsonWriter& json) {
-    if (!out_.is_open()) return;
-    out_ << json.endObject().str() << '\n';
+    if (!out_.isOpen()) return;
+    out_.write(json.endObject().str());
+    out_.write("\n");
     pending_ = true;
 }
 
@@ -71,9 +79,15 @@ void PlayerTrace::scene(std::string_view name) {
     write(json);
 }
 
-void PlayerTrace::flush() {
+bool PlayerTrace::flush(std::string& error) {
     if (pending_) out_.flush();
     pending_ = false;
+    return !failed(error);
+}
+
+bool PlayerTrace::close(std::string& error) {
+    if (out_.isOpen()) out_.close();
+    return !failed(error);
 }
 
 }  // namespace lf::play

@@ -5,11 +5,11 @@
 #pragma once
 
 #include <cstdint>
-#include <fstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/core/FileWrite.h"
 #include "engine/core/Log.h"
 #include "player/JsonWriter.h"
 
@@ -23,7 +23,7 @@ class PlayerTrace {
 public:
     // False (and a one-line `error`) when the file cannot be created.
     bool open(const std::string& path, std::string& error);
-    bool isOpen() const { return out_.is_open(); }
+    bool isOpen() const { return out_.isOpen(); }
     void setFrame(int64_t frame) { frame_ = frame; }
 
     void version(std::string_view version);
@@ -32,15 +32,21 @@ public:
     void host(int32_t status);
     void audio(const AudioOp& op);
     void scene(std::string_view name);
-    // Writes what is buffered; the player calls it every frame so a crash loses at most one frame.
-    void flush();
+    // Writes what is buffered; the player calls it every frame so a crash loses at most one frame. False,
+    // with a one-line `error`, once the file could not take a line.
+    bool flush(std::string& error);
+    // Flushes and closes; false and `error` as for flush().
+    bool close(std::string& error);
 
 private:
     // A line's object with its frame and type, left open for the rest; write() closes it.
     JsonWriter begin(const char* type) const;
     void write(JsonWriter& json);
 
-    std::ofstream out_;
+    bool failed(std::string& error) const;
+
+    OutputFile out_;
+    std::string path_;
     int64_t frame_ = -1;
     bool pending_ = false;
 };

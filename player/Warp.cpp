@@ -122,7 +122,8 @@ std::optional<WarpTarget> FindWarpTarget(int line, std::string& error) {
         }
     }
     if (best) return best;
-    const int fileLines = LineCount(FileUtils::getInstance()->getFileData(name).value_or(""));
+    const int fileLines =
+        LineCount(FileUtils::getInstance()->getFileData(name, ResourceKind::Script).value_or(""));
     if (line > fileLines) {
         error = name + " ends at line " + std::to_string(fileLines);
     } else {

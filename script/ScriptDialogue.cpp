@@ -1,9 +1,11 @@
 // The dialogue commands: words wrapped into rows of the line width, each row typed out from the left as
 // a progress bar with its shadow beside it, text that does not fit carried over to a page shown after a
 // touch, and the setters of the dialogue's look. Widths come from the real font at the dialogue size.
+#include <algorithm>
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Actions.h"
@@ -114,23 +116,69 @@ std::vector<std::string> SplitAtSpaces(const std::string& text) {
     return words;
 }
 
-// The rendered text of a row as white glyphs (nodes tint it); null when the font cannot render it.
-lf::Texture2D* RenderRow(lf::LabelTTF* label) {
-    lf::Platform* platform = lf::Platform::current();
-    lf::FontService* fonts = platform ? platform->fontService() : nullptr;
-    if (!fonts || label->getFontPath().empty() || label->getString().empty()) return nullptr;
-    auto image = fonts->renderLine(label->getFontPath(), g_iLinesSize, label->getString());
-    return image ? lf::Texture2D::create(std::move(*image)) : nullptr;
-}
+// The widest picture a row is rendered to: any texture a device holds, and more than a screen shows.
+constexpr float kWidestRowPicture = 8192;
+
+// The rendered text of a row as white glyphs (nodes tint it), shared by the row's piece and shadow. It is
+// rendered when one of them is first drawn, so a run without a window renders no dialogue, and up to
+// kWidestRowPicture: a row of one megabyte-long word would otherwise take gigabytes.
+class RowPicture : public lf::Ref {
+public:
+    RowPicture(std::string text, std::string fontPath, int size)
+        : text_(std::move(text)), fontPath_(std::move(fontPath)), size_(size) {}
+    ~RowPicture() override {
+        if (texture_) texture_->release();
+    }
+    const std::string& text() const { return text_; }
+    // Null when the font cannot render the row.
+    lf::Texture2D* texture() {
+        if (rendered_) return texture_;
+        rendered_ = true;
+        lf::Platform* platform = lf::Platform::current();
+        lf::FontService* fonts = platform ? platform->fontService() : nullptr;
+        if (!fonts || fontPath_.empty() || text_.empty()) return nullptr;
+        auto image = fonts->renderLine(fontPath_, size_, FittingPrefix(*fonts));
+        texture_ = image ? lf::Texture2D::create(std::move(*image)) : nullptr;
+        if (texture_) texture_->retain();
+        return texture_;
+    }
+
+private:
+    // The longest start of the text, cut between characters, that renders no wider than the widest
+    // picture: the whole text for every row a page lays out from words of ordinary length.
+    std::string_view FittingPrefix(lf::FontService& fonts) const {
+        const std::string_view text = text_;
+        auto fits = [&](std::size_t bytes) {
+            return fonts.lineWidth(fontPath_, size_, text.substr(0, bytes)).value_or(0) <= kWidestRowPicture;
+        };
+        if (fits(text.size())) return text;
+        std::size_t low = 0, high = text.size();  // fits(low), !fits(high)
+        while (high - low > 1) {
+            std::size_t middle = low + (high - low) / 2;
+            while (middle > low && (static_cast<unsigned char>(text[middle]) & 0xC0) == 0x80) --middle;
+            if (middle == low) break;
+            (fits(middle) ? low : high) = middle;
+        }
+        return text.substr(0, low);
+    }
+
+    std::string text_;
+    std::string fontPath_;
+    int size_;
+    bool rendered_ = false;
+    lf::Texture2D* texture_ = nullptr;  // retained
+};
 
 // A row piece or its shadow. The bar draws its sprite with the sprite's own colour and opacity, so the
 // tint and the fades of the window commands are passed on to it.
 class LinePiece : public lf::ProgressTimer {
 public:
-    LinePiece(std::string text, const lf::Vec2& position) : text_(std::move(text)), slideEndX_(position.x) {
+    LinePiece(RowPicture* picture, const lf::Vec2& position) : picture_(picture), slideEndX_(position.x) {
+        picture_->retain();
         setPosition(position);
     }
-    const std::string& text() const { return text_; }
+    ~LinePiece() override { picture_->release(); }
+    const std::string& text() const { return picture_->text(); }
     void setOpacity(std::uint8_t opacity) override {
         ProgressTimer::setOpacity(opacity);
         if (getSprite()) getSprite()->setOpacity(opacity);
@@ -138,6 +186,11 @@ public:
     void setColor(const lf::Color3B& color) override {
         ProgressTimer::setColor(color);
         if (getSprite()) getSprite()->setColor(color);
+    }
+    void draw(lf::Renderer* renderer) override {
+        lf::Sprite* sprite = getSprite();
+        if (sprite && !sprite->getTexture() && picture_->texture()) sprite->setTexture(picture_->texture());
+        ProgressTimer::draw(renderer);
     }
     // Slides left by `distance` after `delay`, over `duration`. It heads for where all its slides together
     // take it, replacing a slide still under way (in continuous run the next piece of the row starts
@@ -151,19 +204,29 @@ public:
         runAction(slide);
     }
 
+protected:
+    // A picture cut short is revealed at the pace of the whole row.
+    float shownFraction() const override {
+        const lf::Sprite* sprite = getSprite();
+        const float drawn = sprite ? sprite->getContentSize().width : 0;
+        const float whole = getContentSize().width;
+        const float fraction = ProgressTimer::shownFraction();
+        return drawn > 0 && whole > drawn ? std::min(1.0f, fraction * whole / drawn) : fraction;
+    }
+
 private:
     static constexpr int kSlideTag = 1;
-    std::string text_;
-    float slideEndX_;  // x once every slide has run
+    RowPicture* picture_;  // retained
+    float slideEndX_;      // x once every slide has run
 };
 
 // The text revealed from the left after `delay`, over `duration`; sized as measured, which is what
 // typing, alignment and the cursor go by.
-LinePiece* MakePiece(lf::LabelTTF* label, lf::Texture2D* picture, const lf::Color3B& color,
+LinePiece* MakePiece(lf::LabelTTF* label, RowPicture* picture, const lf::Color3B& color,
                      const lf::Vec2& position, float delay, float duration) {
-    auto* piece = new LinePiece(label->getString(), position);
+    auto* piece = new LinePiece(picture, position);
     piece->autorelease();
-    piece->setSprite(picture ? lf::Sprite::createWithTexture(picture) : lf::Sprite::create());
+    piece->setSprite(lf::Sprite::create());
     piece->setContentSize(label->getContentSize());
     piece->setColor(color);
     piece->setAnchorPoint(lf::Vec2(0, 0.5f));
@@ -211,7 +274,8 @@ float ShowDialogue(CScriptLayer& layer, const ScriptEvent& event, bool timed, fl
                 shadow->slideLeft(delay, duration, slide);
             }
         }
-        lf::Texture2D* picture = RenderRow(label);
+        auto* picture = new RowPicture(label->getString(), label->getFontPath(), g_iLinesSize);
+        picture->autorelease();
         const lf::Vec2 at(x, y);
         LinePiece* piece = MakePiece(label, picture, g_ccc3LinesColor, at, delay, duration);
         LinePiece* shadow = MakePiece(label, picture, g_ccc3LInesShadowColor, at + g_pointLinesShadowPosition,

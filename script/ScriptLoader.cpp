@@ -111,11 +111,19 @@ void AddScript(const TiXmlElement& element, int lineBase) {
 
 // The whole document at once, dropped script by script as the table grows.
 std::optional<ScriptLoadError> ReadDocument(std::string xml, const std::string& file) {
+    const std::size_t size = xml.size();
     lf::PadForXmlParser(xml);
     TiXmlDocument document;
     document.Parse(xml.c_str(), nullptr, TIXML_ENCODING_UTF8);
     if (document.Error()) {
-        return ScriptLoadError{file, document.ErrorRow(), document.ErrorCol(), document.ErrorDesc()};
+        // A NUL byte or a broken character reference is reported where it is, not at line 0.
+        const lf::XmlPosition reported{document.ErrorRow(), document.ErrorCol()};
+        const std::string_view text = std::string_view(xml).substr(0, size);
+        if (std::optional<lf::XmlBadCharacter> cause = lf::XmlErrorCause(text, reported)) {
+            const lf::XmlPosition at = lf::XmlPositionOf(text, cause->offset);
+            return ScriptLoadError{file, at.line, at.column, std::move(cause->what)};
+        }
+        return ScriptLoadError{file, reported.line, reported.column, document.ErrorDesc()};
     }
     TiXmlElement* root = document.FirstChildElement("ELM");
     if (root == nullptr) return std::nullopt;
@@ -209,6 +217,8 @@ private:
     int line_ = 1;
 };
 
+const std::string kNoSuchFile = lf::FileStatusText(lf::FileStatus::Missing);
+
 void ClearTable() {
     g_mapScript.clear();
     g_mapScriptEventLines.clear();
@@ -218,6 +228,8 @@ void Fail(ScriptLoadError error) {
     if (error.line > 0) {
         lf::Log(lf::LogLevel::Error, "Xml Load Error : %s (line %d, column %d: %s)", error.file.c_str(),
                 error.line, error.column, error.message.c_str());
+    } else if (error.message != kNoSuchFile) {
+        lf::Log(lf::LogLevel::Error, "Xml Load Error : %s (%s)", error.file.c_str(), error.message.c_str());
     } else {
         lf::Log(lf::LogLevel::Error, "Xml Load Error : %s", error.file.c_str());
     }
@@ -231,7 +243,9 @@ const std::optional<ScriptLoadError>& LastScriptLoadError() {
 }
 
 void CScriptLayer::LoadScriptFile(const std::string& file) {
-    std::optional<std::string> bytes = lf::FileUtils::getInstance()->getFileData(file);
+    lf::FileStatus status = lf::FileStatus::Read;
+    std::optional<std::string> bytes =
+        lf::FileUtils::getInstance()->getFileData(file, lf::ResourceKind::Script, &status);
     // Compared after normalising: files that differ only in line ends build the same table.
     if (bytes) NormalizeLineEnds(*bytes);
     const ScriptFileDigest digest = bytes ? DigestOf(*bytes) : ScriptFileDigest{};
@@ -242,7 +256,7 @@ void CScriptLayer::LoadScriptFile(const std::string& file) {
     LastError().reset();
     last.loaded = false;
     if (!bytes) {
-        Fail({file, 0, 0, "cannot be read"});
+        Fail({file, 0, 0, lf::FileStatusText(status, lf::ResourceSizeLimit(lf::ResourceKind::Script))});
         return;
     }
     // The stream bounds each node's nesting before parsing it; the whole document is checked whole.

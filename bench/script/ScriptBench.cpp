@@ -1,12 +1,13 @@
 // Loading generated script files of 10 MB and 52 MB (first load next to TinyXML's bare parse of the same
-// bytes, a repeated load of unchanged bytes against a first load, heap peak against file size) and running
-// 100,000 events in continuous run. Heap figures come from counting every operator new of the process while a
-// load runs.
+// bytes, a repeated load of unchanged bytes against a first load, heap peak against file size), running
+// 100,000 events in continuous run, and the heap a dialogue line of one huge argument takes. Heap figures
+// come from counting every operator new of the process while a load runs.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <tinyxml.h>
 
 #include <unistd.h>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -226,15 +227,24 @@ void BM_LoadScriptFileRepeated(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadScriptFileRepeated)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// The headless engine running a scene of one script layer.
+struct ScriptStage {
+    lf::HeadlessEngine engine;
+    CScriptLayer* layer = new CScriptLayer();
+    ScriptStage() {
+        auto* scene = new CSceneBase("BenchScene", 1280, 720, false);
+        scene->autorelease();
+        lf::Director::getInstance()->runWithScene(scene);
+        scene->init();
+        scene->AddLayer(layer, 0);
+    }
+};
+
 void BM_ContinuousRun(benchmark::State& state) {
     constexpr int kEvents = 100000;
-    lf::HeadlessEngine engine;
-    auto* scene = new CSceneBase("BenchScene", 1280, 720, false);
-    scene->autorelease();
-    lf::Director::getInstance()->runWithScene(scene);
-    scene->init();
-    auto* layer = new CScriptLayer();
-    scene->AddLayer(layer, 0);
+    ScriptStage stage;
+    lf::HeadlessEngine& engine = stage.engine;
+    CScriptLayer* layer = stage.layer;
     Script script;
     script.push_back({"연속실행", "y"});
     for (int i = 1; i < kEvents; ++i) {
@@ -264,6 +274,36 @@ void BM_ContinuousRun(benchmark::State& state) {
     g_mapScript.erase("연속");
 }
 BENCHMARK(BM_ContinuousRun)->Unit(benchmark::kMillisecond);
+
+// One dialogue line far beyond any page, as one argument: 0 is 100,000 words (700 KB), 1 one word of
+// 1 MB, 2 100,000 words parted by line breaks. The rows are laid out and typed headless; the peak is the
+// heap above what the engine held before the line.
+void BM_DialogueOfOneHugeArgument(benchmark::State& state) {
+    ScriptStage stage;
+    lf::HeadlessEngine& engine = stage.engine;
+    CScriptLayer* layer = stage.layer;
+    std::string text;
+    unsigned seed = 7;
+    if (state.range(0) == 1) {
+        text.assign(1 << 20, 'x');
+    } else {
+        for (int w = 0; w < 100000; ++w) (text += Word(seed)) += state.range(0) == 0 ? ' ' : '\n';
+    }
+    double peak = 0;
+    for (auto _ : state) {
+        HeapWindow window;
+        g_listEventList.push_front({"대사", text});
+        layer->OnEvent();
+        engine.step(3);
+        peak = std::max(peak, window.PeakAbove());
+        g_listEventList.push_front({"대사지우기"});
+        layer->OnEvent();
+        engine.step(2);
+    }
+    state.counters["text_MB"] = double(text.size()) / (1 << 20);
+    state.counters["peak_MB"] = peak / (1 << 20);
+}
+BENCHMARK(BM_DialogueOfOneHugeArgument)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -3,7 +3,56 @@
 
 #include <algorithm>
 
+#include "FileUtils.h"
+#include "Log.h"
+
 namespace lf {
+namespace {
+
+// Enough for every format's mark below.
+constexpr std::size_t kSoundHead = 32;
+
+// Whether the first bytes are those of a format the mixer reads, judged as it judges them.
+bool LooksLikeSound(std::string_view head) {
+    auto at = [&head](std::size_t offset, std::string_view mark) {
+        return head.substr(offset, mark.size()) == mark;
+    };
+    if (at(0, "RIFF") && (at(8, "WAVE") || at(8, "RMID"))) return true;
+    if (at(0, "FORM") && (at(8, "AIFF") || at(8, "AIFC") || at(8, "8SVX"))) return true;
+    for (std::string_view mark : {"OggS", "fLaC", "ID3", "MThd", "Creative Voice File"})
+        if (at(0, mark)) return true;
+    // An MPEG audio frame without a tag starts with its 11-bit sync.
+    return head.size() >= 2 && static_cast<unsigned char>(head[0]) == 0xFF &&
+           (static_cast<unsigned char>(head[1]) & 0xE0) == 0xE0;
+}
+
+}  // namespace
+
+std::optional<std::string> ReadSoundFile(const std::string& file, bool whole) {
+    FileUtils* files = FileUtils::getInstance();
+    FileStatus status = FileStatus::Read;
+    std::optional<std::string> bytes =
+        whole ? files->getFileData(file, ResourceKind::Sound, &status)
+              : files->getFileHead(file, ResourceKind::Sound, kSoundHead, &status);
+    if (!bytes) {
+        if (status == FileStatus::Missing) {
+            Log(LogLevel::Warning, "Audio: cannot find %s", file.c_str());
+        } else {
+            Log(LogLevel::Warning, "Audio: cannot read %s: %s", file.c_str(),
+                FileStatusText(status, ResourceSizeLimit(ResourceKind::Sound)).c_str());
+        }
+        return std::nullopt;
+    }
+    const char* problem = bytes->empty() ? "the file is empty"
+                          : !LooksLikeSound(std::string_view(*bytes).substr(0, kSoundHead))
+                              ? "not a sound file"
+                              : nullptr;
+    if (problem != nullptr) {
+        Log(LogLevel::Warning, "Audio: cannot play %s: %s", file.c_str(), problem);
+        return std::nullopt;
+    }
+    return bytes;
+}
 
 AudioEngine* AudioEngine::getInstance() {
     static AudioEngine* engine = new AudioEngine();

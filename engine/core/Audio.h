@@ -5,7 +5,9 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace lf {
 
@@ -41,6 +43,13 @@ struct AudioOp {
     float volume = 0;   // for volume changes
     unsigned id = 0;    // effect-play: the id returned; effect-stop: the id stopped
 };
+
+// The bytes of the sound resource `file` (only its first bytes, which tell its format, unless `whole`),
+// or nullopt after one warning that names the file and says why: not found ("Audio: cannot find F"),
+// not a regular file, over the sound size limit, empty, or starting as no sound format the mixer reads
+// (WAV, AIFF, Ogg, FLAC, MP3, MIDI, VOC). Both backends read sounds through it, so a headless run
+// reports what a window reports.
+std::optional<std::string> ReadSoundFile(const std::string& file, bool whole);
 
 class AudioEngine {
 public:

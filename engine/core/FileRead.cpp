@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace lf {
@@ -84,7 +85,7 @@ std::optional<std::string> ReadWholeFile(const std::string& path, const FileRead
         const auto size = static_cast<std::uint64_t>(info.st_size);
         if (size > options.limit) return Fail(FileStatus::TooLarge, status);
         // The file may have shrunk meanwhile: what is there is read.
-        if (!ReadInto(fd.get(), bytes, static_cast<std::size_t>(size)))
+        if (!ReadInto(fd.get(), bytes, static_cast<std::size_t>(std::min(size, options.head))))
             return Fail(FileStatus::Unreadable, status);
     } else {
         constexpr std::size_t kChunk = 64 * 1024;
@@ -105,6 +106,24 @@ FileStatus ProbeFile(const std::string& path) {
     const FileStatus status = Open(path, false, fd, regular);
     if (fd >= 0) ::close(fd);
     return status;
+}
+
+std::string FileStatusText(FileStatus status, std::uint64_t limit) {
+    switch (status) {
+        case FileStatus::Read:
+            return "read";
+        case FileStatus::Missing:
+            return "no such file";
+        case FileStatus::NotAFile:
+            return "not a regular file";
+        case FileStatus::Unreadable:
+            return "cannot be opened or read";
+        case FileStatus::TooLarge:
+            break;
+    }
+    constexpr std::uint64_t kMB = 1 << 20;
+    return "larger than " + (limit % kMB == 0 && limit > 0 ? std::to_string(limit / kMB) + " MB"
+                                                           : std::to_string(limit) + " bytes");
 }
 
 }  // namespace lf

@@ -19,6 +19,11 @@ bool isRegularFile(const fs::path& p) {
     return fs::is_regular_file(p, ec);
 }
 
+bool exists(const fs::path& p) {
+    std::error_code ec;
+    return fs::exists(p, ec);
+}
+
 std::string withSlash(std::string dir) {
     if (!dir.empty() && dir.back() != '/') dir.push_back('/');
     return dir;
@@ -33,6 +38,21 @@ std::string absoluteDir(const std::string& dir) {
 }
 
 }  // namespace
+
+std::uint64_t ResourceSizeLimit(ResourceKind kind) {
+    constexpr std::uint64_t kMB = 1 << 20;
+    switch (kind) {
+        case ResourceKind::Picture:
+            return 64 * kMB;
+        case ResourceKind::Sound:
+            return 128 * kMB;
+        case ResourceKind::Font:
+            return 64 * kMB;
+        case ResourceKind::Script:
+            break;
+    }
+    return 256 * kMB;
+}
 
 FileUtils* FileUtils::getInstance() {
     static FileUtils* utils = new FileUtils();
@@ -73,16 +93,17 @@ void FileUtils::setSearchPaths(const std::vector<std::string>& dirs) {
     for (const std::string& d : dirs) addSearchPath(d);
 }
 
-std::optional<std::string> FileUtils::resolve(const std::string& name) const {
+std::optional<std::string> FileUtils::resolve(const std::string& name, bool anyKind) const {
+    bool (*found)(const fs::path&) = anyKind ? exists : isRegularFile;
     if (name.empty()) return std::nullopt;
-    if (name.front() == '/') return isRegularFile(name) ? std::optional(name) : std::nullopt;
+    if (name.front() == '/') return found(name) ? std::optional(name) : std::nullopt;
     for (const std::string& search : searchPaths_) {
         if (!search.empty() && search.front() == '/') {
-            if (isRegularFile(search + name)) return search + name;
+            if (found(search + name)) return search + name;
             continue;
         }
         for (const std::string& root : roots_)
-            if (isRegularFile(root + search + name)) return root + search + name;
+            if (found(root + search + name)) return root + search + name;
     }
     return std::nullopt;
 }
@@ -95,10 +116,25 @@ bool FileUtils::isFileExist(const std::string& name) const {
     return resolve(name).has_value();
 }
 
-std::optional<std::string> FileUtils::getFileData(const std::string& name) const {
+std::optional<std::string> FileUtils::getFileData(const std::string& name, ResourceKind kind,
+                                                  FileStatus* status) const {
+    return read(name, {.limit = ResourceSizeLimit(kind)}, status);
+}
+
+std::optional<std::string> FileUtils::getFileHead(const std::string& name, ResourceKind kind,
+                                                  std::size_t count, FileStatus* status) const {
+    return read(name, {.limit = ResourceSizeLimit(kind), .head = count}, status);
+}
+
+std::optional<std::string> FileUtils::read(const std::string& name, const FileReadOptions& options,
+                                           FileStatus* status) const {
     std::optional<std::string> path = resolve(name);
-    if (!path) return std::nullopt;
-    return ReadWholeFile(*path);
+    if (!path) {
+        // Something that is not a file under the name is not "missing": the message says what it is.
+        if (status) *status = resolve(name, true) ? FileStatus::NotAFile : FileStatus::Missing;
+        return std::nullopt;
+    }
+    return ReadWholeFile(*path, options, status);
 }
 
 void FileUtils::setWritablePath(const std::string& dir) {

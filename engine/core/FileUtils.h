@@ -3,12 +3,27 @@
 // root in order, an absolute one on its own. The first existing file wins.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "FileRead.h"
+
 namespace lf {
+
+// What a resource file holds. Each kind has a size limit: a larger file is refused unread, so a
+// mistaken 3 GB file costs neither the time nor the memory of reading it.
+enum class ResourceKind : std::uint8_t {
+    Picture,  // 64 MB
+    Sound,    // 128 MB: music is read whole, and a WAV of some 12 minutes fits
+    Font,     // 64 MB: a font file of every Korean syllable is 5 to 20 MB
+    Script,   // 256 MB: the script file ("ko.xml"), the catalogs and the first start's save files
+};
+
+std::uint64_t ResourceSizeLimit(ResourceKind kind);
 
 class FileUtils {
 public:
@@ -33,8 +48,14 @@ public:
     std::string fullPathForFilename(const std::string& name) const;
     // True when the name resolves to an existing regular file.
     bool isFileExist(const std::string& name) const;
-    // The bytes of the resolved file; nullopt when it cannot be read.
-    std::optional<std::string> getFileData(const std::string& name) const;
+    // The bytes of the resolved file, at most the limit of its kind; nullopt when it is not read, with the
+    // reason in `status` when given: Missing when nothing has the name, NotAFile when only a directory,
+    // a pipe or a device has it, TooLarge over the limit, Unreadable when opening or reading failed.
+    std::optional<std::string> getFileData(const std::string& name, ResourceKind kind,
+                                           FileStatus* status = nullptr) const;
+    // Its first `count` bytes (fewer for a shorter file), with the same checks.
+    std::optional<std::string> getFileHead(const std::string& name, ResourceKind kind, std::size_t count,
+                                           FileStatus* status = nullptr) const;
 
     // Where the game may write (ends with '/' when set); created if missing.
     void setWritablePath(const std::string& dir);
@@ -50,7 +71,10 @@ public:
     void reset();
 
 private:
-    std::optional<std::string> resolve(const std::string& name) const;
+    std::optional<std::string> read(const std::string& name, const FileReadOptions& options,
+                                    FileStatus* status) const;
+    // The first match that is a regular file, or with `anyKind` anything under the name.
+    std::optional<std::string> resolve(const std::string& name, bool anyKind = false) const;
     std::vector<std::string> roots_;
     std::vector<std::string> searchPaths_{""};
     std::string writablePath_;

@@ -141,6 +141,11 @@ void LabelTTF::resolveFont() {
     auto usable = [&](const std::string& path) {
         return service && service->lineHeight(path, size).has_value();
     };
+    // A file that is there but is no font says why.
+    auto problem = [&](const std::string& path) {
+        const std::string why = service ? service->fontProblem(path) : std::string();
+        return why.empty() ? why : " (" + why + ")";
+    };
     if (!fontName_.empty()) {
         std::string path = FileUtils::getInstance()->fullPathForFilename(fontName_);
         if (usable(path)) {
@@ -148,13 +153,15 @@ void LabelTTF::resolveFont() {
             return;
         }
         // The bundled name stands for NanumGothic itself; without the file the system copy serves.
-        if (fontName_ != kDefaultFontName)
-            Log(LogLevel::Warning, "LabelTTF: cannot open font %s, using the default font",
-                fontName_.c_str());
+        const std::string why = problem(path);
+        if (fontName_ != kDefaultFontName || !why.empty())
+            Log(LogLevel::Warning, "LabelTTF: cannot open font %s%s, using the default font",
+                fontName_.c_str(), why.c_str());
     }
     fontPath_ = defaultFontPath();
     if (!usable(fontPath_)) {
-        Log(LogLevel::Warning, "LabelTTF: cannot open font %s", fontPath_.c_str());
+        Log(LogLevel::Warning, "LabelTTF: cannot open font %s%s", fontPath_.c_str(),
+            problem(fontPath_).c_str());
         fontPath_.clear();
     }
 }

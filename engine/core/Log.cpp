@@ -25,6 +25,20 @@ std::function<void(LogLevel, const std::string&)>& listener() {
     return fn;
 }
 
+std::optional<LogLevel>& outputLevel() {
+    static std::optional<LogLevel> least = LogLevel::Debug;
+    return least;
+}
+
+bool written(LogLevel level) {
+    return outputLevel() && level >= *outputLevel();
+}
+
+// Whether a line of `level` goes anywhere: a line nobody reads is not even formatted.
+bool wanted(LogLevel level) {
+    return written(level) || !captures().empty() || listener();
+}
+
 std::string Format(const char* fmt, va_list args) {
     va_list copy;
     va_copy(copy, args);
@@ -59,14 +73,16 @@ std::string_view LogLevelName(LogLevel level) {
 }
 
 void WriteLogLine(LogLevel level, std::string line) {
+    if (written(level)) {
 #ifdef __ANDROID__
-    static constexpr android_LogPriority kPriority[] = {ANDROID_LOG_DEBUG, ANDROID_LOG_INFO, ANDROID_LOG_WARN,
-                                                        ANDROID_LOG_ERROR};
-    __android_log_print(kPriority[static_cast<int>(level)], "lanternfly", "%s", line.c_str());
+        static constexpr android_LogPriority kPriority[] = {ANDROID_LOG_DEBUG, ANDROID_LOG_INFO,
+                                                            ANDROID_LOG_WARN, ANDROID_LOG_ERROR};
+        __android_log_print(kPriority[static_cast<int>(level)], "lanternfly", "%s", line.c_str());
 #else
-    const std::string_view name = LogLevelName(level);
-    std::fprintf(stderr, "[%.*s] %s\n", static_cast<int>(name.size()), name.data(), line.c_str());
+        const std::string_view name = LogLevelName(level);
+        std::fprintf(stderr, "[%.*s] %s\n", static_cast<int>(name.size()), name.data(), line.c_str());
 #endif
+    }
     for (LogCapture* capture : captures()) {
         capture->lines_.push_back(line);
         capture->levels_.push_back(level);
@@ -75,6 +91,7 @@ void WriteLogLine(LogLevel level, std::string line) {
 }
 
 void Log(LogLevel level, const char* fmt, ...) {
+    if (!wanted(level)) return;
     va_list args;
     va_start(args, fmt);
     std::string line = Format(fmt, args);
@@ -83,6 +100,7 @@ void Log(LogLevel level, const char* fmt, ...) {
 }
 
 void Log(const char* fmt, ...) {
+    if (!wanted(LogLevel::Info)) return;
     va_list args;
     va_start(args, fmt);
     std::string line = Format(fmt, args);
@@ -101,6 +119,17 @@ void Write(LogLevel level, std::string line) {
 
 void SetLogListener(std::function<void(LogLevel, const std::string&)> fn) {
     listener() = std::move(fn);
+}
+
+void SetLogOutputLevel(std::optional<LogLevel> least) {
+    outputLevel() = least;
+}
+
+std::optional<LogLevel> LogLevelNamed(std::string_view name) {
+    for (LogLevel level : {LogLevel::Debug, LogLevel::Info, LogLevel::Warning, LogLevel::Error}) {
+        if (LogLevelName(level) == name) return level;
+    }
+    return std::nullopt;
 }
 
 LogCapture::LogCapture() {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,6 +33,12 @@ std::string Quote(std::string_view text, std::size_t limit = kQuoteLimit);
 
 // Receives every line after it is written (null to remove). Used by the headless player's trace.
 void SetLogListener(std::function<void(LogLevel, const std::string&)> listener);
+
+// The least level written to standard error (or the Android log); nullopt writes nothing there. Lines
+// below it still reach the captures and the listener, so a trace keeps every level. Default: Debug.
+void SetLogOutputLevel(std::optional<LogLevel> least);
+// The level named "debug", "info", "warning" or "error"; nullopt for any other text.
+std::optional<LogLevel> LogLevelNamed(std::string_view name);
 
 // While alive, collects every logged line (captures nest; each sees all lines written in its lifetime).
 class LogCapture {

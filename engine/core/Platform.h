@@ -44,6 +44,9 @@ public:
     virtual std::optional<float> lineHeight(const std::string& fontPath, int size) = 0;
     // One line as white glyphs whose alpha is the coverage; height = lineHeight.
     virtual std::optional<Image> renderLine(const std::string& fontPath, int size, std::string_view text) = 0;
+    // Why a file that is there cannot be used as a font ("the file is cut short"); empty when it can be,
+    // or when there is no file.
+    virtual std::string fontProblem(const std::string& fontPath) = 0;
 };
 
 // What a desktop has instead of a phone's vibration motor: a game controller's rumble, and the window's

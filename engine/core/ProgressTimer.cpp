@@ -37,7 +37,7 @@ Rect ProgressTimer::visibleRect() const {
 }
 
 void ProgressTimer::draw(Renderer* renderer) {
-    if (sprite_) sprite_->drawPart(renderer, percentage_ / 100, sprite_->getColor(), sprite_->getOpacity());
+    if (sprite_) sprite_->drawPart(renderer, shownFraction(), sprite_->getColor(), sprite_->getOpacity());
 }
 
 }  // namespace lf

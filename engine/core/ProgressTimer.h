@@ -22,6 +22,11 @@ public:
 
     void draw(Renderer* renderer) override;
 
+protected:
+    // The part of the sprite's width drawn (0..1): the percentage, unless a subclass's sprite holds only
+    // the first part of what the bar stands for.
+    virtual float shownFraction() const { return percentage_ / 100; }
+
 private:
     Sprite* sprite_ = nullptr;  // retained, not a child: drawn with its own colour and opacity
     float percentage_ = 0;

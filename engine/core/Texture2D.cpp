@@ -32,7 +32,8 @@ Texture2D* Texture2D::createRenderTarget(int width, int height) {
 
 const Image& Texture2D::getImage() const {
     if (image_.rgba.empty() && !renderTarget_ && !path_.empty()) {
-        std::optional<std::string> bytes = FileUtils::getInstance()->getFileData(path_);
+        std::optional<std::string> bytes =
+            FileUtils::getInstance()->getFileData(path_, ResourceKind::Picture);
         ImageCodec* codec = Platform::current() ? Platform::current()->imageCodec() : nullptr;
         std::optional<Image> decoded = bytes && codec ? codec->decode(*bytes) : std::nullopt;
         if (decoded && decoded->width == width_ && decoded->height == height_) image_ = std::move(*decoded);

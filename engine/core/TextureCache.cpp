@@ -1,4 +1,5 @@
-// The texture cache: each image file decoded once; failures logged with the file's name.
+// The texture cache: each image file decoded once; failures logged with the file's name and what is
+// wrong with it.
 #include "TextureCache.h"
 
 #include "FileUtils.h"
@@ -18,16 +19,24 @@ Texture2D* TextureCache::addImage(const std::string& file) {
         Log(LogLevel::Warning, "TextureCache: no image file name given");
         return nullptr;
     }
-    std::optional<std::string> bytes = FileUtils::getInstance()->getFileData(file);
+    FileStatus status = FileStatus::Read;
+    std::optional<std::string> bytes =
+        FileUtils::getInstance()->getFileData(file, ResourceKind::Picture, &status);
     if (!bytes) {
-        Log(LogLevel::Warning, "TextureCache: cannot find image %s", file.c_str());
+        if (status == FileStatus::Missing) {
+            Log(LogLevel::Warning, "TextureCache: cannot find image %s", file.c_str());
+        } else {
+            Log(LogLevel::Warning, "TextureCache: cannot read image %s: %s", file.c_str(),
+                FileStatusText(status, ResourceSizeLimit(ResourceKind::Picture)).c_str());
+        }
         return failed(file);
     }
     ImageCodec* codec = Platform::current() ? Platform::current()->imageCodec() : nullptr;
     std::optional<Image> image = codec ? codec->decode(*bytes) : std::nullopt;
     Texture2D* texture = image ? Texture2D::make(std::move(*image)) : nullptr;
     if (!texture) {
-        Log(LogLevel::Warning, "TextureCache: cannot decode image %s", file.c_str());
+        Log(LogLevel::Warning, "TextureCache: cannot decode image %s%s", file.c_str(),
+            bytes->empty() ? ": the file is empty" : "");
         return failed(file);
     }
     texture->setPath(FileUtils::getInstance()->fullPathForFilename(file));

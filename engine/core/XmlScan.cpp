@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
+
+#include "engine/core/Log.h"
 
 namespace lf {
 namespace {
@@ -181,6 +184,54 @@ std::size_t XmlNodeEnd(std::string_view xml, std::size_t pos, int limit) {
         p = end;
     }
     return npos;
+}
+
+std::optional<XmlBadCharacter> XmlBadCharacterAt(std::string_view xml) {
+    for (std::size_t p = 0; p < xml.size(); ++p) {
+        if (xml[p] == '\0') return XmlBadCharacter{p, "a NUL byte"};
+        if (StartsWith(xml, p, "<!--") || StartsWith(xml, p, "<![CDATA[")) {
+            // No reference is read in there, but a NUL ends the parser's text there too.
+            const std::size_t end = After(xml, p, xml[p + 2] == '-' ? "-->" : "]]>");
+            const std::size_t nul = xml.find('\0', p);
+            if (nul < end) return XmlBadCharacter{nul, "a NUL byte"};
+            if (end == npos) return std::nullopt;
+            p = end - 1;
+            continue;
+        }
+        if (!StartsWith(xml, p, "&#")) continue;
+        const bool hex = Byte(xml, p + 2) == 'x';
+        std::size_t q = p + (hex ? 3 : 2);
+        std::uint64_t code = 0;
+        const std::size_t digits = q;
+        for (; q < xml.size() && q - digits < 12; ++q) {
+            const unsigned char c = Byte(xml, q);
+            const int digit = std::isdigit(c)           ? c - '0'
+                              : hex && std::isxdigit(c) ? (std::tolower(c) - 'a' + 10)
+                                                        : -1;
+            if (digit < 0) break;
+            code = code * (hex ? 16 : 10) + std::uint64_t(digit);
+        }
+        const bool legal = code == 0x9 || code == 0xA || code == 0xD || (code >= 0x20 && code <= 0xD7FF) ||
+                           (code >= 0xE000 && code <= 0xFFFD) || (code >= 0x10000 && code <= 0x10FFFF);
+        if (q > digits && Byte(xml, q) == ';' && legal) {
+            p = q;
+            continue;
+        }
+        const std::size_t end = std::min({xml.find(';', p) == npos ? xml.size() : xml.find(';', p) + 1,
+                                          xml.find_first_of("<\n", p), p + 16, xml.size()});
+        return XmlBadCharacter{
+            p, "the character reference " + Quote(xml.substr(p, end - p)) + " is not a character"};
+    }
+    return std::nullopt;
+}
+
+std::optional<XmlBadCharacter> XmlErrorCause(std::string_view xml, XmlPosition reported) {
+    std::optional<XmlBadCharacter> bad = XmlBadCharacterAt(xml);
+    if (!bad) return std::nullopt;
+    const XmlPosition at = XmlPositionOf(xml, bad->offset);
+    const bool before = reported.line == 0 || at.line < reported.line ||
+                        (at.line == reported.line && at.column <= reported.column);
+    return before ? bad : std::nullopt;
 }
 
 XmlPosition XmlPositionOf(std::string_view xml, std::size_t offset) {

@@ -58,4 +58,19 @@ std::size_t XmlSkipWhiteSpace(std::string_view xml, std::size_t pos);
 // The line and column of `offset`, counted as TinyXML counts them (line feeds; one column a character).
 XmlPosition XmlPositionOf(std::string_view xml, std::size_t offset);
 
+// A character the parser cannot read, or reads as no character, and that it reports without a place
+// (line 0) or not at all.
+struct XmlBadCharacter {
+    std::size_t offset = 0;
+    std::string what;  // "a NUL byte", "the character reference \"&#xZZ;\" is not a character"
+};
+
+// The first NUL byte, or character reference that names no XML character (digits it cannot read, no
+// ';', 0, a surrogate, beyond U+10FFFF), outside comments and CDATA; nullopt when there is none.
+std::optional<XmlBadCharacter> XmlBadCharacterAt(std::string_view xml);
+
+// For a parse error that TinyXML places at `reported` (line 0 where it gives no place): the first bad
+// character when it lies at or before that place, which is then the error to report.
+std::optional<XmlBadCharacter> XmlErrorCause(std::string_view xml, XmlPosition reported);
+
 }  // namespace lf

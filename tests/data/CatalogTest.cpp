@@ -169,7 +169,9 @@ TEST_F(CatalogTest, UnreadableCatalogsLeaveTheCatalogAsItWas) {
         {"Cut.xml", "<SceneInfo><Scene><Name>\xeb",
          "Xml Load Error : Cut.xml"},  // the last character cut short
         {"Other.xml", "<ItemInfo><Scene><Name>X</Name></Scene></ItemInfo>", "Xml Load Success : Other.xml"},
+        {"Folder.xml", std::nullopt, "Xml Load Error : Folder.xml (not a regular file)"},
     };
+    fs::create_directories(Resource("Folder.xml"));
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         const Case& c = cases[i];
         SCOPED_TRACE(RowLabel(i, c.file));

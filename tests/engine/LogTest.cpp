@@ -1,12 +1,15 @@
 // Log levels: the level leads the line on standard error, reaches the listener with the unchanged text,
-// and lets a capture pick out what is at least a warning.
+// lets a capture pick out what is at least a warning, and the output level keeps lower lines off
+// standard error alone.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "tests/support/TableRow.h"
 
 namespace {
 
@@ -36,6 +39,38 @@ TEST(Log, EachLevelLeadsItsLineOnStandardErrorAndReachesTheListenerWithTheTextUn
         {LogLevel::Error, "Not Use FileUtil"},
     };
     EXPECT_EQ(heard, expected);
+}
+
+TEST(Log, TheOutputLevelFiltersOnlyStandardErrorNotTheListenerOrTheCaptures) {
+    const struct {
+        const char* label;
+        std::optional<LogLevel> least;
+        const char* err;
+    } cases[] = {
+        {"info", LogLevel::Info, "[info] Save Success\n[warning] Save False\n"},
+        {"warning", LogLevel::Warning, "[warning] Save False\n"},
+        {"nothing", std::nullopt, ""},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const auto& c = cases[i];
+        SCOPED_TRACE(RowLabel(i, c.label));
+        std::vector<LogLevel> heard;
+        lf::SetLogListener([&](LogLevel level, const std::string&) { heard.push_back(level); });
+        lf::LogCapture log;
+        lf::SetLogOutputLevel(c.least);
+        testing::internal::CaptureStderr();
+        lf::Log(LogLevel::Debug, "NextScene");
+        lf::Log("Save Success");
+        lf::Log(LogLevel::Warning, "Save False");
+        const std::string err = testing::internal::GetCapturedStderr();
+        lf::SetLogOutputLevel(LogLevel::Debug);
+        lf::SetLogListener(nullptr);
+        EXPECT_EQ(err, c.err);
+        EXPECT_EQ(heard, (std::vector<LogLevel>{LogLevel::Debug, LogLevel::Info, LogLevel::Warning}));
+        EXPECT_EQ(log.lines(), (std::vector<std::string>{"NextScene", "Save Success", "Save False"}));
+    }
+    EXPECT_EQ(lf::LogLevelNamed("warning"), LogLevel::Warning);
+    EXPECT_EQ(lf::LogLevelNamed("Warning"), std::nullopt);
 }
 
 TEST(Log, ACaptureListsTheLinesOfAtLeastALevel) {

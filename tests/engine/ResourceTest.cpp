@@ -1,12 +1,15 @@
 // Resources: file lookup, the texture cache, fonts and the audio facade, including what happens when a
-// file is missing or broken (a log line naming it, and the program goes on).
+// file is missing, broken or too large (a log line naming it and what is wrong, and the program goes on).
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include "engine/core/FileRead.h"
 #include "tests/engine/EngineTestSupport.h"
+#include "tests/support/ScratchDir.h"
 #include "tests/support/TableRow.h"
 
 namespace lf::test {
@@ -47,7 +50,7 @@ TEST_F(Resources, FirstRootThatHasTheFileWinsThenSearchPathsInOrder) {
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         const Case& c = cases[i];
         SCOPED_TRACE(RowLabel(i, c.name));
-        EXPECT_EQ(files->getFileData(c.name), c.bytes);
+        EXPECT_EQ(files->getFileData(c.name, ResourceKind::Script), c.bytes);
         EXPECT_EQ(files->isFileExist(c.name), c.bytes.has_value());
     }
     EXPECT_EQ(files->fullPathForFilename("only-b.txt"), (base / "b/only-b.txt").string());
@@ -71,8 +74,8 @@ TEST_F(Resources, AFullPathFromARelativeRootFindsTheSameFileAgain) {
 
     const std::string full = files->fullPathForFilename("catalog.xml");
     EXPECT_EQ(full, (base / "res/catalog.xml").string());
-    EXPECT_EQ(files->getFileData(full), std::optional<std::string>("<ELM/>"));
-    EXPECT_EQ(files->getFileData("catalog.xml"), std::optional<std::string>("<ELM/>"));
+    EXPECT_EQ(files->getFileData(full, ResourceKind::Script), std::optional<std::string>("<ELM/>"));
+    EXPECT_EQ(files->getFileData("catalog.xml", ResourceKind::Script), std::optional<std::string>("<ELM/>"));
     EXPECT_EQ(files->getWritablePath(), (base / "save").string() + "/");
     fs::remove_all(base);
 }
@@ -97,6 +100,62 @@ TEST_F(Resources, TextureCacheLoadsOnceAndLogsOneLineForAMissingOrBrokenFile) {
     }
     // The failure does not break the cache or what it already holds.
     EXPECT_EQ(cache->addImage("box.png"), box);
+}
+
+// Each kind of resource has a size limit checked before the file is read; a picture or font that is
+// there but cannot serve says what is wrong with it, and "cannot find" stays for one that is not there.
+TEST_F(Resources, APictureThatIsThereButCannotServeSaysWhyInsteadOfCannotFind) {
+    const ScratchDir dir("lf-engine-pictures");
+    fs::create_directory(dir / "folder.png");
+    ASSERT_EQ(::mkfifo((dir / "pipe.png").c_str(), 0600), 0);
+    std::ofstream(dir / "empty.png");
+    std::ofstream(dir / "big.png") << "\x89PNG";
+    fs::resize_file(dir / "big.png", (64 << 20) + 1);  // sparse: no disk space taken
+    FileUtils::getInstance()->addResourceRoot(dir.string());
+    const struct {
+        const char* file;
+        const char* line;
+    } cases[] = {
+        {"no-such-picture.png", "TextureCache: cannot find image no-such-picture.png"},
+        {"folder.png", "TextureCache: cannot read image folder.png: not a regular file"},
+        {"pipe.png", "TextureCache: cannot read image pipe.png: not a regular file"},
+        {"big.png", "TextureCache: cannot read image big.png: larger than 64 MB"},
+        {"empty.png", "TextureCache: cannot decode image empty.png: the file is empty"},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(RowLabel(i, cases[i].file));
+        LogCapture log;
+        EXPECT_EQ(TextureCache::getInstance()->addImage(cases[i].file), nullptr);
+        EXPECT_EQ(log.lines(), std::vector<std::string>{cases[i].line});
+    }
+}
+
+TEST_F(Resources, AFontCutShortOrNoFontAtAllIsRefusedWithWhyAndTheDefaultFontServes) {
+    const ScratchDir dir("lf-engine-fonts");
+    const std::string nanum = "/usr/share/fonts/truetype/nanum/NanumGothic.ttf";
+    // Its table directory is whole, its glyphs are not: SDL_ttf would open it and draw nothing.
+    std::ofstream(dir / "cut.ttf") << ReadWholeFile(nanum).value().substr(0, 1 << 20);
+    std::ofstream(dir / "text.ttf") << "not a font at all";
+    std::ofstream(dir / "big.ttf") << "\x00\x01\x00\x00";
+    fs::resize_file(dir / "big.ttf", (64 << 20) + 1);
+    FileUtils::getInstance()->addResourceRoot(dir.string());
+    const Size normal = LabelTTF::create("가나", "", 40)->getContentSize();
+    const struct {
+        const char* file;
+        const char* why;
+    } cases[] = {
+        {"cut.ttf", "the file is cut short"},
+        {"text.ttf", "not a TrueType or OpenType font"},
+        {"big.ttf", "larger than 64 MB"},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(RowLabel(i, cases[i].file));
+        LogCapture log;
+        EXPECT_EQ(LabelTTF::create("가나", cases[i].file, 40)->getContentSize(), normal);
+        EXPECT_EQ(log.lines(),
+                  std::vector<std::string>{std::string("LabelTTF: cannot open font ") + cases[i].file + " (" +
+                                           cases[i].why + "), using the default font"});
+    }
 }
 
 TEST_F(Resources, EmptyingTheCacheLeavesSpritesTheirTextures) {

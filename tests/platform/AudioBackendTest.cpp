@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <chrono>
@@ -13,11 +14,15 @@
 
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
+#include "engine/platform/headless/RecordingAudioBackend.h"
 #include "engine/platform/sdl/SdlAudioBackend.h"
+#include "tests/support/ScratchDir.h"
 #include "tests/support/TableRow.h"
 
 namespace lf::test {
 namespace {
+
+namespace fs = std::filesystem;
 
 constexpr int kRate = 44100;         // the backend opens 44.1 kHz stereo 16-bit
 constexpr double kFullPeak = 16384;  // the fixtures are sine tones at half of full scale
@@ -173,6 +178,51 @@ TEST_F(AudioTest, MissingFilesLogOneLineAndPlayNothing) {
     EXPECT_EQ(log.count("absent.ogg"), 1);
     EXPECT_EQ(log.count("absent.wav"), 1);
     EXPECT_EQ(log.count("absent2.wav"), 1);
+}
+
+// What a window says of a sound that cannot play, a headless run says too: the mixer (with a device and
+// without) and the recording backend read sounds alike and judge a file by its first bytes.
+TEST_F(AudioTest, ABrokenSoundIsReportedAlikeInAWindowAndHeadless) {
+    const ScratchDir dir("lf-audio-broken");
+    std::ofstream(dir / "empty.wav");
+    std::ofstream(dir / "noise.wav") << std::string(2000, '\x5a');
+    ASSERT_EQ(::mkfifo((dir / "pipe.wav").c_str(), 0600), 0);
+    fs::create_directory(dir / "folder.ogg");
+    std::ofstream(dir / "big.ogg") << "OggS";
+    fs::resize_file(dir / "big.ogg", (128 << 20) + 1);  // sparse: no disk space taken
+    FileUtils::getInstance()->setResourceRoots({dir.string(), LF_PLATFORM_FIXTURES_DIR});
+    const struct {
+        const char* file;
+        const char* line;  // null: it plays
+    } cases[] = {
+        {"absent.wav", "Audio: cannot find absent.wav"},
+        {"empty.wav", "Audio: cannot play empty.wav: the file is empty"},
+        {"noise.wav", "Audio: cannot play noise.wav: not a sound file"},
+        {"pipe.wav", "Audio: cannot read pipe.wav: not a regular file"},
+        {"folder.ogg", "Audio: cannot read folder.ogg: not a regular file"},
+        {"big.ogg", "Audio: cannot read big.ogg: larger than 128 MB"},
+        {"beep.wav", nullptr},
+    };
+    SdlAudioBackend window;
+    ASSERT_TRUE(window.hasDevice());
+    SDL_setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    SdlAudioBackend silent;
+    RecordingAudioBackend headless;
+    const std::pair<const char*, AudioBackend*> backends[] = {
+        {"window", &window}, {"no device", &silent}, {"headless", &headless}};
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        for (const auto& [name, backend] : backends) {
+            SCOPED_TRACE(RowLabel(i, cases[i].file, name));
+            LogCapture log;
+            backend->playEffect(cases[i].file, false);
+            backend->playMusic(cases[i].file, false);
+            const std::vector<std::string> once =
+                cases[i].line ? std::vector<std::string>{cases[i].line} : std::vector<std::string>{};
+            std::vector<std::string> twice = once;
+            twice.insert(twice.end(), once.begin(), once.end());
+            EXPECT_EQ(log.lines(), twice);
+        }
+    }
 }
 
 // No sound card (as on CI): one line, then the same ids, volumes and state as with one.

@@ -17,10 +17,8 @@ void PlatformTest::SetUp() {
     platform_ = SdlPlatform::create(options_);
     ASSERT_NE(platform_, nullptr) << "no OpenGL renderer on the offscreen driver";
     ASSERT_TRUE(platform_->launch(app_));
-    temp_ = std::filesystem::temp_directory_path() /
-            ("lf-platform-" + std::to_string(::getpid()) + "-" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(temp_);
+    temp_.emplace(std::string("lf-platform-") +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
 }
 
 void PlatformTest::TearDown() {
@@ -28,14 +26,12 @@ void PlatformTest::TearDown() {
     TextureCache::getInstance()->removeAllTextures();
     AutoreleasePool::getInstance()->clear();
     platform_.reset();
-    std::error_code ignored;
-    std::filesystem::remove_all(temp_, ignored);
 }
 
 Image PlatformTest::shoot(Scene* scene) {
     Director::getInstance()->runWithScene(scene);
     EXPECT_TRUE(platform_->step());
-    const std::string file = (temp_ / "shot.png").string();
+    const std::string file = (temp_->path() / "shot.png").string();
     EXPECT_TRUE(platform_->captureScreenshot(file));
     std::optional<Image> image = loadPng(file);
     EXPECT_TRUE(image.has_value());

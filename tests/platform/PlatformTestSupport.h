@@ -12,6 +12,7 @@
 #include "engine/core/Engine.h"
 #include "engine/platform/sdl/SdlPlatform.h"
 #include "engine/platform/sdl/SdlRenderer.h"
+#include "tests/support/ScratchDir.h"
 
 namespace lf::test {
 
@@ -27,12 +28,13 @@ protected:
     void TearDown() override;
     // Runs a scene for one frame and returns the picture of it.
     Image shoot(Scene* scene);
-    std::filesystem::path tempDir() const { return temp_; }
+    // A folder of the test's own, removed after it.
+    std::filesystem::path tempDir() const { return temp_->path(); }
 
     SdlPlatform::Options options_;
     std::unique_ptr<SdlPlatform> platform_;
     NoApp app_;
-    std::filesystem::path temp_;
+    std::optional<ScratchDir> temp_;
 };
 
 // width x height pixels of one colour.

@@ -39,7 +39,8 @@ TEST(PlayerOptions, ReadsEveryOption) {
                                        "20:e.json",   "--screenshot",
                                        "5:s.png",     "--seed",
                                        "-42",         "--now",
-                                       "1700000000"},
+                                       "1700000000",  "--log-level",
+                                       "warning"},
                                       kDefaults, error);
     ASSERT_TRUE(options) << error;
     // Directories are taken from the working directory once, so later lookups do not depend on it.
@@ -61,6 +62,8 @@ TEST(PlayerOptions, ReadsEveryOption) {
     EXPECT_EQ(options->screenshots[0].frame, 5);
     EXPECT_EQ(options->seed, -42);
     EXPECT_EQ(options->now, 1700000000);
+    EXPECT_EQ(options->logLevel, lf::LogLevel::Warning);
+    EXPECT_EQ(ParsePlayerOptions({"--log-level", "none"}, kDefaults, error)->logLevel, std::nullopt);
 }
 
 TEST(PlayerOptions, ReadsTheAuthorOptions) {
@@ -85,6 +88,7 @@ TEST(PlayerOptions, DefaultsApplyWhenNotGiven) {
     EXPECT_FALSE(options->frames);
     EXPECT_FALSE(options->seed);
     EXPECT_FALSE(options->now);
+    EXPECT_EQ(options->logLevel, lf::LogLevel::Info);
 }
 
 TEST(PlayerOptions, RejectsBadArgumentsWithOneLine) {
@@ -103,6 +107,7 @@ TEST(PlayerOptions, RejectsBadArgumentsWithOneLine) {
         {{"--trace"}, "--trace needs a value"},
         {{"--seed", "1.5"}, "--seed 1.5: expected an integer"},
         {{"--now", "today"}, "--now today: expected Unix seconds"},
+        {{"--log-level", "Debug"}, "--log-level Debug: expected debug, info, warning, error or none"},
         {{"--console"}, "--console needs --author"},
         {{"--headless", "--frames", "5", "--record", "r.txt"}, "--record records the window"},
         {{"--resources", "/nonexistent"}, "--resources /nonexistent: no such directory"},
@@ -239,6 +244,25 @@ TEST(InputRecorder, RecordedLinesReadBackAsTheInputsTheyRecord) {
     EXPECT_EQ((*actions)[3].kind, Kind::Back);
 }
 
+TEST(InputTimeline, AByteOrderMarkBeforeTheFirstLineIsSkippedAndNowhereElse) {
+    std::string error;
+    auto actions = ParseInputTimeline(
+        "\xEF\xBB\xBF"
+        "5 back\n6 back\n",
+        error);
+    ASSERT_TRUE(actions) << error;
+    ASSERT_EQ(actions->size(), 2u);
+    EXPECT_EQ((*actions)[0].frame, 5);
+    EXPECT_EQ((*actions)[0].line, 1);
+    EXPECT_FALSE(
+        ParseInputTimeline("5 back\n\xEF\xBB\xBF"
+                           "6 back\n",
+                           error));
+    EXPECT_EQ(error,
+              "2: \"\xEF\xBB\xBF"
+              "6\" is not a frame number");
+}
+
 // The words a POSIX shell makes of `command`, its first (the program) left out.
 std::vector<std::string> ShellWords(const std::string& command) {
     const std::string script = "set -- " + command + "; shift; for a; do printf '%s\\0' \"$a\"; done";
@@ -292,6 +316,8 @@ TEST(InputRecorder, ARecordingsFrameCountIsItsLastLine) {
         {"a recording", "# recorded by lanternfly 1.0.0 --record; replay: x\n3 back\n# 300 frames\n", 300},
         {"line ends of another system", "# recorded by lanternfly 1.0.0\r\n3 back\r\n# 12 frames\r\n\r\n",
          12},
+        {"saved by an editor that writes a byte order mark",
+         "\xEF\xBB\xBF# recorded by lanternfly 1.0.0\n3 back\n# 7 frames\n", 7},
         {"cut short", "# recorded by lanternfly 1.0.0\n3 back\n", std::nullopt},
         {"not a recording", "# 300 frames\n", std::nullopt},
         {"not a count", "# recorded by lanternfly 1.0.0\n# many frames\n", std::nullopt},

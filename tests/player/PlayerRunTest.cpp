@@ -453,6 +453,9 @@ TEST_F(PlayerRun, AuthorToolsWarnOfCatalogsFromAnotherRootThanTheStorys) {
 }
 
 TEST_F(PlayerRun, BadArgumentsAndInputFilesExitWithTwoAndOneLine) {
+    // One byte over the input file limit (32 MB), without taking the disk space.
+    std::ofstream(file("huge.txt")) << "0 back\n";
+    fs::resize_file(file("huge.txt"), (32 << 20) + 1);
     const struct {
         std::vector<std::string> args;
         const char* input;
@@ -461,14 +464,39 @@ TEST_F(PlayerRun, BadArgumentsAndInputFilesExitWithTwoAndOneLine) {
         {{"--headless"}, "", "--headless needs --frames N"},
         {{"--headless", "--frames", "5", "--input", "/nonexistent/input.txt"},
          "",
-         "cannot read the input file /nonexistent/input.txt"},
+         "cannot read the input file /nonexistent/input.txt: no such file"},
         {{"--headless", "--frames", "5"},
          "1 tap 1 2\n2 swipe 3 4\n",
          "input.txt:2: unknown action \"swipe\""},
-        {{"--headless", "--frames", "5", "--input", "/"}, "", "cannot read the input file /"},
+        {{"--headless", "--frames", "5", "--input", "/"},
+         "",
+         "cannot read the input file /: not a regular file"},
+        // Devices and pipes never end: only a regular file is read, up to its limit.
+        {{"--headless", "--frames", "5", "--input", "/dev/zero"},
+         "",
+         "cannot read the input file /dev/zero: not a regular file"},
+        {{"--headless", "--frames", "5", "--input", file("huge.txt").string()},
+         "",
+         "huge.txt: larger than 32 MB"},
         {{"--headless", "--frames", "5", "--trace", "/nonexistent/dir/t.jsonl"},
          "",
-         "cannot write the trace file /nonexistent/dir/t.jsonl"},
+         "cannot write the trace file /nonexistent/dir/t.jsonl: No such file or directory"},
+        // A device that takes no bytes: every output's writes are checked, not only its opening.
+        {{"--headless", "--frames", "5", "--trace", "/dev/full"},
+         "",
+         "cannot write the trace file /dev/full: No space left on device"},
+        {{"--headless", "--frames", "5", "--dump-state", "1:/dev/full"},
+         "",
+         "cannot write the state dump /dev/full: No space left on device"},
+        {{"--headless", "--frames", "5", "--dump-tree", "1:/dev/full"},
+         "",
+         "cannot write the tree dump /dev/full: No space left on device"},
+        {{"--headless", "--frames", "5", "--screenshot", "1:/dev/full"},
+         "",
+         "cannot write the screenshot /dev/full: No space left on device"},
+        {{"--frames", "5", "--record", "/dev/full"},
+         "",
+         "cannot write the recording /dev/full: No space left on device"},
         {{"--headless", "--frames", "5", "--resources", "/nonexistent"},
          "",
          "--resources /nonexistent: no such directory"},
@@ -496,6 +524,8 @@ TEST_F(PlayerRun, BadArgumentsAndInputFilesExitWithTwoAndOneLine) {
         EXPECT_EQ(stderr_.rfind("lanternfly: ", 0), 0u) << stderr_;
         EXPECT_EQ(std::count(stderr_.begin(), stderr_.end(), '\n'), 1) << stderr_;
     }
+    // A picture that could not be written is removed only where it is a file of its own.
+    EXPECT_TRUE(fs::is_character_file("/dev/full"));
 }
 
 }  // namespace

@@ -43,12 +43,14 @@ public:
             _exit(127);
         }
         close(fds[1]);
-        // Xvfb writes its display number once it accepts clients.
+        // Xvfb writes its display number once it accepts clients, and then the line's end in a write of
+        // its own: the pipe stays open until that end has come, or the server's second write fails and
+        // it stops.
+        std::string number;
         pollfd ready{fds[0], POLLIN, 0};
-        char number[16] = {};
-        if (poll(&ready, 1, 20000) == 1 && read(fds[0], number, sizeof number - 1) > 0)
-            display_ = ":" + std::to_string(std::atoi(number));
+        for (char c; poll(&ready, 1, 20000) == 1 && read(fds[0], &c, 1) == 1 && c != '\n';) number += c;
         close(fds[0]);
+        if (!number.empty()) display_ = ":" + number;
     }
     ~Xvfb() {
         if (pid_ <= 0) return;

@@ -1,11 +1,16 @@
 // The dialogue commands on the headless engine: wrapping and paging worked out from widths measured with
 // the real font, typing times on the fixed-step clock, alignment of continued rows, the window image and
 // the setters.
+#include <algorithm>
+#include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "engine/core/Director.h"
 #include "engine/core/Label.h"
 #include "engine/core/ProgressTimer.h"
+#include "engine/core/Renderer.h"
 #include "tests/script/ScriptHarness.h"
 #include "tests/support/TableRow.h"
 
@@ -255,6 +260,79 @@ TEST_F(DialogueTest, WindowImageFadesWithTheText) {
 
     Run({{"대사창스킨", ""}});
     EXPECT_EQ(layer_->GetNode("#11#"), nullptr);
+}
+
+// Draws nothing; keeps the width of each texture made and of each textured quad drawn.
+class WidthRenderer : public lf::Renderer {
+public:
+    std::vector<int> textures;
+    std::vector<float> quads;
+
+    void setColorMask(const lf::ColorMask&) override {}
+    void enableScissor(const lf::Rect&) override {}
+    void disableScissor() override {}
+    void clear(const lf::Color4F&) override {}
+    std::unique_ptr<lf::TextureHandle> createTexture(const lf::Image& image) override {
+        textures.push_back(image.width);
+        return std::make_unique<lf::TextureHandle>();
+    }
+    std::unique_ptr<lf::TextureHandle> createRenderTarget(int, int) override {
+        return std::make_unique<lf::TextureHandle>();
+    }
+    void beginFrame() override {}
+    void endFrame() override {}
+
+protected:
+    void submitTriangles(const lf::TextureHandle* texture, std::span<const lf::Vertex> vertices,
+                         std::span<const uint16_t>, const lf::BlendFunc&) override {
+        if (texture == nullptr || vertices.empty()) return;
+        auto [left, right] = std::minmax_element(
+            vertices.begin(), vertices.end(), [](auto& a, auto& b) { return a.position.x < b.position.x; });
+        quads.push_back(right->position.x - left->position.x);
+    }
+    void submitLines(std::span<const lf::Vertex>, float, const lf::BlendFunc&) override {}
+    void bindRenderTarget(lf::TextureHandle*, int, int) override {}
+};
+
+// A row's picture is made when it is first drawn, once for the piece and its shadow, so a run without a
+// window renders no dialogue; a row wider than any texture (one huge word) is drawn up to that width and
+// revealed at the pace of the whole row.
+TEST_F(DialogueTest, ARowIsRenderedWhenFirstDrawnAndNoWiderThanATextureHolds) {
+    const std::string huge(100000, 'x');
+    const struct {
+        const char* label;
+        std::string word;
+        float percentage;
+    } cases[] = {{"a row of a word", "안녕하세요", 50},
+                 {"a row of 100,000 letters", huge, 0.2f},
+                 {"the same, half typed", huge, 50}};
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const auto& c = cases[i];
+        SCOPED_TRACE(RowLabel(i, c.label));
+        Queue({{"대사", c.word}});
+        Step();
+        ASSERT_NE(Piece(0), nullptr);
+        EXPECT_EQ(Piece(0)->getSprite()->getTexture(), nullptr) << "drawn by nobody yet";
+        for (lf::ProgressTimer* piece : {Piece(0), Shadow(0)}) {
+            piece->stopAllActions();
+            piece->setPercentage(c.percentage);
+        }
+        WidthRenderer renderer;
+        lf::Director::getInstance()->setRenderer(&renderer);
+        lf::Director::getInstance()->drawScene();
+        lf::Director::getInstance()->drawScene();
+        lf::Director::getInstance()->setRenderer(nullptr);
+        const float whole = Piece(0)->getContentSize().width;
+        ASSERT_EQ(renderer.textures.size(), 1u) << "one picture for the piece and its shadow, made once";
+        const int picture = renderer.textures[0];
+        EXPECT_LE(picture, 8192);
+        EXPECT_GT(float(picture), std::min(whole, 8192.0f) - 20);
+        ASSERT_EQ(renderer.quads.size(), 4u);
+        EXPECT_NEAR(renderer.quads[0], std::min(float(picture), whole * c.percentage / 100), 1);
+        EXPECT_EQ(renderer.quads[1], renderer.quads[0]);
+        Queue({{"대사지우기"}});
+        Step();
+    }
 }
 
 TEST_F(DialogueTest, HideFadesTheTextAndEraseRemovesIt) {

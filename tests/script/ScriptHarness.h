@@ -18,18 +18,15 @@
 #include "engine/platform/headless/HeadlessEngine.h"
 #include "framework/CSceneBase.h"
 #include "script/CScriptLayer.h"
+#include "tests/support/ScratchDir.h"
 
 class ScriptHarness : public ::testing::Test {
 protected:
-    // Resources: the fixtures, then a directory of this test's own for files it writes.
+    // Resources: the fixtures, then a directory of this test's own for files it writes, removed when the
+    // test program ends.
     static const std::filesystem::path& WrittenDir() {
-        static const std::filesystem::path dir = [] {
-            auto path = std::filesystem::temp_directory_path() /
-                        ("lanternfly-script-tests-" + std::to_string(getpid()));
-            std::filesystem::create_directories(path);
-            return path;
-        }();
-        return dir;
+        static const ScratchDir dir("lanternfly-script-tests");
+        return dir.path();
     }
 
     static lf::HeadlessEngine::Options EngineOptions() {

@@ -59,9 +59,13 @@ TEST_F(ScriptLoaderTest, AFileThatDoesNotLoadLogsWhereAndWhy) {
         for (int i = 0; i < 100000; ++i) nest += "<a>";
         return nest;
     }();
+    auto event = [](const std::string& text) {
+        return "<ELM>\n<SCRIPT NAME='A'>\n<EVT><TXT>" + text + "</TXT></EVT>\n</SCRIPT></ELM>";
+    };
+    std::filesystem::create_directories(WrittenDir() / "folder.xml");
     struct Case {
         const char* label;
-        std::optional<std::string> xml;  // none: the file is not there
+        std::optional<std::string> xml;  // none: the file of the log line is loaded as it is
         std::string log;
         int line;
         int column;
@@ -70,7 +74,19 @@ TEST_F(ScriptLoaderTest, AFileThatDoesNotLoadLogsWhereAndWhy) {
          "Xml Load Error : ko.xml (line 3, column 6: Error reading end tag.)", 3, 6},
         {"nested too deep", deep, "Xml Load Error : ko.xml (line 2, column 22998: Elements nested too deep.)",
          2, 20000 + 3 * lf::kXmlDepthLimit - 2},
+        // TinyXML reports these at line 0, or somewhere after them.
+        {"a NUL byte", event(std::string("a\0b", 3)),
+         "Xml Load Error : ko.xml (line 3, column 12: a NUL byte)", 3, 12},
+        {"a NUL byte in a comment", std::string("<ELM>\n<!-- a\0 -->\n<SCRIPT NAME='A'/></ELM>", 42),
+         "Xml Load Error : ko.xml (line 2, column 7: a NUL byte)", 2, 7},
+        {"a reference to no number", event("a&#xZZ;b"),
+         "Xml Load Error : ko.xml (line 3, column 12: the character reference \"&#xZZ;\" is not a character)",
+         3, 12},
+        {"a reference without its ';'", event("&#65 b"),
+         "Xml Load Error : ko.xml (line 3, column 11: the character reference \"&#65 b\" is not a character)",
+         3, 11},
         {"not there", std::nullopt, "Xml Load Error : missing.xml", 0, 0},
+        {"a folder", std::nullopt, "Xml Load Error : folder.xml (not a regular file)", 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -78,7 +94,8 @@ TEST_F(ScriptLoaderTest, AFileThatDoesNotLoadLogsWhereAndWhy) {
         if (c.xml) {
             LoadXml(*c.xml);
         } else {
-            layer_->LoadScriptFile("missing.xml");
+            const std::size_t name = c.log.find(": ") + 2;
+            layer_->LoadScriptFile(c.log.substr(name, c.log.find_first_of(" ", name) - name));
         }
         EXPECT_TRUE(g_mapScript.empty());
         ASSERT_TRUE(LastScriptLoadError().has_value());

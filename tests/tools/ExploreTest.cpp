@@ -264,6 +264,29 @@ TEST_F(Explore, CommandLineExitsOneOnADeadEndAndWritesItsFiles) {
     EXPECT_NE(ReadText(dir_ / "out.txt").find("path: left > callSafeDial: given up"), std::string::npos);
 }
 
+TEST_F(Explore, CommandLineExitsTwoWhenAnOutputTakesNoBytes) {
+    const struct {
+        const char* output;
+        const char* message;
+    } cases[] = {
+        {"--report /dev/full", "lanternfly-explore: cannot write /dev/full: No space left on device\n"},
+        {"--graph /dev/full", "lanternfly-explore: cannot write /dev/full: No space left on device\n"},
+        {"--log /dev/full", "lanternfly-explore: cannot write the log /dev/full\n"},
+        {"> /dev/full", "lanternfly-explore: cannot write the summary to standard output\n"},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(RowLabel(i, cases[i].output));
+        const fs::path err = dir_ / "err.txt";
+        const std::string command = std::string(EXPLORE_EXECUTABLE) + " --resources '" + kBranching.string() +
+                                    "' " + cases[i].output + " 2>'" + err.string() + "'" +
+                                    (std::string(cases[i].output).starts_with(">") ? "" : " >/dev/null");
+        const int status = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 2);
+        EXPECT_EQ(ReadText(err), cases[i].message);
+    }
+}
+
 TEST_F(Explore, CommandLineNamesCatalogsFromAnotherRootThanTheStorys) {
     const fs::path root = story(
         "  <SCRIPT NAME=\"Game_First\"><EVT><TXT>함수호출</TXT><TXT>callMainMenu</TXT></EVT></SCRIPT>\n");

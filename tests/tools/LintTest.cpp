@@ -183,6 +183,41 @@ TEST(Lint, NestingTooDeepForTheParserDoesNotParse) {
     EXPECT_TRUE(lf::lint::SceneCatalogNames(catalog).empty());
 }
 
+TEST(Lint, NulBytesAndCharacterReferencesThatAreNoCharacterAreFoundOnTheirLine) {
+    auto story = [](const std::string& text) {
+        return "<ELM>\n<SCRIPT NAME=\"Game_First\">\n<EVT><TXT>대사</TXT>\n<TXT>" + text +
+               "</TXT></EVT>\n</SCRIPT></ELM>";
+    };
+    const struct {
+        const char* label;
+        std::string text;
+        Severity severity;
+        std::string message;
+    } cases[] = {
+        // The parser stops at these, and says line 0 or a line after them.
+        {"a NUL byte", std::string("a\0b", 3), Severity::Error,
+         "XML does not parse (column 7): a NUL byte; the game loads no script from this file"},
+        {"a reference to no number", "&#12a;", Severity::Error,
+         "XML does not parse (column 6): the character reference \"&#12a;\" is not a character; the game "
+         "loads no script from this file"},
+        // The parser reads these as nothing, and the text after "&#0;" is lost.
+        {"a reference to 0", "a&#0;b", Severity::Warning,
+         "the character reference \"&#0;\" is not a character; the game reads no character for it"},
+        {"a reference beyond Unicode", "&#x110000;", Severity::Warning,
+         "the character reference \"&#x110000;\" is not a character; the game reads no character for it"},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const auto& c = cases[i];
+        SCOPED_TRACE(RowLabel(i, c.label));
+        lf::lint::LintResult result = Lint(story(c.text));
+        ASSERT_EQ(result.findings.size(), 1u);
+        EXPECT_EQ(result.findings[0].line, 4);
+        EXPECT_EQ(result.findings[0].severity, c.severity);
+        EXPECT_EQ(result.findings[0].message, c.message);
+    }
+    EXPECT_TRUE(Lint(story("&#xAC00;&#65; &amp;<!-- &#0; -->")).findings.empty());
+}
+
 TEST(Lint, AHugeUnknownWordIsQuotedShortWithoutANearestCommand) {
     const std::string word(10 << 20, 'x');
     lf::lint::LintResult result =
@@ -416,6 +451,12 @@ TEST(LintProgram, ExitCodesAndMessageForm) {
     EXPECT_EQ(RunLint(res + kFixtures.string(), out), 2);  // a directory
     EXPECT_EQ(RunLint("--graph", out), 2);
     EXPECT_EQ(RunLint("--bogus x.xml", out), 2);
+    // Outputs that take no bytes (a full disk) fail the run instead of passing for a clean script.
+    EXPECT_EQ(RunLint("--graph /dev/full " + res + (kFixtures / "clean.xml").string(), out), 2);
+    EXPECT_EQ(out, "lanternfly-lint: cannot write /dev/full: No space left on device\n");
+    const int status =
+        std::system((std::string(LINT_EXECUTABLE) + " " + res + tooFew + " >/dev/full 2>/dev/null").c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << status;
 }
 
 TEST(LintProgram, CatalogsFromAnotherRootThanTheScriptsAreNamedAndCheckedAgainstIt) {

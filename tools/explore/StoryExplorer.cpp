@@ -66,6 +66,8 @@ constexpr const char* kStalled = "stalled";                   // events queued, 
 constexpr const char* kUntouchable = "choice-not-touchable";  // a tap on the button fires nothing
 constexpr const char* kFrameLimit = "max-frames";
 constexpr const char* kLeftPlay = "left-play";  // an ending: play was left some other way
+// The exit status of a game process some of whose log lines could not be written.
+constexpr int kLogLostExit = 3;
 constexpr const char* kCrashed = "crashed";     // the forked play's process died
 constexpr const char* kTimedOut = "timed-out";  // the forked play reached no wait in time
 
@@ -1045,6 +1047,12 @@ private:
         for (;;) pause();
     }
 
+    // A game process ends telling whether its log lines all reached the log: the coordinator cannot see
+    // what failed in another process.
+    [[noreturn]] static void EndPlay() {
+        _exit(std::fflush(stderr) == 0 && !std::ferror(stderr) ? 0 : kLogLostExit);
+    }
+
     // In a game process: sends each segment it plays; at a decision, forks a play for each option it is
     // asked for but the last, which it takes itself.
     [[noreturn]] void ReportAndServe(Segment segment) {
@@ -1052,15 +1060,15 @@ private:
             MessageWriter report;
             report.put(kReport);
             WriteSegment(report, segment);
-            if (!SendMessage(channel_, report.bytes()) || segment.options.empty()) _exit(0);
+            if (!SendMessage(channel_, report.bytes()) || segment.options.empty()) EndPlay();
             for (std::string command;;) {
                 int64_t kind = 0, branch = 0, slot = 0, last = 0;
                 std::string option;
-                if (!ReceiveMessage(channel_, command)) _exit(0);
+                if (!ReceiveMessage(channel_, command)) EndPlay();
                 MessageReader in(command);
                 if (!in.get(kind) || kind != kStart || !in.get(branch) || !in.get(option) || !in.get(slot) ||
                     !in.get(last))
-                    _exit(0);
+                    EndPlay();
                 if (last == 0) {
                     ForkPlay(static_cast<std::size_t>(branch), option, static_cast<std::size_t>(slot));
                     continue;
@@ -1217,6 +1225,7 @@ private:
         };
         auto reaped = [&](pid_t pid, int status) {
             if (!games.contains(pid)) return;
+            if (WIFEXITED(status) && WEXITSTATUS(status) == kLogLostExit) report_.logLost = true;
             readAll(pid);
             Game& game = games.at(pid);
             Planned& branch = branches[game.branch];
@@ -1337,7 +1346,11 @@ private:
                         [](const Planned& b) { return b.state == Planned::State::Starting; });
         if (root > 0 && (!games.empty() || forking)) kill(-root, SIGKILL);
         for (int status = 0; root > 0;) {
-            if (waitpid(-root, &status, 0) < 0 && errno != EINTR) break;
+            if (waitpid(-root, &status, 0) < 0) {
+                if (errno != EINTR) break;
+            } else if (WIFEXITED(status) && WEXITSTATUS(status) == kLogLostExit) {
+                report_.logLost = true;
+            }
         }
         report_.peakSnapshotMemory = memory.peak();
         std::error_code ignored;

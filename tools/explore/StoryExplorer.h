@@ -67,6 +67,7 @@ struct ExploreReport {
     int64_t peakSnapshots = 0;              // game processes alive at once, at most (0 for a replay)
     int64_t peakSnapshotMemory = 0;         // their proportional share of memory, at most, in bytes
     int interruptedBy = 0;                  // the signal that ended the exploration early, 0 when none did
+    bool logLost = false;                   // a play could not write its log lines (a full disk)
     std::map<std::string, int64_t> visits;  // script -> times entered
     std::map<std::pair<std::string, std::string>, int64_t> transitions;  // (from, to) -> times
     std::vector<EventLine> lines;                                        // in file order

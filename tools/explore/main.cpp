@@ -9,15 +9,16 @@
 #include <charconv>
 #include <cmath>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "engine/core/FileUtils.h"
+#include "engine/core/FileWrite.h"
 #include "lint/CatalogLint.h"
 #include "tools/explore/StoryExplorer.h"
 
@@ -40,17 +41,11 @@ constexpr const char* kUsage =
     "  --graph FILE      the story as played, with visit counts, for Graphviz\n"
     "  --coverage FILE   every event line of ko.xml, played or never played\n"
     "  --log FILE        the game's log lines (default: discarded)\n"
-    "Exit code: 0 no dead end, 1 dead ends found, 2 bad usage or unreadable story.\n";
+    "Exit code: 0 no dead end, 1 dead ends found, 2 bad usage, unreadable story or unwritable output.\n";
 
 int Fail(const std::string& message) {
     std::cerr << "lanternfly-explore: " << message << " (see --help)\n";
     return 2;
-}
-
-bool WriteFile(const std::string& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-    return static_cast<bool>(out.flush());
 }
 
 }  // namespace
@@ -129,6 +124,7 @@ int main(int argc, char** argv) {
     close(log);
     std::string error;
     lf::explore::ExploreReport report = lf::explore::Explore(options, error);
+    const bool logWritten = std::fflush(stderr) == 0 && !std::ferror(stderr) && !report.logLost;
     dup2(savedStderr, STDERR_FILENO);
     close(savedStderr);
     std::error_code ignored;
@@ -143,15 +139,24 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    if (!logWritten) {
+        std::cerr << "lanternfly-explore: cannot write the log " << logFile << "\n";
+        return 2;
+    }
     std::cout << lf::explore::ReportSummary(report);
+    if (!std::cout.flush()) {
+        std::cerr << "lanternfly-explore: cannot write the summary to standard output\n";
+        return 2;
+    }
     const std::pair<const std::string*, std::string> outputs[] = {
         {&reportFile, reportFile.empty() ? "" : lf::explore::ReportJson(report)},
         {&graphFile, graphFile.empty() ? "" : lf::explore::VisitGraphDot(report)},
         {&coverageFile, coverageFile.empty() ? "" : lf::explore::CoverageText(report)},
     };
     for (const auto& [file, text] : outputs) {
-        if (!file->empty() && !WriteFile(*file, text)) {
-            std::cerr << "lanternfly-explore: cannot write " << *file << "\n";
+        std::string reason;
+        if (!file->empty() && !lf::WriteWholeFile(*file, text, &reason)) {
+            std::cerr << "lanternfly-explore: cannot write " << *file << ": " << reason << "\n";
             return 2;
         }
     }

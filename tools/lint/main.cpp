@@ -1,15 +1,15 @@
 // lanternfly-lint: checks a script file before it ships and prints findings as FILE:LINE: messages that
-// editors can jump to. Exit code 0: no error (warnings allowed), 1: errors found, 2: bad usage or an
-// unreadable file.
+// editors can jump to. Exit code 0: no error (warnings allowed), 1: errors found, 2: bad usage, an
+// unreadable file or findings or a graph that cannot be written.
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/FileRead.h"
+#include "engine/core/FileWrite.h"
 #include "lint/CatalogLint.h"
 #include "lint/ScriptLint.h"
 
@@ -24,7 +24,7 @@ constexpr const char* kUsage =
     "and it and \"ItemInfo.xml\" are checked against the script and its folder.\n"
     "  --resources DIR  a resource root (repeatable; replaces the default roots)\n"
     "  --graph FILE     write the scripts' call graph for Graphviz\n"
-    "Exit code: 0 no error, 1 errors found, 2 bad usage or unreadable file.\n";
+    "Exit code: 0 no error, 1 errors found, 2 bad usage, unreadable file or unwritable output.\n";
 
 std::optional<std::string> ReadFile(const fs::path& path) {
     return lf::ReadWholeFile(path.string());
@@ -76,13 +76,15 @@ int main(int argc, char** argv) {
     const lf::lint::StoryCheck check =
         lf::lint::CheckStory(scriptFile, *text, std::vector<std::string>(roots.begin(), roots.end()));
     for (const std::string& line : check.lines) std::cout << line << "\n";
-    if (!graphFile.empty()) {
-        std::ofstream out(graphFile, std::ios::binary);
-        out << lf::lint::CallGraphDot(check.script);
-        if (!out.flush()) {
-            std::cerr << "lanternfly-lint: cannot write " << graphFile << "\n";
-            return 2;
-        }
+    // Findings lost on a full disk would read as a clean script.
+    if (!std::cout.flush()) {
+        std::cerr << "lanternfly-lint: cannot write the findings to standard output\n";
+        return 2;
+    }
+    std::string reason;
+    if (!graphFile.empty() && !lf::WriteWholeFile(graphFile, lf::lint::CallGraphDot(check.script), &reason)) {
+        std::cerr << "lanternfly-lint: cannot write " << graphFile << ": " << reason << "\n";
+        return 2;
     }
     return check.hasError ? 1 : 0;
 }

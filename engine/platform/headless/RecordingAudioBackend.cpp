@@ -5,7 +5,12 @@
 
 namespace lf {
 
+void RecordingAudioBackend::check(const std::string& file) {
+    if (sounds_.count(file) == 0 && ReadSoundFile(file, false)) sounds_.insert(file);
+}
+
 void RecordingAudioBackend::playMusic(const std::string& file, bool loop) {
+    check(file);
     music_ = file;
     musicLoop_ = loop;
     musicPlaying_ = true;
@@ -35,6 +40,7 @@ void RecordingAudioBackend::setMusicVolume(float volume) {
 }
 
 unsigned RecordingAudioBackend::playEffect(const std::string& file, bool loop) {
+    check(file);
     unsigned id = nextId_++;
     effects_[id] = Effect{file, loop, false, false};
     ops_.push_back({"effect-play", file, loop, 0, id});
@@ -64,6 +70,7 @@ void RecordingAudioBackend::resumeAllEffects() {
 }
 
 void RecordingAudioBackend::preloadEffect(const std::string& file) {
+    check(file);
     preloaded_.insert(file);
     ops_.push_back({"preload", file, false, 0, 0});
 }

@@ -1,5 +1,6 @@
 // The headless audio backend: plays nothing and remembers everything, so tests can read what plays,
-// whether it loops, at which volume, and which effect ids were stopped.
+// whether it loops, at which volume, and which effect ids were stopped. Like the mixer, it logs a sound
+// file that is missing or is no sound.
 #pragma once
 
 #include <map>
@@ -58,6 +59,10 @@ public:
     void clear();
 
 private:
+    // Looks at the file's first bytes, as the mixer would before playing it, so that a missing or broken
+    // sound is logged headless too; a good file is looked at once.
+    void check(const std::string& file);
+    std::set<std::string> sounds_;  // files found to be sounds
     std::string music_;
     bool musicLoop_ = false, musicPlaying_ = false, musicPaused_ = false;
     float musicVolume_ = 1, effectsVolume_ = 1;

@@ -10,7 +10,6 @@
 #include <cmath>
 #include <optional>
 
-#include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
 
 namespace lf {
@@ -23,16 +22,6 @@ int mixVolume(float volume) {
 
 SDL_RWops* memoryStream(const std::string& bytes) {
     return SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
-}
-
-// Bytes of a sound file; logs one line naming the file when it cannot be read.
-std::optional<std::string> readSound(const std::string& file) {
-    std::optional<std::string> bytes = FileUtils::getInstance()->getFileData(file);
-    if (!bytes || bytes->empty()) {
-        Log(LogLevel::Warning, "Audio: cannot find %s", file.c_str());
-        return std::nullopt;
-    }
-    return bytes;
 }
 
 }  // namespace
@@ -67,7 +56,7 @@ void SdlAudioBackend::playMusic(const std::string& file, bool loop) {
     musicPlaying_ = musicPaused_ = false;
     if (!reuse) {
         freeMusic();
-        std::optional<std::string> bytes = readSound(file);
+        std::optional<std::string> bytes = ReadSoundFile(file, true);
         if (!bytes) return;
         if (device_) {
             musicBytes_ = std::move(*bytes);
@@ -129,7 +118,7 @@ bool SdlAudioBackend::isMusicPlaying() const {
 
 Mix_Chunk* SdlAudioBackend::chunkFor(const std::string& file) {
     if (auto it = sounds_.find(file); it != sounds_.end()) return it->second;
-    std::optional<std::string> bytes = readSound(file);
+    std::optional<std::string> bytes = ReadSoundFile(file, true);
     if (!bytes) return nullptr;
     Mix_Chunk* chunk = nullptr;
     if (device_) {

@@ -6,13 +6,60 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "SdlImageCodec.h"
 #include "engine/core/FileRead.h"
+#include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
 
 namespace lf {
+namespace {
+
+std::uint32_t BigEndian(std::string_view bytes, std::size_t at, int count) {
+    std::uint32_t value = 0;
+    for (int i = 0; i < count; ++i)
+        value = value << 8 | static_cast<unsigned char>(bytes[at + std::size_t(i)]);
+    return value;
+}
+
+// Whether the table directory of the font at `start` lists only tables that lie within the file.
+bool TablesWithin(std::string_view bytes, std::size_t start) {
+    if (start > bytes.size() || bytes.size() - start < 12) return false;
+    const std::uint32_t tables = BigEndian(bytes, start + 4, 2);
+    if (tables == 0 || (bytes.size() - start - 12) / 16 < tables) return false;
+    for (std::uint32_t i = 0; i < tables; ++i) {
+        const std::size_t record = start + 12 + 16 * std::size_t(i);
+        const std::uint64_t end =
+            std::uint64_t(BigEndian(bytes, record + 8, 4)) + BigEndian(bytes, record + 12, 4);
+        if (end > bytes.size()) return false;
+    }
+    return true;
+}
+
+// What is wrong with a font file, judged by its header: SDL_ttf opens a font whose tables are cut off
+// at the end, and then draws its text as nothing at all. Null for a whole TrueType or OpenType file or
+// collection.
+const char* FontFileProblem(std::string_view bytes) {
+    if (bytes.empty()) return "the file is empty";
+    const std::uint32_t tag = bytes.size() >= 4 ? BigEndian(bytes, 0, 4) : 0;
+    constexpr std::uint32_t kTrueType = 0x00010000, kOpenType = 0x4F54544F /* OTTO */,
+                            kApple = 0x74727565 /* true */, kCollection = 0x74746366 /* ttcf */;
+    if (tag == kCollection) {
+        const std::uint32_t fonts = bytes.size() >= 12 ? BigEndian(bytes, 8, 4) : 0;
+        if (fonts == 0 || (bytes.size() - 12) / 4 < fonts) return "the file is cut short";
+        for (std::uint32_t i = 0; i < fonts; ++i)
+            if (!TablesWithin(bytes, BigEndian(bytes, 12 + 4 * std::size_t(i), 4)))
+                return "the file is cut short";
+        return nullptr;
+    }
+    if (tag != kTrueType && tag != kOpenType && tag != kApple) return "not a TrueType or OpenType font";
+    return TablesWithin(bytes, 0) ? nullptr : "the file is cut short";
+}
+
+}  // namespace
 
 SdlFontService::SdlFontService() {
     ready_ = TTF_Init() == 0;
@@ -31,12 +78,21 @@ TTF_Font* SdlFontService::font(const std::string& path, int size) {
     if (failed_.count(key)) return nullptr;
     auto file = files_.find(path);
     if (file == files_.end()) {
-        file = files_.emplace(path, ReadWholeFile(path).value_or(std::string())).first;
+        const std::uint64_t limit = ResourceSizeLimit(ResourceKind::Font);
+        FileStatus status = FileStatus::Read;
+        std::optional<std::string> bytes = ReadWholeFile(path, {.limit = limit}, &status);
+        if (!bytes && status != FileStatus::Missing) problems_[path] = FileStatusText(status, limit);
+        if (const char* problem = bytes ? FontFileProblem(*bytes) : nullptr) {
+            problems_[path] = problem;
+            bytes.reset();
+        }
+        file = files_.emplace(path, std::move(bytes).value_or("")).first;
     }
     SDL_RWops* rw =
         file->second.empty() ? nullptr : SDL_RWFromConstMem(file->second.data(), int(file->second.size()));
     TTF_Font* f = rw ? TTF_OpenFontRW(rw, /*freesrc=*/1, size) : nullptr;
     if (!f) {
+        if (rw != nullptr) problems_.emplace(path, TTF_GetError());
         failed_.insert(key);
         return nullptr;
     }
@@ -58,6 +114,11 @@ std::optional<float> SdlFontService::lineHeight(const std::string& path, int siz
     TTF_Font* f = font(path, size);
     if (!f) return std::nullopt;
     return float(TTF_FontLineSkip(f));
+}
+
+std::string SdlFontService::fontProblem(const std::string& path) {
+    auto it = problems_.find(path);
+    return it == problems_.end() ? std::string() : it->second;
 }
 
 std::optional<Image> SdlFontService::renderLine(const std::string& path, int size, std::string_view text) {

@@ -19,6 +19,7 @@ public:
     std::optional<float> lineWidth(const std::string& fontPath, int size, std::string_view text) override;
     std::optional<float> lineHeight(const std::string& fontPath, int size) override;
     std::optional<Image> renderLine(const std::string& fontPath, int size, std::string_view text) override;
+    std::string fontProblem(const std::string& fontPath) override;
 
 private:
     TTF_Font* font(const std::string& path, int size);
@@ -26,7 +27,8 @@ private:
     // Font files by path; the open fonts read from these bytes until the destructor closes them.
     std::map<std::string, std::string> files_;
     std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
-    std::set<std::pair<std::string, int>> failed_;  // logged once
+    std::set<std::pair<std::string, int>> failed_;
+    std::map<std::string, std::string> problems_;  // why a file that is there is no font
 };
 
 }  // namespace lf

@@ -400,9 +400,10 @@ int SdlPlatform::watchVisibility(void* self, SDL_Event* event) {
 }
 #endif
 
-bool SdlPlatform::captureScreenshot(const std::string& path) {
+bool SdlPlatform::captureScreenshot(const std::string& path, std::string* reason) {
     if (!renderer_) {
         Log(LogLevel::Warning, "Screenshot: nothing is drawn in this run, %s not written", path.c_str());
+        if (reason != nullptr) *reason = "nothing is drawn in this run";
         return false;
     }
     const bool drawing = renderer_->isWindowDrawing();
@@ -412,7 +413,11 @@ bool SdlPlatform::captureScreenshot(const std::string& path) {
     std::optional<Image> picture = renderer_->readPixels();
     renderer_->setWindowDrawing(drawing);
     renderer_->setPresentOnEndFrame(!options_.headless);
-    return picture && SdlRenderer::savePng(*picture, path);
+    if (!picture) {
+        if (reason != nullptr) *reason = "the picture cannot be read back";
+        return false;
+    }
+    return SdlRenderer::savePng(*picture, path, reason);
 }
 
 }  // namespace lf

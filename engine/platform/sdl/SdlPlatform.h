@@ -114,9 +114,9 @@ public:
     bool step();
 
     // Writes a PNG of the running scene as the last frame left it (it is drawn again now, so this
-    // works headless where frames are not drawn). False, with one log line, when there is no renderer
-    // or the file cannot be written.
-    bool captureScreenshot(const std::string& path);
+    // works headless where frames are not drawn). False when there is no renderer (with one log line)
+    // or the file cannot be written (with the reason in `reason` when given).
+    bool captureScreenshot(const std::string& path, std::string* reason = nullptr);
 
     // Window-level queries and controls (no effect headless).
     void setFullscreen(bool fullscreen);

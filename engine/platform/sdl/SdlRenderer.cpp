@@ -10,9 +10,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
+#include "engine/core/FileWrite.h"
 #include "engine/core/Log.h"
 
 namespace lf {
@@ -403,22 +405,28 @@ std::optional<Image> SdlRenderer::readTarget(const TextureHandle* target) {
 #ifndef __EMSCRIPTEN__
 namespace {
 
-void PngError(png_structp png, png_const_charp message) {
-    Log(LogLevel::Error, "Screenshot: %s", message);
+void PngError(png_structp png, png_const_charp) {
     png_longjmp(png, 1);
 }
 
 void PngWarning(png_structp, png_const_charp) {}
 
-// libpng reports errors by a long jump back here, so nothing in this frame has a destructor.
-bool WritePng(std::FILE* file, const Image& image) {
+void PngAppend(png_structp png, png_bytep data, png_size_t length) {
+    static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), length);
+}
+
+void PngFlush(png_structp) {}
+
+// The picture encoded in memory, so that writing the file is one checked write. libpng reports errors by
+// a long jump back here, so nothing in this frame has a destructor.
+bool EncodePng(const Image& image, std::string& bytes) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, PngError, PngWarning);
     png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
     if (info == nullptr || setjmp(png_jmpbuf(png)) != 0) {
         png_destroy_write_struct(&png, &info);
         return false;
     }
-    png_init_io(png, file);
+    png_set_write_fn(png, &bytes, PngAppend, PngFlush);
     // Speed over size: the fastest compression and one cheap filter take a fifth of the default's time
     // for a quarter more bytes; a run's first picture waited longer for its compression than for
     // everything else it does.
@@ -436,24 +444,24 @@ bool WritePng(std::FILE* file, const Image& image) {
 
 }  // namespace
 
-bool SdlRenderer::savePng(const Image& image, const std::string& path) {
-    if (!image.valid()) {
-        Log(LogLevel::Warning, "Screenshot: nothing to write to %s", path.c_str());
+bool SdlRenderer::savePng(const Image& image, const std::string& path, std::string* reason) {
+    std::string bytes;
+    if (!image.valid() || !EncodePng(image, bytes)) {
+        if (reason != nullptr) *reason = "the picture cannot be encoded";
         return false;
     }
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    bool ok = file != nullptr && WritePng(file, image);
-    if (file != nullptr && std::fclose(file) != 0) ok = false;
-    if (!ok) {
-        Log(LogLevel::Error, "Screenshot: cannot write %s", path.c_str());
-        if (file != nullptr) std::remove(path.c_str());
-    }
-    return ok;
+    if (WriteWholeFile(path, bytes, reason)) return true;
+    // A short picture is not left behind; a device or pipe named as the file stays as it is.
+    std::error_code error;
+    if (std::filesystem::is_regular_file(std::filesystem::symlink_status(path, error)))
+        std::filesystem::remove(path, error);
+    return false;
 }
 #else
 // A page takes its pictures from the canvas; the browser build has no PNG writer.
-bool SdlRenderer::savePng(const Image&, const std::string& path) {
+bool SdlRenderer::savePng(const Image&, const std::string& path, std::string* reason) {
     Log(LogLevel::Warning, "Screenshot: pictures are not written in a browser, %s not written", path.c_str());
+    if (reason != nullptr) *reason = "pictures are not written in a browser";
     return false;
 }
 #endif

@@ -63,8 +63,8 @@ public:
     // Textures uploaded since the renderer was made (a label that does not change uploads once).
     int texturesCreated() const { return texturesCreated_; }
 
-    // Writes RGBA pixels to a PNG file; false (after one log line) on failure.
-    static bool savePng(const Image& image, const std::string& path);
+    // Writes RGBA pixels to a PNG file; false on failure, with the reason in `reason` when given.
+    static bool savePng(const Image& image, const std::string& path, std::string* reason = nullptr);
     // The uniform fit of a logical area into width x height: point * scale + offset (whole pixels).
     static void fitInto(const Size& logical, float width, float height, float& scale, float& offsetX,
                         float& offsetY);
