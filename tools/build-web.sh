@@ -2,9 +2,11 @@
 # Builds Lanternfly for web browsers (WebAssembly) with Debian's Emscripten, into build-web/web/: the
 # page (index.html), its host script, the game (lanternfly.js and .wasm) and its data (lanternfly.data).
 #
-# SDL2, SDL2_image, SDL2_ttf with FreeType, SDL2_mixer, TinyXML and xxHash are built from Debian's source
-# packages (`apt-get source`, Debian's patches applied) into a prefix outside the checkout, keyed by the
-# libraries' and the toolchain's versions: LANTERNFLY_WEB_CACHE, by default ~/.cache/lanternfly-web.
+# SDL2, SDL2_image, SDL2_ttf with FreeType, SDL2_mixer, TinyXML and xxHash are built from Debian's
+# source packages (`apt-get source`, Debian's patches applied, then ours from tools/web-patches/, each
+# named SOURCE_WHAT.patch after the source package it patches) into a prefix outside the checkout,
+# keyed by the libraries', the toolchain's and our patches' versions: LANTERNFLY_WEB_CACHE, by default
+# ~/.cache/lanternfly-web.
 # A later run with the same versions reuses it; a new machine builds it afresh. Emscripten's own ports
 # (-sUSE_SDL=2 and friends) download from elsewhere and are never used.
 #
@@ -36,6 +38,8 @@ for pkg in "${sources[@]}"; do
     fi
     key+="; $dsc"
 done
+patches=(tools/web-patches/*.patch)
+key+="; patches $(cat "${patches[@]}" | sha256sum | cut -c1-16)"
 cache="${LANTERNFLY_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/lanternfly-web}"
 slot="$cache/$(printf '%s' "$key" | sha256sum | cut -c1-16)"
 prefix="$slot/prefix"
@@ -62,6 +66,12 @@ build_libraries() {
         return 1
     }
     dir() { find "$src" -mindepth 1 -maxdepth 1 -type d -name "$1-[0-9]*" | head -1; }
+    local patch name
+    for patch in "${patches[@]}"; do
+        name="$(basename "$patch")"
+        echo "build-web: patching ${name%%_*} ($name)"
+        patch --quiet -p1 -d "$(dir "${name%%_*}")" <"$patch"
+    done
     echo "build-web: SDL2"
     cmake_install "$(dir libsdl2)" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF
     echo "build-web: FreeType"

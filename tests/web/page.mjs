@@ -17,14 +17,15 @@ const types = {
 };
 
 // Serves pageDir on 127.0.0.1 at a free port. server.hook(name, bytes) may answer instead: null for
-// 404, other bytes, or undefined to serve the file as it is.
+// 404, other bytes, or undefined to serve the file as it is; or a promise of one of them, which holds
+// the answer back until it settles.
 export async function serve() {
-  const server = http.createServer((request, response) => {
+  const server = http.createServer(async (request, response) => {
     const name = decodeURIComponent(new URL(request.url, "http://127.0.0.1").pathname.slice(1)) || "index.html";
     const file = path.join(pageDir, path.normalize(name));
     let bytes = file.startsWith(pageDir) && fs.existsSync(file) ? fs.readFileSync(file) : null;
     if (server.hook) {
-      const changed = server.hook(name, bytes);
+      const changed = await server.hook(name, bytes);
       if (changed !== undefined) bytes = changed;
     }
     if (bytes === null) {
@@ -123,6 +124,19 @@ export function region(page, x, y, width, height) {
       }),
     { x, y, width, height }
   );
+}
+
+// Plays a page opened at "?start-scene=Finale_DarkRoom" into the dark room, the game's heaviest frame:
+// one touch ends the machine room's line, one more shows the next and the torch comes on. True when
+// the picture shows it: the room is black outside the beam.
+export async function intoTheDarkRoom(page) {
+  await untilScene(page, "ScriptScene");
+  await untilGameTime(page, 2.1);
+  await touch(page, 640, 60);
+  await untilGameTime(page, 3.1);
+  await touch(page, 640, 60);
+  await afterGameSeconds(page, 1);
+  return (await region(page, 0, 0, 160, 90)).every((value, i) => i % 4 === 3 || value <= 8);
 }
 
 // How many different colours, and the share of bright pixels (text), in RGBA pixels.

@@ -1,9 +1,9 @@
 // The host of Lanternfly in a web page: what the Android application is to the game on a phone.
-// It checks that the browser can run the game, loads the data file with a progress bar and checks it,
-// starts the game (lanternfly.js), polls the status code the game posts as the Android host does and
-// acts on it, turns the phone's back gesture into the back key, starts the sound on the first touch,
-// and keeps the page's messages: a missing or damaged data file, storage the browser refuses, a lost
-// picture, the end of the game.
+// It checks that the browser can run the game, starts the game (lanternfly.js) while the data files
+// load with a progress bar, hands each over once checked, polls the status code the game posts as the
+// Android host does and acts on it, turns the phone's back gesture into the back key, starts the sound
+// on the first touch, and keeps the page's messages: a missing or damaged data file, storage the
+// browser refuses, a lost picture, the end of the game.
 (function () {
   "use strict";
 
@@ -30,8 +30,13 @@
     document.getElementById(id).hidden = !shown;
   }
 
+  // The data files' worker, which the page started (index.html); stopped when the game cannot go on.
+  const download = window.lanternflyDownload;
+  const downloader = download ? download.worker : null;
+
   // A message over everything: the game cannot go on.
   function fail(text) {
+    if (downloader) downloader.terminate();
     page.messages.push(text);
     document.getElementById("message-text").textContent = text;
     show("loading", false);
@@ -49,27 +54,25 @@
     noticeTimer = setTimeout(() => (box.hidden = true), 8000);
   }
 
-  function webglAvailable() {
-    try {
-      const probe = document.createElement("canvas");
-      return !!(window.WebGLRenderingContext && (probe.getContext("webgl") || probe.getContext("experimental-webgl")));
-    } catch (e) {
-      return false;
-    }
-  }
-
+  // Whether WebGL gives a picture shows when the game asks for its own, at once while the data loads: a
+  // trial context of the page's would cost as much again.
+  const noWebGL = "이 브라우저에서는 게임 화면을 그릴 수 없습니다(WebGL을 사용할 수 없습니다). 하드웨어 가속을 켜거나 다른 브라우저로 열어 주세요.";
   if (typeof WebAssembly !== "object" || typeof WebAssembly.instantiate !== "function") {
     fail("이 브라우저에서는 게임을 실행할 수 없습니다(WebAssembly를 지원하지 않습니다). 최신 브라우저로 열어 주세요.");
     return;
   }
-  if (!webglAvailable()) {
-    fail("이 브라우저에서는 게임 화면을 그릴 수 없습니다(WebGL을 사용할 수 없습니다). 하드웨어 가속을 켜거나 다른 브라우저로 열어 주세요.");
+  if (!window.WebGLRenderingContext) {
+    fail(noWebGL);
     return;
   }
 
-  // --- The data file: fetched here, so the progress bar shows its bytes and a damaged copy is caught.
+  // --- The data files: fetched, measured and checked by a worker (lanternfly-download.js), so that this
+  // thread stays free for the game starting meanwhile; the progress bar shows their bytes. The game
+  // draws its first picture from the small first part; the bar stays, thin over the picture, until
+  // the rest has come.
 
-  class DataError extends Error {}
+  const missing = "게임 데이터를 불러오지 못했습니다";
+  const damaged = "게임 데이터가 손상되었습니다. 페이지를 새로 고쳐 주세요.";
 
   function progress(loaded, total) {
     const share = total > 0 ? Math.min(1, loaded / total) : 0;
@@ -78,40 +81,44 @@
       "불러오는 중… " + (loaded / 1048576).toFixed(1) + " / " + (total / 1048576).toFixed(1) + " MB";
   }
 
-  async function hex(buffer) {
-    const digest = new Uint8Array(await crypto.subtle.digest("SHA-256", buffer));
-    return Array.from(digest, (b) => b.toString(16).padStart(2, "0")).join("");
+  // Hands a checked part to the game (Module.lanternflyData, engine/platform/web/WebResources.h).
+  function handOver(part) {
+    try {
+      (Module.lanternflyData = Module.lanternflyData || []).push(part);
+      if (Module.onData) Module.onData();
+    } catch (error) {
+      fail(missing + " (" + error + ").");
+      return;
+    }
+    page.parts = (page.parts || 0) + 1;
+    if (page.parts === part.count) {
+      page.dataComplete = performance.now();
+      downloader.terminate();
+      show("loading", false);
+    }
   }
 
-  async function fetchData() {
-    const missing = "게임 데이터를 불러오지 못했습니다";
-    let description, response;
-    try {
-      const answer = await fetch("lanternfly-data.json", { cache: "no-cache" });
-      if (!answer.ok) throw new DataError(missing + " (lanternfly-data.json: " + answer.status + ").");
-      description = await answer.json();
-      response = await fetch("lanternfly.data", { cache: "no-cache" });
-    } catch (e) {
-      throw e instanceof DataError ? e : new DataError(missing + " (" + e.message + ").");
+  // Takes the download's messages over: first those it told before this script ran, then the rest.
+  function takeDownload() {
+    const take = (message) => {
+      if (message.failed) {
+        fail(message.failed === "damaged" ? damaged : missing + " (" + message.detail + ").");
+      } else if (message.part) {
+        handOver(message.part);
+      } else {
+        progress(message.loaded, message.total);
+      }
+    };
+    if (!download || download.failed) {
+      fail(missing + " (lanternfly-download.js).");
+      return;
     }
-    if (!response.ok) throw new DataError(missing + " (lanternfly.data: " + response.status + ").");
-    const total = description.size;
-    const data = new Uint8Array(total);
-    let loaded = 0;
-    const damaged = "게임 데이터가 손상되었습니다. 페이지를 새로 고쳐 주세요.";
-    const reader = response.body.getReader();
-    for (;;) {
-      const { done, value } = await reader.read();
-      if (done) break;
-      if (loaded + value.length > total) throw new DataError(damaged);
-      data.set(value, loaded);
-      loaded += value.length;
-      progress(loaded, total);
-    }
-    if (loaded !== total) throw new DataError(damaged);
-    // Only pages of a secure origin (https, 127.0.0.1) have the digest; elsewhere the size must do.
-    if (window.crypto && crypto.subtle && (await hex(data)) !== description.sha256) throw new DataError(damaged);
-    return data.buffer;
+    downloader.onmessage = ({ data }) => take(data);
+    downloader.onerror = (event) => {
+      event.preventDefault();
+      fail(missing + " (lanternfly-download.js).");
+    };
+    download.messages.forEach(take);
   }
 
   // --- The game's module.
@@ -131,10 +138,10 @@
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
     onAbort: (what) => fail("게임이 멈추었습니다(" + what + "). 페이지를 새로 고쳐 주세요."),
-    onFatal: (text) => fail(text),
+    onFatal: (reason) => fail(reason === "webgl" ? noWebGL : "게임을 시작하지 못했습니다. 페이지를 새로 고쳐 주세요."),
     onFirstPicture() {
       page.firstPicture = performance.now();
-      show("loading", false);
+      if (!page.dataComplete) document.getElementById("loading").classList.add("over-picture");
     },
     onScene(name) {
       page.scenes.push({ name: name, at: performance.now() });
@@ -244,8 +251,10 @@
     reloadWhenSaved();
   });
 
-  // --- Start: the game's code compiles while the data loads; the game's script follows the data.
+  // --- Start: the game's code compiles and the game starts while the data loads; it launches once the
+  // first part has been checked and handed over.
 
+  takeDownload();
   const code = (WebAssembly.compileStreaming
     ? WebAssembly.compileStreaming(fetch("lanternfly.wasm"))
     : fetch("lanternfly.wasm").then((r) => r.arrayBuffer()).then((bytes) => WebAssembly.compile(bytes))
@@ -257,14 +266,8 @@
     return {};
   };
 
-  fetchData().then(
-    (data) => {
-      Module.getPreloadedPackage = () => data;
-      const game = document.createElement("script");
-      game.src = "lanternfly.js";
-      game.onerror = () => fail("게임을 불러오지 못했습니다(lanternfly.js). 페이지를 새로 고쳐 주세요.");
-      document.body.appendChild(game);
-    },
-    (error) => fail(error instanceof DataError ? error.message : "게임 데이터를 불러오지 못했습니다(" + error + ").")
-  );
+  const game = document.createElement("script");
+  game.src = "lanternfly.js";
+  game.onerror = () => fail("게임을 불러오지 못했습니다(lanternfly.js). 페이지를 새로 고쳐 주세요.");
+  document.body.appendChild(game);
 })();

@@ -63,11 +63,24 @@ std::optional<Image> SdlImageCodec::decode(std::string_view bytes) {
 
 std::optional<Image> ImageFromSurface(SDL_Surface* surface) {
     if (!surface) return std::nullopt;
+    Image image;
+    image.width = surface->w;
+    image.height = surface->h;
+    // Most pictures only change their pixel format: converted straight into the image's rows, without
+    // a surface in between (a browser's launch waited for that copy). SDL_ConvertSurfaceFormat does
+    // the rest, a palette's transparent colour key among them.
+    if (!SDL_ISPIXELFORMAT_INDEXED(surface->format->format) && !SDL_HasColorKey(surface)) {
+        image.rgba.resize(size_t(surface->w) * size_t(surface->h) * 4);
+        SDL_LockSurface(surface);
+        const int converted =
+            SDL_ConvertPixels(surface->w, surface->h, surface->format->format, surface->pixels,
+                              surface->pitch, SDL_PIXELFORMAT_RGBA32, image.rgba.data(), surface->w * 4);
+        SDL_UnlockSurface(surface);
+        if (converted != 0 || !image.valid()) return std::nullopt;
+        return image;
+    }
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
     if (!rgba) return std::nullopt;
-    Image image;
-    image.width = rgba->w;
-    image.height = rgba->h;
     image.rgba.resize(size_t(rgba->w) * size_t(rgba->h) * 4);
     SDL_LockSurface(rgba);
     for (int y = 0; y < rgba->h; ++y)

@@ -371,6 +371,11 @@ void SdlPlatform::run(const FrameHook& afterFrame) {
 void SdlPlatform::browserFrame(void* self) {
     auto* platform = static_cast<SdlPlatform*>(self);
     Director* director = Director::getInstance();
+    // Held, even a touch waits: what it starts may need what the page is still downloading.
+    if (platform->framesHeld_) {
+        platform->browserLast_ = -1;
+        return;
+    }
     if (!platform->pumpEvents() || director->isEnded()) {
         emscripten_cancel_main_loop();
         return;

@@ -106,6 +106,9 @@ public:
     // ends or the hook says stop. There the page's losing focus does not pause the game; the page's
     // being hidden does, at once.
     void run(const FrameHook& afterFrame = {});
+    // In a browser: while held, the loop neither handles events nor runs frames, and the clock goes on
+    // afterwards as after a pause (a page still downloading what the next frames need).
+    void holdFrames(bool held) { framesHeld_ = held; }
     // One frame of exactly one frame interval, no waiting (fixed-step players and tests). Pumps events
     // first; returns false when the platform wants to quit.
     bool step();
@@ -160,6 +163,7 @@ private:
     uint64_t frames_ = 0;
     FrameHook browserHook_;    // run()'s hook, in a browser
     double browserLast_ = -1;  // start of the browser's previous frame (frameDelta)
+    bool framesHeld_ = false;  // holdFrames
     struct {
         int x = 0, y = 0, width = 0, height = 0;
     } windowed_;  // the window's place before fullscreen
