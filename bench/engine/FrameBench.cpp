@@ -7,38 +7,23 @@
 
 #include "engine/core/Engine.h"
 #include "engine/platform/headless/HeadlessEngine.h"
+#include "tests/support/NullRenderer.h"
 
 namespace {
 
 // Takes every call and draws nothing: what the tree walk itself costs when a renderer is attached.
-class NullRenderer : public lf::Renderer {
-public:
-    void setColorMask(const lf::ColorMask&) override {}
-    void enableScissor(const lf::Rect&) override {}
-    void disableScissor() override {}
-    void clear(const lf::Color4F&) override {}
-    std::unique_ptr<lf::TextureHandle> createTexture(const lf::Image&) override {
-        return std::make_unique<lf::TextureHandle>();
-    }
-    std::unique_ptr<lf::TextureHandle> createRenderTarget(int, int) override {
-        return std::make_unique<lf::TextureHandle>();
-    }
-    void beginFrame() override {}
-    void endFrame() override {}
-
+class DiscardingRenderer : public lf::test::NullRenderer {
 protected:
     void submitTriangles(const lf::TextureHandle*, std::span<const lf::Vertex> v, std::span<const uint16_t>,
                          const lf::BlendFunc&) override {
         benchmark::DoNotOptimize(v.data());
     }
-    void submitLines(std::span<const lf::Vertex>, float, const lf::BlendFunc&) override {}
-    void bindRenderTarget(lf::TextureHandle*, int, int) override {}
 };
 
 void Frame(benchmark::State& state, bool draw) {
     const int sprites = int(state.range(0)), actions = int(state.range(1));
     lf::HeadlessEngine engine;
-    NullRenderer renderer;
+    DiscardingRenderer renderer;
     if (draw) {
         engine.platform().setRenderer(&renderer);
         lf::Platform::setCurrent(&engine.platform());

@@ -10,12 +10,13 @@
 #include "framework/CSceneBase.h"
 #include "framework/SceneSwitch.h"
 #include "tests/framework/FrameworkTestSupport.h"
+#include "tests/support/NullRenderer.h"
 #include "tests/support/TableRow.h"
 
 namespace {
 
 // Remembers every scissor change and the transform depth at frame end.
-class ScissorRecorder : public lf::Renderer {
+class ScissorRecorder : public lf::test::NullRenderer {
 public:
     struct Call {
         bool enable;
@@ -25,24 +26,9 @@ public:
     std::vector<Call> calls;
     size_t depthAtFrameEnd = 0;
 
-    void setColorMask(const lf::ColorMask&) override {}
     void enableScissor(const lf::Rect& rect) override { calls.push_back({true, rect}); }
     void disableScissor() override { calls.push_back({false, {}}); }
-    void clear(const lf::Color4F&) override {}
-    std::unique_ptr<lf::TextureHandle> createTexture(const lf::Image&) override {
-        return std::make_unique<lf::TextureHandle>();
-    }
-    std::unique_ptr<lf::TextureHandle> createRenderTarget(int, int) override {
-        return std::make_unique<lf::TextureHandle>();
-    }
-    void beginFrame() override {}
     void endFrame() override { depthAtFrameEnd = matrixDepth(); }
-
-protected:
-    void submitTriangles(const lf::TextureHandle*, std::span<const lf::Vertex>, std::span<const uint16_t>,
-                         const lf::BlendFunc&) override {}
-    void submitLines(std::span<const lf::Vertex>, float, const lf::BlendFunc&) override {}
-    void bindRenderTarget(lf::TextureHandle*, int, int) override {}
 };
 
 TEST(VisitClip, SceneAndLayerClipToTheirScreenRectangles) {

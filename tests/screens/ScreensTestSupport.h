@@ -5,9 +5,9 @@
 #include <memory>
 #include <span>
 
-#include "engine/core/Renderer.h"
 #include "engine/platform/headless/HeadlessEngine.h"
 #include "framework/CSceneBase.h"
+#include "tests/support/NullRenderer.h"
 
 inline lf::HeadlessEngine::Options ScreenOptions(lf::Size window, std::vector<std::string> roots = {},
                                                  std::string writable = "") {
@@ -43,24 +43,13 @@ private:
 
 // Draws nothing; counts the untextured quads (colour layers) and all submissions of a frame. The
 // benchmarks use it too.
-class CountingRenderer : public lf::Renderer {
+class CountingRenderer : public lf::test::NullRenderer {
 public:
     int plainQuads = 0;
     int submissions = 0;
     const lf::Vertex* lastVertices = nullptr;  // keeps the submission from being optimised away
 
-    void setColorMask(const lf::ColorMask&) override {}
-    void enableScissor(const lf::Rect&) override {}
-    void disableScissor() override {}
-    void clear(const lf::Color4F&) override {}
-    std::unique_ptr<lf::TextureHandle> createTexture(const lf::Image&) override {
-        return std::make_unique<lf::TextureHandle>();
-    }
-    std::unique_ptr<lf::TextureHandle> createRenderTarget(int, int) override {
-        return std::make_unique<lf::TextureHandle>();
-    }
     void beginFrame() override { plainQuads = submissions = 0; }
-    void endFrame() override {}
 
 protected:
     void submitTriangles(const lf::TextureHandle* texture, std::span<const lf::Vertex>,
@@ -68,6 +57,4 @@ protected:
         ++submissions;
         if (texture == nullptr) ++plainQuads;
     }
-    void submitLines(std::span<const lf::Vertex>, float, const lf::BlendFunc&) override {}
-    void bindRenderTarget(lf::TextureHandle*, int, int) override {}
 };

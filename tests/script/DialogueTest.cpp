@@ -10,8 +10,8 @@
 #include "engine/core/Director.h"
 #include "engine/core/Label.h"
 #include "engine/core/ProgressTimer.h"
-#include "engine/core/Renderer.h"
 #include "tests/script/ScriptHarness.h"
+#include "tests/support/NullRenderer.h"
 #include "tests/support/TableRow.h"
 
 namespace {
@@ -263,24 +263,15 @@ TEST_F(DialogueTest, WindowImageFadesWithTheText) {
 }
 
 // Draws nothing; keeps the width of each texture made and of each textured quad drawn.
-class WidthRenderer : public lf::Renderer {
+class WidthRenderer : public lf::test::NullRenderer {
 public:
     std::vector<int> textures;
     std::vector<float> quads;
 
-    void setColorMask(const lf::ColorMask&) override {}
-    void enableScissor(const lf::Rect&) override {}
-    void disableScissor() override {}
-    void clear(const lf::Color4F&) override {}
     std::unique_ptr<lf::TextureHandle> createTexture(const lf::Image& image) override {
         textures.push_back(image.width);
         return std::make_unique<lf::TextureHandle>();
     }
-    std::unique_ptr<lf::TextureHandle> createRenderTarget(int, int) override {
-        return std::make_unique<lf::TextureHandle>();
-    }
-    void beginFrame() override {}
-    void endFrame() override {}
 
 protected:
     void submitTriangles(const lf::TextureHandle* texture, std::span<const lf::Vertex> vertices,
@@ -290,8 +281,6 @@ protected:
             vertices.begin(), vertices.end(), [](auto& a, auto& b) { return a.position.x < b.position.x; });
         quads.push_back(right->position.x - left->position.x);
     }
-    void submitLines(std::span<const lf::Vertex>, float, const lf::BlendFunc&) override {}
-    void bindRenderTarget(lf::TextureHandle*, int, int) override {}
 };
 
 // A row's picture is made when it is first drawn, once for the piece and its shadow, so a run without a
