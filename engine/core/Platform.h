@@ -32,6 +32,13 @@ public:
     virtual ~ImageCodec() = default;
     // Decodes PNG/JPEG/... bytes; nullopt for data it cannot decode.
     virtual std::optional<Image> decode(std::string_view bytes) = 0;
+    // The size of the picture the bytes hold, nullopt where decode() would fail. This decodes the whole
+    // picture; a codec that knows the size sooner says so.
+    virtual std::optional<Size> measure(std::string_view bytes) {
+        const std::optional<Image> image = decode(bytes);
+        if (!image) return std::nullopt;
+        return Size(float(image->width), float(image->height));
+    }
 };
 
 // Fonts are named by full file path; sizes are in pixels (= points). Implementations cache open fonts.

@@ -14,6 +14,14 @@ Texture2D* Texture2D::make(Image image) {
     return texture;
 }
 
+Texture2D* Texture2D::makeSized(Size size) {
+    if (size.width < 1 || size.height < 1) return nullptr;
+    auto* texture = new Texture2D();
+    texture->width_ = int(size.width);
+    texture->height_ = int(size.height);
+    return texture;
+}
+
 Texture2D* Texture2D::create(Image image) {
     Texture2D* texture = make(std::move(image));
     if (texture) texture->autorelease();

@@ -35,6 +35,8 @@ private:
     friend class TextureCache;
     // Not pooled: the cache holds the only reference.
     static Texture2D* make(Image image);
+    // A picture of a file known by its size; its pixels are read from the file when asked for.
+    static Texture2D* makeSized(Size size);
 
     mutable Image image_;
     int width_ = 0, height_ = 0;

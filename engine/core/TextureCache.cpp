@@ -32,8 +32,14 @@ Texture2D* TextureCache::addImage(const std::string& file) {
         return failed(file);
     }
     ImageCodec* codec = Platform::current() ? Platform::current()->imageCodec() : nullptr;
-    std::optional<Image> image = codec ? codec->decode(*bytes) : std::nullopt;
-    Texture2D* texture = image ? Texture2D::make(std::move(*image)) : nullptr;
+    Texture2D* texture = nullptr;
+    if (codec && pixelsKept_) {
+        std::optional<Image> image = codec->decode(*bytes);
+        texture = image ? Texture2D::make(std::move(*image)) : nullptr;
+    } else if (codec) {
+        const std::optional<Size> size = codec->measure(*bytes);
+        texture = size ? Texture2D::makeSized(*size) : nullptr;
+    }
     if (!texture) {
         Log(LogLevel::Warning, "TextureCache: cannot decode image %s%s", file.c_str(),
             bytes->empty() ? ": the file is empty" : "");

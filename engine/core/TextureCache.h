@@ -23,6 +23,9 @@ public:
     // Drops the textures nothing else holds.
     void removeUnusedTextures();
     size_t size() const { return textures_.size(); }
+    // Off where nothing draws (the story explorer): a picture from a file then holds only its size, and
+    // its pixels are read from the file if anything asks for them. On by default.
+    void setPixelsKept(bool kept) { pixelsKept_ = kept; }
     // Told the name of every image file that cannot be found or decoded, after its log line (null
     // removes it), so that a caller can say what asked for the picture.
     void setFailureObserver(std::function<void(const std::string& file)> observer) {
@@ -33,6 +36,7 @@ private:
     Texture2D* failed(const std::string& file);
     std::map<std::string, Texture2D*> textures_;  // key: the name asked for; retained
     std::function<void(const std::string&)> failureObserver_;
+    bool pixelsKept_ = true;
 };
 
 }  // namespace lf

@@ -119,7 +119,12 @@ public:
         ++decoded;
         return base_.imageCodec()->decode(bytes);
     }
+    std::optional<Size> measure(std::string_view bytes) override {
+        ++measured;
+        return base_.imageCodec()->measure(bytes);
+    }
     int decoded = 0;
+    int measured = 0;
 
 private:
     Platform& base_;
@@ -152,6 +157,34 @@ TEST_F(Rendering, APictureFromAFileLeavesItsPixelsToTheRendererAndIsReadAgainWhe
     engine.step(1);
     ASSERT_EQ(second.texturesMade, 1);
     const auto* handle = static_cast<const Handle*>(second.batches.at(0).texture);
+    EXPECT_EQ(handle->width, 40);
+    EXPECT_EQ(handle->height, 20);
+    EXPECT_EQ(handle->firstRed, 255);
+}
+
+TEST_F(Rendering, APictureKeptBySizeAloneIsReadFromItsFileWhenDrawn) {
+    struct Restore {
+        Platform& platform;
+        ~Restore() {
+            TextureCache::getInstance()->setPixelsKept(true);
+            Platform::setCurrent(&platform);
+        }
+    } restore{engine.platform()};
+    CountingPlatform counting(engine.platform(), &renderer);
+    Platform::setCurrent(&counting);
+    TextureCache::getInstance()->setPixelsKept(false);
+    Sprite* box = Sprite::create("box.png");  // 40 x 20, red
+    scene->addChild(box);
+    EXPECT_EQ(box->getContentSize(), Size(40, 20));
+    EXPECT_EQ(counting.measured, 1);
+    EXPECT_EQ(counting.decoded, 0);
+    EXPECT_EQ(Sprite::create("nothing-here.png"), nullptr);
+    EXPECT_EQ(counting.measured, 1) << "a missing file is not measured";
+
+    engine.step(1);
+    ASSERT_EQ(renderer.texturesMade, 1);
+    EXPECT_EQ(counting.decoded, 1);
+    const auto* handle = static_cast<const Handle*>(renderer.batches.at(0).texture);
     EXPECT_EQ(handle->width, 40);
     EXPECT_EQ(handle->height, 20);
     EXPECT_EQ(handle->firstRed, 255);

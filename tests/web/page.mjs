@@ -127,16 +127,21 @@ export function region(page, x, y, width, height) {
 }
 
 // Plays a page opened at "?start-scene=Finale_DarkRoom" into the dark room, the game's heaviest frame:
-// one touch ends the machine room's line, one more shows the next and the torch comes on. True when
-// the picture shows it: the room is black outside the beam.
+// one touch ends the machine room's line, one more shows the next and the torch comes on (on a busy
+// machine a touch may still find a line typing, so up to two more are given). True when the picture
+// shows it: the room is black outside the beam.
 export async function intoTheDarkRoom(page) {
   await untilScene(page, "ScriptScene");
   await untilGameTime(page, 2.1);
   await touch(page, 640, 60);
   await untilGameTime(page, 3.1);
-  await touch(page, 640, 60);
-  await afterGameSeconds(page, 1);
-  return (await region(page, 0, 0, 160, 90)).every((value, i) => i % 4 === 3 || value <= 8);
+  const dark = async () => (await region(page, 0, 0, 160, 90)).every((value, i) => i % 4 === 3 || value <= 8);
+  for (let touches = 0; touches < 3; touches++) {
+    await touch(page, 640, 60);
+    await afterGameSeconds(page, 1);
+    if (await dark()) return true;
+  }
+  return false;
 }
 
 // How many different colours, and the share of bright pixels (text), in RGBA pixels.

@@ -10,8 +10,10 @@
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <xxhash.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -32,10 +34,12 @@
 #include "app/CMainMenuScene.h"
 #include "data/CInventoryManager.h"
 #include "engine/core/Director.h"
+#include "engine/core/FileRead.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
 #include "engine/core/Menu.h"
 #include "engine/core/Platform.h"
+#include "engine/core/TextureCache.h"
 #include "engine/core/WallClock.h"
 #include "engine/platform/headless/HeadlessEngine.h"
 #include "framework/SceneSwitch.h"
@@ -290,23 +294,47 @@ std::vector<std::string> ItemOptions(const std::function<std::optional<std::stri
     return options;
 }
 
-// Every branch starts the game afresh, so every branch would decode the same pictures again: decoding
-// dominates the explorer's time. Pictures are decoded once per distinct file content.
+// Nothing draws in the plays, so their pictures keep only their sizes (TextureCache::setPixelsKept),
+// and each size is found once per distinct file content: every replayed branch starts the game afresh,
+// and every forked play inherits the sizes its ancestors found, where it would otherwise decode the
+// same pictures again and fill fresh pages with their pixels.
 class CachingImageCodec : public ImageCodec {
 public:
     explicit CachingImageCodec(ImageCodec& codec) : codec_(codec) {}
-    std::optional<Image> decode(std::string_view bytes) override {
-        auto it = images_.find(bytes);
-        if (it == images_.end()) it = images_.emplace(std::string(bytes), codec_.decode(bytes)).first;
+    std::optional<Image> decode(std::string_view bytes) override { return codec_.decode(bytes); }
+    std::optional<Size> measure(std::string_view bytes) override {
+        const XXH128_hash_t digest = XXH3_128bits(bytes.data(), bytes.size());
+        const Key key{bytes.size(), digest.low64, digest.high64};
+        auto it = sizes_.find(key);
+        if (it == sizes_.end()) it = sizes_.emplace(key, codec_.measure(bytes)).first;
         return it->second;
+    }
+    // Every picture file of the resource roots, so that no forked play meets a picture it must decode.
+    void MeasureAll() {
+        for (const std::string& root : FileUtils::getInstance()->getResourceRoots()) {
+            std::error_code error;
+            for (fs::recursive_directory_iterator it(root, error), end; !error && it != end;
+                 it.increment(error)) {
+                std::string extension = it->path().extension().string();
+                std::ranges::transform(extension, extension.begin(),
+                                       [](unsigned char c) { return std::tolower(c); });
+                if (extension != ".png" && extension != ".jpg" && extension != ".jpeg") continue;
+                FileReadOptions read;
+                read.limit = ResourceSizeLimit(ResourceKind::Picture);
+                if (std::optional<std::string> bytes = ReadWholeFile(it->path().string(), read))
+                    measure(*bytes);
+            }
+        }
     }
 
 private:
-    struct Hash : std::hash<std::string_view> {
-        using is_transparent = void;
+    // A file's content by its length and XXH3-128 digest, which keeps no copy of its bytes.
+    using Key = std::tuple<std::size_t, uint64_t, uint64_t>;
+    struct KeyHash {
+        std::size_t operator()(const Key& key) const { return std::get<1>(key) ^ std::get<2>(key); }
     };
     ImageCodec& codec_;
-    std::unordered_map<std::string, std::optional<Image>, Hash, std::equal_to<>> images_;
+    std::unordered_map<Key, std::optional<Size>, KeyHash> sizes_;
 };
 
 // The headless platform with the caching image codec.
@@ -315,6 +343,7 @@ public:
     explicit ExplorerPlatform(HeadlessPlatform& platform)
         : platform_(platform), images_(*platform.imageCodec()) {}
     ImageCodec* imageCodec() override { return &images_; }
+    void MeasureAllPictures() { images_.MeasureAll(); }
     FontService* fontService() override { return platform_.fontService(); }
     AudioBackend* audioBackend() override { return platform_.audioBackend(); }
     Renderer* renderer() override { return platform_.renderer(); }
@@ -872,6 +901,7 @@ private:
         engine_->reset();
         Platform::setCurrent(&*platform_);
         FreeSingletons();
+        TextureCache::getInstance()->setPixelsKept(false);
         setRandomSeed(1);
         pinWallTime(1767225600);
         SetScriptEventObserver([this](const ScriptEvent& event) { OnEventRun(event); });
@@ -1158,6 +1188,7 @@ private:
             slot_ = &slots_[0];
             Launch(BranchFolder(0));
             Segment first = PlayOn(nullptr, {}, NothingPlayedElsewhere);
+            platform_->MeasureAllPictures();
             // Every play descends from this one: with its memory in huge pages, their forks copy one page
             // table entry for 2 MB of it instead of 512.
             PreferHugePages();
