@@ -14,7 +14,6 @@
 //   _lanternfly_frames()      frames run so far, _lanternfly_time() the game clock's seconds
 //   the host bridge's four entry points (app/HostBridge.cpp), polled as the Android host polls them.
 // Module.arguments may hold "--start-scene NAME": play starts at that script, as the player's option.
-#include <SDL.h>
 #include <emscripten/emscripten.h>
 
 #include <memory>
@@ -141,8 +140,6 @@ int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     for (size_t i = 0; i + 1 < args.size(); ++i)
         if (args[i] == "--start-scene") g_startScene = args[i + 1];
-    // Keys reach the game while its canvas has the focus, so the page's own keys stay the page's.
-    SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, "#canvas");
     lf::setRandomSeed(std::nullopt);
     lf::seedGameRandom();
     lf::FileUtils::getInstance()->setResourceRoots({kResources});

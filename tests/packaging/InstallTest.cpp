@@ -2,23 +2,22 @@
 // installation made elsewhere has them (LANTERNFLY_INSTALLED_PREFIX: CI's unpacked Debian package): the
 // game plays from launch with no resource roots from any folder, the story authors' tools find the
 // installed story, and the desktop reads the menu entry, the icons and the metadata.
-#include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdint>
+#include <cstddef>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/core/FileRead.h"
+#include "engine/platform/sdl/SdlImageCodec.h"
 #include "tools/gen/Manifest.h"
 
 namespace {
@@ -43,19 +42,12 @@ struct Picture {
 };
 
 Picture Look(const fs::path& path) {
-    using Surface = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
-    Surface loaded(IMG_Load(path.c_str()), SDL_FreeSurface);
-    if (!loaded) return {};
-    Surface rgba(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0), SDL_FreeSurface);
-    if (!rgba) return {};
-    Picture picture{rgba->w, rgba->h, false};
-    const auto* first = static_cast<const std::uint32_t*>(rgba->pixels);
-    for (int y = 0; y < rgba->h && !picture.varied; ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(
-            static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch);
-        picture.varied =
-            std::any_of(row, row + rgba->w, [first](std::uint32_t pixel) { return pixel != *first; });
-    }
+    const std::optional<std::string> bytes = lf::ReadWholeFile(path.string());
+    const std::optional<lf::Image> image = bytes ? lf::SdlImageCodec().decode(*bytes) : std::nullopt;
+    if (!image) return {};
+    Picture picture{image->width, image->height, false};
+    for (std::size_t i = 4; i < image->rgba.size() && !picture.varied; i += 4)
+        picture.varied = !std::equal(image->rgba.begin(), image->rgba.begin() + 4, image->rgba.begin() + i);
     return picture;
 }
 

@@ -86,6 +86,10 @@ bool SdlPlatform::openWindow() {
 }
 
 bool SdlPlatform::openVideo() {
+#ifdef __EMSCRIPTEN__
+    // Keys reach the game while its canvas has the focus, so the page's own keys stay the page's.
+    SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, "#canvas");
+#endif
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         Log(LogLevel::Error, "Platform: cannot start SDL video (%s)", SDL_GetError());
         return false;
