@@ -11,13 +11,14 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: lanternfly-lsp [--resources DIR]...\n"
+    "usage: lanternfly-lsp [--resources DIR]... [--stdio]\n"
     "A language server for story files, speaking the Language Server Protocol on standard input and\n"
     "output: the linter's findings as diagnostics, completion of command words, script names, variables\n"
     "and resource files, argument hints, hover, go to definition, references and the scripts as\n"
     "document symbols.\n"
     "  --resources DIR  a resource root (repeatable); the client's initialization option \"resources\"\n"
     "                   replaces these. Default: the story's own folder and the bundled sample content.\n"
+    "  --stdio          accepted, as some clients pass it: it always talks on standard input and output\n"
     "Exit code: 0 after shutdown and exit, 1 when the client leaves without them, 2 bad usage.\n";
 
 int Fail(const std::string& message) {
