@@ -1,7 +1,5 @@
 // What the torch shows in the dark room, as the `lanternfly` player draws it: where the beam rests, the
 // room picture reads through the beam's veil, and what the beam misses stays black.
-#include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,9 +10,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "engine/core/FileRead.h"
+#include "engine/platform/sdl/SdlImageCodec.h"
 
 namespace {
 
@@ -48,18 +50,9 @@ Shot PlayTheDarkRoom() {
     Shot shot;
     std::ifstream trace(dir / "trace.jsonl", std::ios::binary);
     shot.trace.assign(std::istreambuf_iterator<char>(trace), std::istreambuf_iterator<char>());
-    std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> loaded(IMG_Load((dir / "shot.png").c_str()),
-                                                                    SDL_FreeSurface);
-    if (loaded) {
-        std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> rgba(
-            SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0), SDL_FreeSurface);
-        if (rgba && rgba->w == 1280 && rgba->h == 720) {
-            for (int y = 0; y < rgba->h; ++y) {
-                const auto* row = static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch;
-                shot.rgba.insert(shot.rgba.end(), row, row + rgba->w * 4);
-            }
-        }
-    }
+    const std::optional<std::string> bytes = lf::ReadWholeFile((dir / "shot.png").string());
+    std::optional<lf::Image> image = bytes ? lf::SdlImageCodec().decode(*bytes) : std::nullopt;
+    if (image && image->width == 1280 && image->height == 720) shot.rgba = std::move(image->rgba);
     fs::remove_all(dir);
     return shot;
 }
