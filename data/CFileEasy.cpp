@@ -286,9 +286,7 @@ std::optional<std::string> CFileEasy::KeepAside(const std::string& name, const s
     const std::string path = WritablePath(name);
     constexpr int kNames = 100;
     for (int n = 1; n <= kNames; ++n) {
-        std::string kept = name + suffix;
-        // Appended: GCC 12 at -O2 warns falsely (-Wrestrict) on a literal added before a temporary string.
-        if (n > 1) kept.append(".").append(std::to_string(n));
+        const std::string kept = name + suffix + (n > 1 ? "." + std::to_string(n) : std::string());
         const std::string keptPath = WritablePath(kept);
         // A second link keeps the file whole without copying it; the save's own name is replaced later,
         // atomically, by its next write.

@@ -86,8 +86,7 @@ public:
                            (findings.size() == 1 ? " finding" : " findings") +
                            " (tap to dismiss; all of them on the terminal)";
         for (std::size_t i = 0; i < findings.size() && i < kFindingsShown; ++i)
-            // Appended: GCC 12 at -O2 warns falsely (-Wrestrict) on a literal added before a temporary.
-            text.append("\n").append(Shortened(WithoutFolder(findings[i]), 160));
+            text += "\n" + Shortened(WithoutFolder(findings[i]), 160);
         if (findings.size() > kFindingsShown)
             text += "\n... and " + std::to_string(findings.size() - kFindingsShown) + " more";
         LabelTTF* label = LabelTTF::create(text, "", 18, Size(window.width - 60, 0));

@@ -73,8 +73,7 @@ std::optional<int64_t> RecordedFrames(std::string_view text) {
 std::string TimelineLine(int64_t frame, TouchDispatcher::Input input, const Vec2& point,
                          const std::string& key) {
     const std::string at = std::to_string(frame) + " ";
-    // Appended: GCC 12 at -O2 warns falsely (-Wrestrict) on a literal added before a temporary string.
-    const std::string where = std::string(" ").append(Number(point.x)).append(" ").append(Number(point.y));
+    const std::string where = " " + Number(point.x) + " " + Number(point.y);
     using Input = TouchDispatcher::Input;
     switch (input) {
         case Input::Began:

@@ -60,9 +60,7 @@ void Monkey::Add(std::vector<InputAction>& out, int64_t frame, InputAction::Kind
     action.x = at.x;
     action.y = at.y;
     std::string line = std::to_string(frame) + " " + KindWord(kind);
-    // Appended: GCC 12 at -O2 warns falsely (-Wrestrict) on a literal added before a temporary string.
-    if (HasPoint(kind))
-        line.append(" ").append(std::to_string(int(at.x))).append(" ").append(std::to_string(int(at.y)));
+    if (HasPoint(kind)) line += " " + std::to_string(int(at.x)) + " " + std::to_string(int(at.y));
     line += "\n";
     timeline_.append(line);
 }

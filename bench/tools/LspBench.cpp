@@ -124,13 +124,10 @@ BENCHMARK(BM_ChangeToDiagnostics10MBStory)->Unit(benchmark::kMillisecond)->Itera
 std::string OneLineStory(std::size_t bytes) {
     std::string text = "<ELM>";
     for (int script = 0; text.size() < bytes; ++script) {
-        // Appended: GCC 12 at -O3 warns falsely (-Wrestrict) on a literal added before a temporary string.
-        text.append("<SCRIPT NAME=\"");
-        text.append(script == 0 ? "Game_First" : std::string("S").append(std::to_string(script)));
-        text +=
-            "\"><EVT><TXT>대샤</TXT><TXT>말</TXT></EVT><EVT><TXT>대기</TXT></EVT><EVT><TXT>스크립트</"
-            "TXT><TXT>S" +
-            std::to_string(script + 1) + "</TXT></EVT></SCRIPT>";
+        text += "<SCRIPT NAME=\"" + (script == 0 ? std::string("Game_First") : "S" + std::to_string(script)) +
+                "\"><EVT><TXT>대샤</TXT><TXT>말</TXT></EVT><EVT><TXT>대기</TXT></EVT><EVT><TXT>스크립트</"
+                "TXT><TXT>S" +
+                std::to_string(script + 1) + "</TXT></EVT></SCRIPT>";
     }
     return text + "</ELM>";
 }

@@ -285,8 +285,7 @@ TEST_F(SaveWriteTest, EveryVariableTheScriptStoresReadsBackFromItsSlot) {
     for (const std::size_t length : {std::size_t(1), std::size_t(1023), std::size_t(1024), std::size_t(5000)})
         script->OnEvent({"변수", std::string(length, 'n'), "7"}, true);
     for (int i = 0; i < 4300; ++i) {
-        // Appended: GCC 12 at -O2 warns falsely (-Wrestrict) on a literal added before a temporary.
-        std::string name = std::string("v").append(std::to_string(i));
+        std::string name = "v" + std::to_string(i);
         name.resize(1000, '_');
         script->OnEvent({"글로벌변수", name, std::to_string(-i)}, true);
     }

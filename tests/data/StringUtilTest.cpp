@@ -48,8 +48,7 @@ TEST(StringUtilTest, SplitsIntoTheNonEmptyPiecesBetweenDelimiters) {
 
 TEST(StringUtilTest, KeepsAtMostAHundredParts) {
     std::string text;
-    // Appended: GCC 12 at -O2 warns falsely (-Wrestrict) on a literal added before a temporary string.
-    for (int i = 0; i < 150; ++i) text.append("p").append(std::to_string(i)).append(",");
+    for (int i = 0; i < 150; ++i) text += "p" + std::to_string(i) + ",";
     const StringUtil::Parts parts = StringUtil::strSplit(text, ",");
     EXPECT_EQ(parts.size(), 100u);
     EXPECT_EQ(parts.front(), "p0");

@@ -97,8 +97,7 @@ std::string ArgumentLine(const ScriptCommandInfo& info, std::size_t index) {
 std::string CommandHelp(const ScriptCommandInfo& info) {
     std::string out = "**" + std::string(info.word) + "** — `" + Signature(info) + "`\n\n" +
                       std::string(info.description) + "\n";
-    // Appended: GCC 12 at -O2 warns falsely (-Wrestrict) on a literal added before a temporary string.
-    for (std::size_t i = 1; i <= info.argCount; ++i) out.append("\n").append(ArgumentLine(info, i));
+    for (std::size_t i = 1; i <= info.argCount; ++i) out += "\n" + ArgumentLine(info, i);
     if (info.trailingWords)
         out += std::string(info.argCount ? "\n\nEvery word after these" : "\nEvery word after it") +
                " is read as text.";
