@@ -39,6 +39,12 @@ public:
         if (!image) return std::nullopt;
         return Size(float(image->width), float(image->height));
     }
+    // The size of the picture in the file at `path` (a full path) when the codec knows it without the
+    // file being read, as one that has measured the file before may; nullopt otherwise.
+    virtual std::optional<Size> knownSize(const std::string& path) {
+        (void)path;
+        return std::nullopt;
+    }
 };
 
 // Fonts are named by full file path; sizes are in pixels (= points). Implementations cache open fonts.

@@ -19,6 +19,12 @@ Texture2D* TextureCache::addImage(const std::string& file) {
         Log(LogLevel::Warning, "TextureCache: no image file name given");
         return nullptr;
     }
+    ImageCodec* codec = Platform::current() ? Platform::current()->imageCodec() : nullptr;
+    const std::string path = FileUtils::getInstance()->fullPathForFilename(file);
+    if (codec && !pixelsKept_) {
+        if (const std::optional<Size> size = codec->knownSize(path))
+            return cached(file, path, Texture2D::makeSized(*size));
+    }
     FileStatus status = FileStatus::Read;
     std::optional<std::string> bytes =
         FileUtils::getInstance()->getFileData(file, ResourceKind::Picture, &status);
@@ -31,7 +37,6 @@ Texture2D* TextureCache::addImage(const std::string& file) {
         }
         return failed(file);
     }
-    ImageCodec* codec = Platform::current() ? Platform::current()->imageCodec() : nullptr;
     Texture2D* texture = nullptr;
     if (codec && pixelsKept_) {
         std::optional<Image> image = codec->decode(*bytes);
@@ -45,7 +50,11 @@ Texture2D* TextureCache::addImage(const std::string& file) {
             bytes->empty() ? ": the file is empty" : "");
         return failed(file);
     }
-    texture->setPath(FileUtils::getInstance()->fullPathForFilename(file));
+    return cached(file, path, texture);
+}
+
+Texture2D* TextureCache::cached(const std::string& file, const std::string& path, Texture2D* texture) {
+    texture->setPath(path);
     textures_[file] = texture;
     return texture;
 }

@@ -34,6 +34,7 @@ public:
 
 private:
     Texture2D* failed(const std::string& file);
+    Texture2D* cached(const std::string& file, const std::string& path, Texture2D* texture);
     std::map<std::string, Texture2D*> textures_;  // key: the name asked for; retained
     std::function<void(const std::string&)> failureObserver_;
     bool pixelsKept_ = true;

@@ -1,6 +1,7 @@
 // The drawing pass through a renderer that records what it is given: transforms, draw order, quads of
 // sprites, bars and labels, fans with their blend function and colour mask, and render targets.
 #include <cmath>
+#include <map>
 #include <optional>
 
 #include "tests/engine/EngineTestSupport.h"
@@ -123,8 +124,14 @@ public:
         ++measured;
         return base_.imageCodec()->measure(bytes);
     }
+    std::optional<Size> knownSize(const std::string& path) override {
+        const auto it = known.find(path);
+        if (it == known.end()) return std::nullopt;
+        return it->second;
+    }
     int decoded = 0;
     int measured = 0;
+    std::map<std::string, Size> known;  // by full path
 
 private:
     Platform& base_;
@@ -188,6 +195,28 @@ TEST_F(Rendering, APictureKeptBySizeAloneIsReadFromItsFileWhenDrawn) {
     EXPECT_EQ(handle->width, 40);
     EXPECT_EQ(handle->height, 20);
     EXPECT_EQ(handle->firstRed, 255);
+}
+
+TEST_F(Rendering, APictureWhoseSizeTheCodecKnowsIsNotReadWhileNothingDraws) {
+    struct Restore {
+        Platform& platform;
+        ~Restore() {
+            TextureCache::getInstance()->setPixelsKept(true);
+            Platform::setCurrent(&platform);
+        }
+    } restore{engine.platform()};
+    CountingPlatform counting(engine.platform(), &renderer);
+    Platform::setCurrent(&counting);
+    // Not its real 40 x 20: the size can only have come from the codec.
+    counting.known[FileUtils::getInstance()->fullPathForFilename("box.png")] = Size(7, 9);
+    TextureCache::getInstance()->setPixelsKept(false);
+    EXPECT_EQ(Sprite::create("box.png")->getContentSize(), Size(7, 9));
+    EXPECT_EQ(counting.measured + counting.decoded, 0);
+
+    TextureCache::getInstance()->removeAllTextures();
+    TextureCache::getInstance()->setPixelsKept(true);
+    EXPECT_EQ(Sprite::create("box.png")->getContentSize(), Size(40, 20)) << "a picture that is drawn is read";
+    EXPECT_EQ(counting.decoded, 1);
 }
 
 TEST_F(Rendering, BarsShowTheirSpriteFromTheLeftAndLabelsDrawTheirBox) {

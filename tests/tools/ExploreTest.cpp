@@ -424,6 +424,7 @@ TEST_F(Explore, APlayThatCrashesOrHangsIsADeadEndWithItsPathAndTheRestGoesOn) {
         const char* detail;
         std::vector<std::string> path;
         const char* otherEnding;  // still found
+        int jobs = 0;
     };
     const Case cases[] = {
         {Kind::Crash,
@@ -432,6 +433,14 @@ TEST_F(Explore, APlayThatCrashesOrHangsIsADeadEndWithItsPathAndTheRestGoesOn) {
          "the play ended by signal 6 (Aborted)",
          {"right", "stay"},
          "callGameOver"},
+        // One play at a time: the crashed one was forked ahead and waited for its turn.
+        {Kind::Crash,
+         "Right_End",
+         "crashed",
+         "the play ended by signal 6 (Aborted)",
+         {"right", "stay"},
+         "callGameOver",
+         1},
         {Kind::Hang,
          "Solved",
          "timed-out",
@@ -443,6 +452,7 @@ TEST_F(Explore, APlayThatCrashesOrHangsIsADeadEndWithItsPathAndTheRestGoesOn) {
         const Case& c = cases[i];
         SCOPED_TRACE(lf_test::RowLabel(i, c.kind));
         lf::explore::ExploreOptions options = Options();
+        options.jobs = c.jobs;
         options.faultForTests = {c.fault, c.script};
         options.timeoutSeconds = 5;
         const lf::explore::ExploreReport report = explore(kBranching, {}, options);

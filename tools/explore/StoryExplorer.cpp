@@ -309,7 +309,15 @@ public:
         if (it == sizes_.end()) it = sizes_.emplace(key, codec_.measure(bytes)).first;
         return it->second;
     }
-    // Every picture file of the resource roots, so that no forked play meets a picture it must decode.
+    // Known for the files MeasureAll() measured: a play then reads no picture file at all. The explorer
+    // takes the resources as they are when it starts.
+    std::optional<Size> knownSize(const std::string& path) override {
+        const auto it = pathSizes_.find(fs::path(path).lexically_normal().string());
+        if (it == pathSizes_.end()) return std::nullopt;
+        return it->second;
+    }
+    // Every picture file of the resource roots, so that no forked play meets a picture it must decode or
+    // read.
     void MeasureAll() {
         for (const std::string& root : FileUtils::getInstance()->getResourceRoots()) {
             std::error_code error;
@@ -321,8 +329,10 @@ public:
                 if (extension != ".png" && extension != ".jpg" && extension != ".jpeg") continue;
                 FileReadOptions read;
                 read.limit = ResourceSizeLimit(ResourceKind::Picture);
-                if (std::optional<std::string> bytes = ReadWholeFile(it->path().string(), read))
-                    measure(*bytes);
+                std::optional<std::string> bytes = ReadWholeFile(it->path().string(), read);
+                if (!bytes) continue;
+                if (const std::optional<Size> size = measure(*bytes))
+                    pathSizes_.emplace(it->path().lexically_normal().string(), *size);
             }
         }
     }
@@ -335,6 +345,7 @@ private:
     };
     ImageCodec& codec_;
     std::unordered_map<Key, std::optional<Size>, KeyHash> sizes_;
+    std::unordered_map<std::string, Size> pathSizes_;  // by the file's full path, lexically normal
 };
 
 // The headless platform with the caching image codec.
@@ -429,11 +440,12 @@ struct PlaySlot {
 
 // Messages between the coordinator and the game processes.
 enum Message : int64_t {
-    kStart = 1,  // to a snapshot: fork a play that takes an option (branch, option, slot, last)
+    kStart = 1,  // to a snapshot: fork a play that takes an option (branch, option, slot, last, ahead)
     kExit,       // to a snapshot: no play will fork from it
-    kStarted,    // from a snapshot's fork: a play runs (branch, pid; its channel comes along)
+    kStarted,    // from a snapshot's fork: a play runs or waits (branch, pid; its channel comes along)
     kFailed,     // from a snapshot: no play could be forked (branch, reason)
     kReport,     // from a play: its segment
+    kPlay,       // to a play forked ahead: its turn has come
 };
 
 std::string FormatSeconds(double seconds) {
@@ -1046,13 +1058,16 @@ private:
     // plays to the first decision and waits there as a snapshot; for each option the coordinator asks the
     // snapshot for a fork that takes it and plays on. Plays run `jobs` at once; their findings are
     // committed in breadth-first order, so a snapshot lives until its branch is committed and its options
-    // have all been forked.
+    // have all been forked. Where the machine has cores the plays leave idle, the next plays are forked
+    // ahead and wait for their turn, so that a play's start does not wait for its fork.
 
     // The coordinator's view of a branch, in breadth-first order.
     struct Planned {
         std::vector<std::string> path;
         pid_t parent = 0;  // the snapshot it forks from
-        enum class State { Waiting, Starting, Running, Done } state = State::Waiting;
+        // Ready: forked ahead, waiting for its turn.
+        enum class State { Waiting, Starting, Ready, Running, Done } state = State::Waiting;
+        bool ahead = false;  // started before its turn
         pid_t pid = 0;
         int slot = -1;
         std::chrono::steady_clock::time_point deadline;
@@ -1085,7 +1100,7 @@ private:
     }
 
     // In a game process: sends each segment it plays; at a decision, forks a play for each option it is
-    // asked for but the last, which it takes itself.
+    // asked for but the last, which it takes itself. A play started ahead of its turn waits for it.
     [[noreturn]] void ReportAndServe(Segment segment) {
         for (;;) {
             MessageWriter report;
@@ -1093,15 +1108,16 @@ private:
             WriteSegment(report, segment);
             if (!SendMessage(channel_, report.bytes()) || segment.options.empty()) EndPlay();
             for (std::string command;;) {
-                int64_t kind = 0, branch = 0, slot = 0, last = 0;
+                int64_t kind = 0, branch = 0, slot = 0, last = 0, ahead = 0;
                 std::string option;
                 if (!ReceiveMessage(channel_, command)) EndPlay();
                 MessageReader in(command);
                 if (!in.get(kind) || kind != kStart || !in.get(branch) || !in.get(option) || !in.get(slot) ||
-                    !in.get(last))
+                    !in.get(last) || !in.get(ahead))
                     EndPlay();
                 if (last == 0) {
-                    ForkPlay(static_cast<std::size_t>(branch), option, static_cast<std::size_t>(slot));
+                    ForkPlay(static_cast<std::size_t>(branch), option, static_cast<std::size_t>(slot),
+                             ahead != 0);
                     continue;
                 }
                 const std::string folder = BranchFolder(static_cast<std::size_t>(branch));
@@ -1110,15 +1126,23 @@ private:
                 FileUtils::getInstance()->setWritablePath(folder);
                 slot_ = &slots_[slot];
                 SendMessage(channel_, MessageWriter().put(kStarted).put(branch).put(getpid()).bytes());
+                if (ahead != 0) AwaitTurn();
                 segment = PlayOn(&option, {}, NothingPlayedElsewhere);
                 break;
             }
         }
     }
 
+    void AwaitTurn() {
+        std::string command;
+        int64_t kind = 0;
+        if (!ReceiveMessage(channel_, command) || !MessageReader(command).get(kind) || kind != kPlay)
+            EndPlay();
+    }
+
     // In a snapshot: a play that takes `option`, forked as the snapshot's sibling with its own saves, and
-    // announced to the coordinator with its channel.
-    void ForkPlay(std::size_t branch, const std::string& option, std::size_t slot) {
+    // announced to the coordinator with its channel; forked `ahead`, it waits for its turn.
+    void ForkPlay(std::size_t branch, const std::string& option, std::size_t slot, bool ahead) {
         std::string why = WhyNotFork();
         int pair[2] = {-1, -1};
         if (why.empty() && socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) != 0)
@@ -1130,10 +1154,14 @@ private:
             channel_ = pair[1];
             BecomeGameProcess(coordinator_, getpgrp());
             const std::string folder = BranchFolder(branch);
+            // Linked, not copied: the game never writes a file in place (every write makes a new file
+            // and renames it over the old name), so a link stays the parent's until the play replaces it.
             std::error_code error;
-            fs::copy(FileUtils::getInstance()->getWritablePath(), folder, fs::copy_options::recursive, error);
+            fs::copy(FileUtils::getInstance()->getWritablePath(), folder,
+                     fs::copy_options::recursive | fs::copy_options::create_hard_links, error);
             FileUtils::getInstance()->setWritablePath(folder);
             slot_ = &slots_[slot];
+            if (ahead) AwaitTurn();
             ReportAndServe(PlayOn(&option, {}, NothingPlayedElsewhere));
         }
         if (play < 0 && why.empty()) why = std::string("fork: ") + std::strerror(errno);
@@ -1154,15 +1182,19 @@ private:
             error = "cannot fork the plays: " + why;
             return false;
         }
-        const std::size_t jobs = static_cast<std::size_t>(options_.jobs > 0 ? options_.jobs : CoreCount());
+        const std::size_t cores = static_cast<std::size_t>(CoreCount());
+        const std::size_t jobs = options_.jobs > 0 ? static_cast<std::size_t>(options_.jobs) : cores;
         // Finished plays wait for their turn to be committed; a slow one holds back at most this many.
         const std::size_t window = 4 * jobs;
+        // Plays forked ahead of their turn, on cores the plays leave idle.
+        const std::size_t ahead = std::min(jobs, cores > jobs ? cores - jobs : 0);
+        const std::size_t slots = jobs + ahead;
         const auto timeout = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
             std::chrono::duration<double>(std::clamp(options_.timeoutSeconds, 0.001, 1e9)));
         RaiseDescriptorLimit();
         SignalWatch signals;
-        void* shared =
-            mmap(nullptr, sizeof(PlaySlot) * jobs, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+        void* shared = mmap(nullptr, sizeof(PlaySlot) * slots, PROT_READ | PROT_WRITE,
+                            MAP_SHARED | MAP_ANONYMOUS, -1, 0);
         if (shared == MAP_FAILED) {
             error = std::string("cannot share memory with the plays: ") + std::strerror(errno);
             return false;
@@ -1170,12 +1202,12 @@ private:
         slots_ = static_cast<PlaySlot*>(shared);
         coordinator_ = getpid();
         std::vector<std::size_t> freeSlots;
-        for (std::size_t slot = jobs; slot-- > 1;) freeSlots.push_back(slot);
+        for (std::size_t slot = slots; slot-- > 1;) freeSlots.push_back(slot);
 
         int pair[2];
         if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) != 0) {
             error = std::string("socketpair: ") + std::strerror(errno);
-            munmap(shared, sizeof(PlaySlot) * jobs);
+            munmap(shared, sizeof(PlaySlot) * slots);
             return false;
         }
         std::fflush(nullptr);
@@ -1209,13 +1241,14 @@ private:
             branches[0].slot = 0;
             branches[0].deadline = std::chrono::steady_clock::now() + timeout;
         }
-        std::size_t committed = 0, started = 1, running = 1;
+        // Branches before `started` were asked for, those before `launched` told to play.
+        std::size_t committed = 0, started = 1, launched = 1, running = 1;
         bool gamesChanged = true;
 
         auto finish = [&](Planned& branch) {
+            if (branch.state == Planned::State::Running) --running;
             branch.state = Planned::State::Done;
             freeSlots.push_back(static_cast<std::size_t>(branch.slot));
-            --running;
         };
         auto handle = [&](pid_t sender, const std::string& message) {
             Game& game = games.at(sender);
@@ -1232,7 +1265,7 @@ private:
                 in.get(id);
                 in.get(pid);
                 Planned& branch = branches.at(static_cast<std::size_t>(id));
-                branch.state = Planned::State::Running;
+                branch.state = branch.ahead ? Planned::State::Ready : Planned::State::Running;
                 branch.pid = static_cast<pid_t>(pid);
                 branch.deadline = std::chrono::steady_clock::now() + timeout;
                 if (branch.pid == sender) {
@@ -1261,7 +1294,7 @@ private:
             readAll(pid);
             Game& game = games.at(pid);
             Planned& branch = branches[game.branch];
-            if (branch.state == Planned::State::Running) {
+            if (branch.state == Planned::State::Running || branch.state == Planned::State::Ready) {
                 const PlaySlot& slot = slots_[branch.slot];
                 branch.failure = StoryStop{
                     game.killed ? kTimedOut : kCrashed, std::string(slot.script), slot.line,
@@ -1283,23 +1316,43 @@ private:
                 error = "interrupted";
                 break;
             }
-            while (running < jobs && started < branches.size() && started - committed < window) {
+            for (;;) {
+                if (running < jobs && launched < started) {
+                    Planned& branch = branches[launched];
+                    if (branch.state == Planned::State::Starting) break;  // its fork has not answered yet
+                    if (branch.state == Planned::State::Ready) {
+                        SendMessage(games.at(branch.pid).inbox->fd(), MessageWriter().put(kPlay).bytes());
+                        branch.state = Planned::State::Running;
+                        branch.deadline = std::chrono::steady_clock::now() + timeout;
+                        ++running;
+                    }
+                    ++launched;  // or it ended before its turn
+                    continue;
+                }
+                if (started == branches.size() || started - committed >= window) break;
+                const bool now = running < jobs && launched == started;
+                if (!now && started - launched >= ahead) break;
                 Planned& branch = branches[started];
                 Game& parent = games.at(branch.parent);
                 branch.slot = static_cast<int>(freeSlots.back());
                 freeSlots.pop_back();
                 std::memset(&slots_[branch.slot], 0, sizeof(PlaySlot));
                 const bool last = --parent.unstarted == 0;
+                branch.ahead = !now;
                 SendMessage(parent.inbox->fd(), MessageWriter()
                                                     .put(kStart)
                                                     .put(static_cast<int64_t>(started))
                                                     .put(branch.path.back())
                                                     .put(branch.slot)
                                                     .put(last)
+                                                    .put(branch.ahead)
                                                     .bytes());
                 branch.state = Planned::State::Starting;
                 ++started;
-                ++running;
+                if (now) {
+                    ++launched;
+                    ++running;
+                }
             }
             report_.peakSnapshots = std::max(report_.peakSnapshots, static_cast<int64_t>(games.size()));
             if (std::exchange(gamesChanged, false)) {
@@ -1387,7 +1440,7 @@ private:
         report_.peakSnapshotMemory = memory.peak();
         std::error_code ignored;
         for (std::size_t i = 0; i < branches.size(); ++i) fs::remove_all(BranchFolder(i), ignored);
-        munmap(shared, sizeof(PlaySlot) * jobs);
+        munmap(shared, sizeof(PlaySlot) * slots);
         slots_ = nullptr;
         return error.empty();
     }
