@@ -4,7 +4,10 @@
 Side by side, from process start: to the first drawn frame written as a picture (headless: the
 player's --screenshot 0:FILE against launch_floor --png FILE) and to the first frame presented in a
 window and read back (on an Xvfb server of its own, without a window manager: the player's --frames 1
---screenshot 0:FILE against launch_floor --window --png FILE); with each process's time to its end,
+--screenshot 0:FILE against launch_floor --window --png FILE); and against the floor that shows the
+player's own first picture ("floor+first picture": launch_floor --picture, from the player's first
+screenshot made before the rounds), which reads back and encodes the same pixels; with each process's
+time to its end,
 CPU time (all threads) and peak resident memory. Medians of --runs rounds, each of which runs every
 case once (so that a busy moment of the machine touches all cases alike), the peak of the peaks.
 --start-scene NAME adds the player started at a script; --before BUILD adds the player of another
@@ -75,25 +78,34 @@ def main():
     xvfb, display = start_xvfb()
     window = dict(base, SDL_VIDEODRIVER="x11", DISPLAY=display or "")
 
-    # (label, command, environment, the floor's label to compare with)
+    # The player's first picture, as the raw rows the floor draws.
+    first = os.path.join(work, "first.rgba")
+    subprocess.run([player, "--headless", "--frames", "1", "--writable", save, "--screenshot", "0:" + picture],
+                   env=headless, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    subprocess.run([floor, "--to-raw", picture, first], check=True)
+
+    # (label, command, environment, the floors' labels to compare with: the bare one, the one that
+    # shows the same picture)
     # "floor+texture": the floor that also draws one picture, what any first drawing costs llvmpipe.
     starts = [("", [])] + ([(" at " + args.start_scene, ["--start-scene", args.start_scene])] if args.start_scene else [])
     shot = ["--frames", "1", "--writable", save, "--screenshot", "0:" + picture]
 
-    def players_of(kind, against, env, extra):
-        return [(f"{name}{start}, {kind}", [path] + extra + shot + more, env, against)
+    def players_of(kind, env, extra):
+        return [(f"{name}{start}, {kind}", [path] + extra + shot + more, env,
+                 (f"floor, {kind}", f"floor+first picture, {kind}"))
                 for start, more in starts for name, path in players]
 
-    cases = [
-        ("floor, picture", [floor, "--png", picture], headless, None),
-        ("floor+texture, picture", [floor, "--texture", "--png", picture], headless, "floor, picture"),
-    ] + players_of("picture", "floor, picture", headless, ["--headless"])
+    def floors_of(kind, env, extra):
+        return [
+            (f"floor, {kind}", [floor] + extra + ["--png", picture], env, None),
+            (f"floor+texture, {kind}", [floor] + extra + ["--texture", "--png", picture], env, (f"floor, {kind}",)),
+            (f"floor+first picture, {kind}", [floor] + extra + ["--picture", first, "--png", picture], env,
+             (f"floor, {kind}",)),
+        ]
+
+    cases = floors_of("picture", headless, []) + players_of("picture", headless, ["--headless"])
     if xvfb:
-        cases += [
-            ("floor, window", [floor, "--window", "--png", picture], window, None),
-            ("floor+texture, window", [floor, "--window", "--texture", "--png", picture], window,
-             "floor, window"),
-        ] + players_of("window", "floor, window", window, [])
+        cases += floors_of("window", window, ["--window"]) + players_of("window", window, [])
     runs = {label: [] for label, _, _, _ in cases}
     try:
         for label, command, env, _ in cases:
@@ -109,14 +121,16 @@ def main():
             xvfb.wait()
         shutil.rmtree(work, ignore_errors=True)
 
-    print(f"{'case':<32}{'picture ms':>11}{'end ms':>9}{'CPU ms':>9}{'peak MB':>9}"
-          f"{'picture x floor':>17}{'CPU x floor':>13}{'MB over floor':>15}")
+    print(f"{'case':<34}{'picture ms':>11}{'end ms':>9}{'CPU ms':>9}{'peak MB':>9}"
+          f"{'picture x floor':>17}{'CPU x floor':>13}{'MB over floor':>15}{'x same picture':>16}")
     for label, _, _, against in cases:
         shown, total, cpu, peak = results[label]
-        line = f"{label:<32}{shown:>11.1f}{total:>9.1f}{cpu:>9.1f}{peak:>9.1f}"
+        line = f"{label:<34}{shown:>11.1f}{total:>9.1f}{cpu:>9.1f}{peak:>9.1f}"
         if against:
-            floor_shown, _, floor_cpu, floor_peak = results[against]
+            floor_shown, _, floor_cpu, floor_peak = results[against[0]]
             line += f"{shown / floor_shown:>17.2f}{cpu / floor_cpu:>13.2f}{peak - floor_peak:>15.1f}"
+        if against and len(against) > 1:
+            line += f"{shown / results[against[1]][0]:>16.2f}"
         print(line)
     if not xvfb:
         print("(no Xvfb: the window rows are left out; tools/install-deps.sh installs it)")

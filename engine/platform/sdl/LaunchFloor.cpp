@@ -6,9 +6,24 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
+#include "engine/platform/sdl/PngEncode.h"
+
 namespace lf {
+namespace {
+
+constexpr std::size_t kPictureBytes = std::size_t(kLaunchFloorWidth) * kLaunchFloorHeight * 4;
+
+bool WriteAll(const char* path, const void* bytes, std::size_t size) {
+    std::FILE* file = std::fopen(path, "wb");
+    if (file == nullptr) return false;
+    const bool written = std::fwrite(bytes, 1, size, file) == size;
+    return std::fclose(file) == 0 && written;
+}
+
+}  // namespace
 
 int RunLaunchFloor(const LaunchFloorOptions& options) {
     if (!options.window) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
@@ -19,8 +34,8 @@ int RunLaunchFloor(const LaunchFloorOptions& options) {
     }
     const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI |
                          (options.window ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN);
-    SDL_Window* sdlWindow =
-        SDL_CreateWindow("floor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720, flags);
+    SDL_Window* sdlWindow = SDL_CreateWindow("floor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                             kLaunchFloorWidth, kLaunchFloorHeight, flags);
     int driver = -1;
     for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i) {
         SDL_RendererInfo info;
@@ -37,11 +52,23 @@ int RunLaunchFloor(const LaunchFloorOptions& options) {
     }
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
-    if (options.texture) {
-        std::vector<unsigned char> grey(size_t(1280) * 720 * 4, 200);
-        SDL_Texture* picture =
-            SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, 1280, 720);
-        SDL_UpdateTexture(picture, nullptr, grey.data(), 1280 * 4);
+    if (options.texture || options.picture != nullptr) {
+        std::vector<unsigned char> pixels(kPictureBytes, 200);
+        if (options.picture != nullptr) {
+            std::FILE* file = std::fopen(options.picture, "rb");
+            const bool read = file != nullptr &&
+                              std::fread(pixels.data(), 1, pixels.size(), file) == pixels.size() &&
+                              std::fgetc(file) == EOF;
+            if (file != nullptr) std::fclose(file);
+            if (!read) {
+                std::fprintf(stderr, "launch_floor: %s is not a %dx%d RGBA picture\n", options.picture,
+                             kLaunchFloorWidth, kLaunchFloorHeight);
+                return 1;
+            }
+        }
+        SDL_Texture* picture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC,
+                                                 kLaunchFloorWidth, kLaunchFloorHeight);
+        SDL_UpdateTexture(picture, nullptr, pixels.data(), kLaunchFloorWidth * 4);
         SDL_SetTextureBlendMode(picture, SDL_BLENDMODE_BLEND);
         SDL_RenderCopy(renderer, picture, nullptr, nullptr);
     }
@@ -52,15 +79,35 @@ int RunLaunchFloor(const LaunchFloorOptions& options) {
         SDL_GetRendererOutputSize(renderer, &width, &height);
         std::vector<unsigned char> pixels(size_t(width) * size_t(height) * 4);
         SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), width * 4);
-        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), width, height, 32, width * 4,
-                                                                  SDL_PIXELFORMAT_RGBA32);
-        ok = surface != nullptr && IMG_SavePNG(surface, options.png) == 0 ? 0 : 1;
-        SDL_FreeSurface(surface);
+        // Encoded as the player encodes its pictures.
+        std::string png;
+        ok = EncodePng(width, height, pixels.data(), png) && WriteAll(options.png, png.data(), png.size())
+                 ? 0
+                 : 1;
     }
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(sdlWindow);
     SDL_Quit();
     return ok;
+}
+
+int ToRawPicture(const char* image, const char* raw) {
+    SDL_Surface* loaded = IMG_Load(image);
+    SDL_Surface* rgba =
+        loaded != nullptr ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+    SDL_FreeSurface(loaded);
+    bool ok = rgba != nullptr && rgba->w == kLaunchFloorWidth && rgba->h == kLaunchFloorHeight;
+    if (ok) {
+        std::vector<unsigned char> rows(kPictureBytes);
+        for (int y = 0; y < rgba->h; ++y)
+            std::memcpy(&rows[std::size_t(y) * kLaunchFloorWidth * 4],
+                        static_cast<const unsigned char*>(rgba->pixels) + std::size_t(y) * rgba->pitch,
+                        std::size_t(kLaunchFloorWidth) * 4);
+        ok = WriteAll(raw, rows.data(), rows.size());
+    }
+    SDL_FreeSurface(rgba);
+    if (!ok) std::fprintf(stderr, "launch_floor: cannot make %s from %s\n", raw, image);
+    return ok ? 0 : 1;
 }
 
 }  // namespace lf

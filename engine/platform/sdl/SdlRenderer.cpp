@@ -4,9 +4,6 @@
 #include "SdlRenderer.h"
 
 #include <SDL.h>
-#ifndef __EMSCRIPTEN__
-#include <png.h>
-#endif
 
 #include <algorithm>
 #include <cmath>
@@ -16,6 +13,9 @@
 
 #include "engine/core/FileWrite.h"
 #include "engine/core/Log.h"
+#ifndef __EMSCRIPTEN__
+#include "engine/platform/sdl/PngEncode.h"
+#endif
 
 namespace lf {
 
@@ -403,50 +403,9 @@ std::optional<Image> SdlRenderer::readTarget(const TextureHandle* target) {
 }
 
 #ifndef __EMSCRIPTEN__
-namespace {
-
-void PngError(png_structp png, png_const_charp) {
-    png_longjmp(png, 1);
-}
-
-void PngWarning(png_structp, png_const_charp) {}
-
-void PngAppend(png_structp png, png_bytep data, png_size_t length) {
-    static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), length);
-}
-
-void PngFlush(png_structp) {}
-
-// The picture encoded in memory, so that writing the file is one checked write. libpng reports errors by
-// a long jump back here, so nothing in this frame has a destructor.
-bool EncodePng(const Image& image, std::string& bytes) {
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, PngError, PngWarning);
-    png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
-    if (info == nullptr || setjmp(png_jmpbuf(png)) != 0) {
-        png_destroy_write_struct(&png, &info);
-        return false;
-    }
-    png_set_write_fn(png, &bytes, PngAppend, PngFlush);
-    // Speed over size: the fastest compression and one cheap filter take a fifth of the default's time
-    // for a quarter more bytes; a run's first picture waited longer for its compression than for
-    // everything else it does.
-    png_set_compression_level(png, 1);
-    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
-    png_set_IHDR(png, info, png_uint_32(image.width), png_uint_32(image.height), 8, PNG_COLOR_TYPE_RGBA,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    for (int y = 0; y < image.height; ++y)
-        png_write_row(png, &image.rgba[size_t(y) * size_t(image.width) * 4]);
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return true;
-}
-
-}  // namespace
-
 bool SdlRenderer::savePng(const Image& image, const std::string& path, std::string* reason) {
     std::string bytes;
-    if (!image.valid() || !EncodePng(image, bytes)) {
+    if (!image.valid() || !EncodePng(image.width, image.height, image.rgba.data(), bytes)) {
         if (reason != nullptr) *reason = "the picture cannot be encoded";
         return false;
     }
