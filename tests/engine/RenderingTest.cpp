@@ -138,6 +138,19 @@ private:
     Renderer* renderer_;
 };
 
+// While it lives, the texture cache keeps pictures by their size alone; then it keeps their pixels again
+// and `restored` is the current platform.
+struct SizesOnly {
+    explicit SizesOnly(Platform& restored) : restored(restored) {
+        TextureCache::getInstance()->setPixelsKept(false);
+    }
+    ~SizesOnly() {
+        TextureCache::getInstance()->setPixelsKept(true);
+        Platform::setCurrent(&restored);
+    }
+    Platform& restored;
+};
+
 TEST_F(Rendering, APictureFromAFileLeavesItsPixelsToTheRendererAndIsReadAgainWhenAsked) {
     struct Restore {
         Platform& platform;
@@ -170,16 +183,9 @@ TEST_F(Rendering, APictureFromAFileLeavesItsPixelsToTheRendererAndIsReadAgainWhe
 }
 
 TEST_F(Rendering, APictureKeptBySizeAloneIsReadFromItsFileWhenDrawn) {
-    struct Restore {
-        Platform& platform;
-        ~Restore() {
-            TextureCache::getInstance()->setPixelsKept(true);
-            Platform::setCurrent(&platform);
-        }
-    } restore{engine.platform()};
+    SizesOnly restore(engine.platform());
     CountingPlatform counting(engine.platform(), &renderer);
     Platform::setCurrent(&counting);
-    TextureCache::getInstance()->setPixelsKept(false);
     Sprite* box = Sprite::create("box.png");  // 40 x 20, red
     scene->addChild(box);
     EXPECT_EQ(box->getContentSize(), Size(40, 20));
@@ -198,18 +204,11 @@ TEST_F(Rendering, APictureKeptBySizeAloneIsReadFromItsFileWhenDrawn) {
 }
 
 TEST_F(Rendering, APictureWhoseSizeTheCodecKnowsIsNotReadWhileNothingDraws) {
-    struct Restore {
-        Platform& platform;
-        ~Restore() {
-            TextureCache::getInstance()->setPixelsKept(true);
-            Platform::setCurrent(&platform);
-        }
-    } restore{engine.platform()};
+    SizesOnly restore(engine.platform());
     CountingPlatform counting(engine.platform(), &renderer);
     Platform::setCurrent(&counting);
     // Not its real 40 x 20: the size can only have come from the codec.
     counting.known[FileUtils::getInstance()->fullPathForFilename("box.png")] = Size(7, 9);
-    TextureCache::getInstance()->setPixelsKept(false);
     EXPECT_EQ(Sprite::create("box.png")->getContentSize(), Size(7, 9));
     EXPECT_EQ(counting.measured + counting.decoded, 0);
 
