@@ -1,8 +1,8 @@
 // The least a launch can do, for measuring the game's launch against it (bench/launch): start SDL's
 // video, open the window (hidden headless, shown in a window), make the renderer the game makes
 // (OpenGL, accelerated, render targets), clear one frame (or draw a picture on it), present it in a
-// window, and read it back and write it as a PNG, as the player does for its first frame's picture. It is its own library on SDL
-// alone, so that the program it runs in loads nothing the floor does not need.
+// window, and read it back and write it as a PNG, as the player does for its first frame's picture. It
+// is its own library on SDL alone, so that the program it runs in loads nothing the floor does not need.
 #pragma once
 
 namespace lf {
