@@ -22,8 +22,9 @@ Texture2D* TextureCache::addImage(const std::string& file) {
     ImageCodec* codec = Platform::current() ? Platform::current()->imageCodec() : nullptr;
     const std::string path = FileUtils::getInstance()->fullPathForFilename(file);
     if (codec && !pixelsKept_) {
-        if (const std::optional<Size> size = codec->knownSize(path))
-            return cached(file, path, Texture2D::makeSized(*size));
+        const std::optional<Size> size = codec->knownSize(path);
+        if (Texture2D* texture = size ? Texture2D::makeSized(*size) : nullptr)
+            return cached(file, path, texture);
     }
     FileStatus status = FileStatus::Read;
     std::optional<std::string> bytes =

@@ -138,6 +138,14 @@ private:
     Renderer* renderer_;
 };
 
+// The batch draws box.png whole: 40 x 20, red.
+void ExpectTheRedBox(const RecordingRenderer::Batch& batch) {
+    const auto* handle = static_cast<const Handle*>(batch.texture);
+    EXPECT_EQ(handle->width, 40);
+    EXPECT_EQ(handle->height, 20);
+    EXPECT_EQ(handle->firstRed, 255);
+}
+
 // While it lives, the texture cache keeps pictures by their size alone; then it keeps their pixels again
 // and `restored` is the current platform.
 struct SizesOnly {
@@ -176,10 +184,7 @@ TEST_F(Rendering, APictureFromAFileLeavesItsPixelsToTheRendererAndIsReadAgainWhe
     Platform::setCurrent(&other);
     engine.step(1);
     ASSERT_EQ(second.texturesMade, 1);
-    const auto* handle = static_cast<const Handle*>(second.batches.at(0).texture);
-    EXPECT_EQ(handle->width, 40);
-    EXPECT_EQ(handle->height, 20);
-    EXPECT_EQ(handle->firstRed, 255);
+    ExpectTheRedBox(second.batches.at(0));
 }
 
 TEST_F(Rendering, APictureKeptBySizeAloneIsReadFromItsFileWhenDrawn) {
@@ -197,10 +202,7 @@ TEST_F(Rendering, APictureKeptBySizeAloneIsReadFromItsFileWhenDrawn) {
     engine.step(1);
     ASSERT_EQ(renderer.texturesMade, 1);
     EXPECT_EQ(counting.decoded, 1);
-    const auto* handle = static_cast<const Handle*>(renderer.batches.at(0).texture);
-    EXPECT_EQ(handle->width, 40);
-    EXPECT_EQ(handle->height, 20);
-    EXPECT_EQ(handle->firstRed, 255);
+    ExpectTheRedBox(renderer.batches.at(0));
 }
 
 TEST_F(Rendering, APictureWhoseSizeTheCodecKnowsIsNotReadWhileNothingDraws) {
